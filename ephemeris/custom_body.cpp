@@ -1,0 +1,31 @@
+#include "ephemeris/custom_body.h"
+
+#include <cmath>
+
+#include "astro/constants.h"
+#include "astro/elements.h"
+#include "astro/kepler.h"
+
+namespace varnoke {
+
+void customBodyEphemeris(double jd, double epochMjd, const double elements[6],
+                         Vector3& position, Vector3& velocity) {
+  const double pi = std::acos(-1.0);
+  const double degree = pi / degreesPerHalfTurn;
+
+  const double a = elements[0] * auKm;
+  const double dt = (jd - (epochMjd + mjdJdOffset)) * secondsPerDay;
+  const double n = std::sqrt(sunMu / (a * a * a));
+  const double M = std::fmod(n * dt + elements[5] / degreesPerHalfTurn * pi, 2.0 * pi);
+
+  OrbitalElements el;
+  el.a = a;
+  el.e = elements[1];
+  el.i = elements[2] * degree;
+  el.raan = elements[3] * degree;
+  el.argPericentre = elements[4] * degree;
+  el.anomaly = eccentricFromMean(M, el.e);
+  elementsToState(el, position, velocity, sunMu);
+}
+
+}  // namespace varnoke

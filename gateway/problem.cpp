@@ -1,0 +1,18 @@
+#include "gateway/problem.h"
+
+#include <limits>
+
+namespace varnoke {
+
+double gravitationalParameter(const TrajectoryProblem& problem, BodyCode code) {
+  if (code >= firstCustomBody) return problem.customMu;
+  if (code >= 0 && code < bodyMuCount) return bodyMu[code];
+  return std::numeric_limits<double>::quiet_NaN();
+}
+
+double flybyBodyRadius(BodyCode code) {
+  if (code >= 1 && code <= planetRadiusCount) return planetRadius[code - 1];
+  return std::numeric_limits<double>::quiet_NaN();
+}
+
+}  // namespace varnoke

@@ -1,0 +1,111 @@
+#include "trajectory/evaluate.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "astro/constants.h"
+#include "ephemeris/custom_body.h"
+#include "ephemeris/planets.h"
+#include "trajectory/legs.h"
+#include "transfer/time_to_radius.h"
+
+namespace varnoke {
+
+namespace {
+
+constexpr double neverReachedObjective = 100000.0;
+constexpr double penaltyDaysPerKmPerS = 3652.5;
+
+// Days of penalty for the velocity-change sums beyond their thresholds;
+// zero within both, growing linearly with the excess so that an optimiser
+// is led back towards the budget.
+double budgetPenaltyDays(const TrajectoryProblem& problem) {
+  const std::vector<double>& dv = problem.deltaV;
+  double total = 0.0;
+  for (double change : dv) total += change;
+  double onboard = 0.0;
+  for (std::size_t i = 1; i < dv.size(); ++i) onboard += dv[i];
+  const double totalExcess = std::max(0.0, total - problem.totalDeltaVThreshold);
+  const double onboardExcess = std::max(0.0, onboard - problem.onboardDeltaVThreshold);
+  return (totalExcess + onboardExcess) * penaltyDaysPerKmPerS;
+}
+
+// Years from launch until the spacecraft, after a flyby of the last body,
+// reaches the problem's target distance from the Sun.
+double timeToReachDistanceObjective(const DecisionVector& x, const TrajectoryProblem& problem,
+                                    const Vector3& arrivalVelocity) {
+  const int n = static_cast<int>(problem.sequence.size());
+  const int b = n - 1;
+  const BodyCode code = problem.sequence[b];
+  Vector3 outgoing;
+  flybyOutgoingVelocity(arrivalVelocity, problem.velocities[b],
+                        flybyBodyRadius(code) * x.finalFlybyRadiusFactor(n),
+                        gravitationalParameter(problem, code), x.finalFlybyPlaneAngle(n),
+                        outgoing);
+
+  const double speedUnit = std::sqrt(sunMuOverAu);
+  const Vector3& position = problem.positions[b];
+  const Vector3 r{position.x / auKm, position.y / auKm, position.z / auKm};
+  const Vector3 v{outgoing.x / speedUnit, outgoing.y / speedUnit, outgoing.z / speedUnit};
+  const double tau = timeToRadius(r, v, problem.targetDistance);
+  if (tau == -1.0) return neverReachedObjective;
+
+  const double days = tau * (auKm / speedUnit) / 60.0 / 60.0 / 24.0;
+  double budgetAndLegs = budgetPenaltyDays(problem);
+  for (int i = 0; i < n - 1; ++i) budgetAndLegs += x.legDuration(i);
+  return (days + budgetAndLegs) / daysPerYear;
+}
+
+}  // namespace
+
+void encounterStates(const DecisionVector& x, TrajectoryProblem& problem) {
+  const std::size_t n = problem.sequence.size();
+  double t = x.departureEpoch();
+  for (std::size_t i = 0; i < n; ++i) {
+    const BodyCode code = problem.sequence[i];
+    if (code < firstCustomBody) {
+      planetEphemeris(t, code, problem.positions[i], problem.velocities[i]);
+    } else {
+      customBodyEphemeris(t + mjd2000JdOffset, problem.customEpoch, problem.customElements,
+                          problem.positions[i], problem.velocities[i]);
+    }
+    if (i + 1 < n) t += x.legDuration(static_cast<int>(i));
+  }
+}
+
+void evaluateTrajectory(const DecisionVector& x, TrajectoryProblem& problem, double& objective) {
+  const int n = static_cast<int>(problem.sequence.size());
+  encounterStates(x, problem);
+
+  Vector3 velocity;
+  departureLeg(x, problem, velocity);
+  for (int k = 0; k + 2 < n; ++k) {
+    const Vector3 incoming = velocity;
+    flybyLeg(x, problem, k, incoming, velocity);
+  }
+  arrivalDeltaV(problem, velocity);
+
+  std::vector<double>& dv = problem.deltaV;
+  double sum = 0.0;
+  for (int i = 0; i < n; ++i) sum += dv[i];
+  for (int i = n; i > 0; --i) dv[i] = dv[i - 1];
+  dv[0] = x.launchExcessSpeed();
+
+  switch (problem.objectiveKind) {
+    case OrbitInsertion:
+    case Rendezvous:
+      objective = sum;
+      break;
+    case OrbitInsertionWithLaunch:
+    case RendezvousWithLaunch:
+      objective = sum + x.launchExcessSpeed();
+      break;
+    case TimeToReachDistance:
+      objective = timeToReachDistanceObjective(x, problem, velocity);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace varnoke

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "gateway/problem.h"
+
+namespace varnoke {
+
+// Heliocentric state of every body of the sequence at its encounter epoch,
+// into problem.positions (km) and problem.velocities (km/s). Body i meets
+// the spacecraft at x[0] + T_0 + ... + T_(i-1) (MJD2000), summed in order.
+void encounterStates(const DecisionVector& x, TrajectoryProblem& problem);
+
+// Objective of one candidate trajectory.
+//
+// Given:
+//   x         decision vector of decisionVectorSize(n, kind) entries
+//   problem   sequence, kind and target data; work arrays sized for n
+// Returned (arguments):
+//   problem.deltaV   launch excess speed, the n - 1 manoeuvres and the
+//                    change at the last body, in flight order (km/s)
+//   objective        by problem.objectiveKind:
+//     OrbitInsertion, Rendezvous: S, the sum of the manoeuvres and the
+//       change at the last body (km/s);
+//     OrbitInsertionWithLaunch, RendezvousWithLaunch: S + x[1];
+//     TimeToReachDistance: years until targetDistance (AU) is reached after
+//       a flyby of the last body with the two final entries of x (radius
+//       factor, plane angle), plus a budget penalty of 3652.5 days (ten
+//       years) per km/s by which the total velocity change exceeds
+//       totalDeltaVThreshold or the onboard one (launch excluded) exceeds
+//       onboardDeltaVThreshold; exactly 100000 when the distance is never
+//       reached;
+//     any other kind: left as the caller set it.
+//
+// Nothing is validated: NaN and infinities propagate into the objective.
+void evaluateTrajectory(const DecisionVector& x, TrajectoryProblem& problem, double& objective);
+
+}  // namespace varnoke

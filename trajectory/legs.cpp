@@ -1,0 +1,153 @@
+#include "trajectory/legs.h"
+
+#include <cmath>
+#include <limits>
+
+#include "astro/constants.h"
+#include "transfer/lambert.h"
+#include "transfer/propagate.h"
+
+namespace varnoke {
+
+namespace {
+
+Vector3 difference(const Vector3& a, const Vector3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+
+// Coast from (r0, v0) for eta T days, manoeuvre, and Lambert arc to target
+// over the rest of the leg. Returns the manoeuvre's magnitude; arrival gets
+// the arc's velocity at target.
+double coastManoeuvreAndArc(const Vector3& r0, const Vector3& v0, double eta, double T,
+                            const Vector3& target, Vector3& arrival) {
+  Vector3 rD;
+  Vector3 vD;
+  propagateTwoBody(r0, v0, eta * T * secondsPerDay, bodyMu[sun], rD, vD);
+
+  Vector3 w;
+  cross(rD, target, w);
+  const int longWay = w.z > 0.0 ? 0 : 1;
+
+  // The solver writes nothing for a non-positive arc time; NaN then marks
+  // the leg as failed instead of leaving its results unset.
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  Vector3 vA{nan, nan, nan};
+  Vector3 vB{nan, nan, nan};
+  double a;
+  double p;
+  double theta;
+  int iterations;
+  solveLambert(rD, target, (1.0 - eta) * T * secondsPerDay, bodyMu[sun], longWay, vA, vB, a, p,
+               theta, iterations);
+
+  arrival = vB;
+  return norm(difference(vA, vD));
+}
+
+}  // namespace
+
+double departureLeg(const DecisionVector& x, TrajectoryProblem& problem,
+                    Vector3& arrivalVelocity) {
+  const int n = static_cast<int>(problem.sequence.size());
+  const Vector3& r0 = problem.positions[0];
+  const Vector3& V0 = problem.velocities[0];
+
+  Vector3 h;
+  cross(r0, V0, h);
+  Vector3 k;
+  unitVector(h, k);
+  Vector3 i;
+  unitVector(V0, i);
+  Vector3 j;
+  cross(k, i, j);
+
+  const double theta = twoPi * x.launchU();
+  const double phi = std::acos(2.0 * x.launchV() - 1.0) - halfPi;
+  const double cosTheta = std::cos(theta);
+  const double sinTheta = std::sin(theta);
+  const double cosPhi = std::cos(phi);
+  const double sinPhi = std::sin(phi);
+  const double speed = x.launchExcessSpeed();
+  const Vector3 vInfinity{
+      speed * (cosTheta * cosPhi * i.x + sinTheta * cosPhi * j.x + sinPhi * k.x),
+      speed * (cosTheta * cosPhi * i.y + sinTheta * cosPhi * j.y + sinPhi * k.y),
+      speed * (cosTheta * cosPhi * i.z + sinTheta * cosPhi * j.z + sinPhi * k.z)};
+  const Vector3 vLaunch{V0.x + vInfinity.x, V0.y + vInfinity.y, V0.z + vInfinity.z};
+
+  const double dv = coastManoeuvreAndArc(r0, vLaunch, x.manoeuvreFraction(n, 0),
+                                         x.legDuration(0), problem.positions[1], arrivalVelocity);
+  problem.deltaV[0] = dv;
+  return dv;
+}
+
+void flybyOutgoingVelocity(const Vector3& incoming, const Vector3& body, double rp, double mu,
+                           double planeAngle, Vector3& outgoing) {
+  const Vector3 vRel = difference(incoming, body);
+  const double relativeSpeed = norm(vRel);
+  const double e = rp * (relativeSpeed * relativeSpeed) / mu + 1.0;
+  const double delta = 2.0 * std::asin(1.0 / e);
+
+  const Vector3 e1{vRel.x / relativeSpeed, vRel.y / relativeSpeed, vRel.z / relativeSpeed};
+  Vector3 bodyDirection;
+  unitVector(body, bodyDirection);
+  Vector3 e2;
+  cross(e1, bodyDirection, e2);
+  unitVector(e2, e2);
+  Vector3 e3;
+  cross(e1, e2, e3);
+
+  const double cosDelta = std::cos(delta);
+  const double sinDelta = std::sin(delta);
+  const double cosGamma = std::cos(planeAngle);
+  const double sinGamma = std::sin(planeAngle);
+  outgoing = {
+      body.x + relativeSpeed * (cosDelta * e1.x + cosGamma * sinDelta * e2.x +
+                                sinGamma * sinDelta * e3.x),
+      body.y + relativeSpeed * (cosDelta * e1.y + cosGamma * sinDelta * e2.y +
+                                sinGamma * sinDelta * e3.y),
+      body.z + relativeSpeed * (cosDelta * e1.z + cosGamma * sinDelta * e2.z +
+                                sinGamma * sinDelta * e3.z)};
+}
+
+double flybyLeg(const DecisionVector& x, TrajectoryProblem& problem, int k,
+                const Vector3& incomingVelocity, Vector3& arrivalVelocity) {
+  const int n = static_cast<int>(problem.sequence.size());
+  const int b = k + 1;
+  const BodyCode code = problem.sequence[b];
+  const double rp = flybyBodyRadius(code) * x.flybyRadiusFactor(n, k);
+
+  Vector3 outgoing;
+  flybyOutgoingVelocity(incomingVelocity, problem.velocities[b], rp,
+                        gravitationalParameter(problem, code), x.flybyPlaneAngle(n, k), outgoing);
+
+  const double dv =
+      coastManoeuvreAndArc(problem.positions[b], outgoing, x.manoeuvreFraction(n, b),
+                           x.legDuration(b), problem.positions[b + 1], arrivalVelocity);
+  problem.deltaV[b] = dv;
+  return dv;
+}
+
+void arrivalDeltaV(TrajectoryProblem& problem, const Vector3& arrivalVelocity) {
+  const std::size_t last = problem.sequence.size() - 1;
+  const double s = norm(difference(problem.velocities[last], arrivalVelocity));
+
+  double change = 0.0;
+  switch (problem.objectiveKind) {
+    case OrbitInsertion:
+    case OrbitInsertionWithLaunch: {
+      const double mu = gravitationalParameter(problem, problem.sequence[last]);
+      const double rp = problem.targetPericentreRadius;
+      const double e = problem.targetEccentricity;
+      change = std::fabs(std::sqrt(s * s + 2.0 * mu / rp) -
+                         std::sqrt(2.0 * mu / rp - mu / rp * (1.0 - e)));
+      break;
+    }
+    case Rendezvous:
+    case RendezvousWithLaunch:
+      change = s;
+      break;
+    default:
+      break;
+  }
+  problem.deltaV[last] = change;
+}
+
+}  // namespace varnoke

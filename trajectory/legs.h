@@ -1,0 +1,48 @@
+#pragma once
+
+#include "astro/vector.h"
+#include "gateway/problem.h"
+
+namespace varnoke {
+
+// The legs of a multiple-gravity-assist trajectory with one deep-space
+// manoeuvre each. They read the body states that the problem's positions and
+// velocities hold (km, km/s, at each body's encounter) and write one deltaV
+// entry each (km/s). Nothing is validated: NaN and infinities propagate. A
+// leg whose arc time (1 - eta) T is not positive gets no Lambert arc (one
+// line on standard output) and yields a NaN manoeuvre and arrival velocity.
+
+// Leg 0: launch from body 0 with the decision vector's excess velocity,
+// coast for eta T, manoeuvre, Lambert arc to body 1.
+// Returned: deltaV[0] (also the function value); arrivalVelocity, the
+// heliocentric velocity at body 1 (km/s).
+double departureLeg(const DecisionVector& x, TrajectoryProblem& problem,
+                    Vector3& arrivalVelocity);
+
+// Leg k + 1 (k = 0 ... n - 3): unpowered flyby of body k + 1 at
+// incomingVelocity, coast, manoeuvre, Lambert arc to body k + 2.
+// Returned: deltaV[k + 1] (also the function value); arrivalVelocity at body
+// k + 2, a different object from incomingVelocity.
+double flybyLeg(const DecisionVector& x, TrajectoryProblem& problem, int k,
+                const Vector3& incomingVelocity, Vector3& arrivalVelocity);
+
+// Velocity change at the last body, into deltaV[n - 1]: the insertion into
+// the target orbit (OrbitInsertion kinds), the speed relative to the body
+// (Rendezvous kinds), or 0 for every other kind.
+void arrivalDeltaV(TrajectoryProblem& problem, const Vector3& arrivalVelocity);
+
+// Heliocentric velocity after an unpowered flyby.
+//
+// Given:
+//   incoming     heliocentric velocity on arrival (km/s)
+//   body         the body's heliocentric velocity (km/s)
+//   rp           pericentre radius (km)
+//   mu           the body's gravitational parameter (km^3/s^2)
+//   planeAngle   angle of the turn plane about the incoming direction (rad)
+// Returned (arguments):
+//   outgoing     heliocentric velocity on departure; its speed relative to
+//                the body equals the incoming one
+void flybyOutgoingVelocity(const Vector3& incoming, const Vector3& body, double rp, double mu,
+                           double planeAngle, Vector3& outgoing);
+
+}  // namespace varnoke
