@@ -1,0 +1,30 @@
+// The host entry point: f = varnoke(x) for a 22x1 real double column x.
+//
+// The host's error call never returns, so every check runs before anything
+// is allocated and no object with a destructor is alive at an error call.
+
+#include "mex.h"
+
+#include "gateway/mission.h"
+
+extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+  if (nlhs != 1 || nrhs != nlhs) {
+    mexErrMsgTxt("varnoke expects one input vector and returns one result: f = varnoke(x)");
+  }
+  const mxArray* input = prhs[0];
+  if (mxGetN(input) != 1 || mxGetM(input) != varnoke::missionVectorSize) {
+    mexErrMsgTxt("Expected a column vector of size 22");
+  }
+  if (!mxIsDouble(input) || mxIsComplex(input) || mxIsSparse(input)) {
+    mexErrMsgTxt("Expected real double values: convert x with double(x) and full(x)");
+  }
+  const double* values = mxGetPr(input);
+
+  plhs[0] = mxCreateDoubleMatrix(1, 1, mxREAL);
+  double* result = mxGetPr(plhs[0]);
+
+  varnoke::DecisionVector x;
+  x.entries.reserve(varnoke::missionVectorSize);
+  for (int i = 0; i < varnoke::missionVectorSize; ++i) x.entries.push_back(values[i]);
+  *result = varnoke::missionObjective(x);
+}
