@@ -1,0 +1,180 @@
+// The module as a host sees it: loaded from its file, called through the
+// in-process host, its rejections read from the host's error call.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "gateway/gateway_test_support.h"
+#include "gateway/host/host.h"
+#include "gateway/mission.h"
+
+namespace {
+
+using varnoke::host::ArrayClass;
+using varnoke::host::ArrayHandle;
+using varnoke::host::callGateway;
+using varnoke::host::CallOutcome;
+using varnoke::host::createArray;
+using varnoke::host::liveArrayCount;
+using varnoke::test::gateway;
+using varnoke::test::missionColumn;
+using varnoke::test::sampleVector;
+
+const double nan = std::numeric_limits<double>::quiet_NaN();
+const double inf = std::numeric_limits<double>::infinity();
+
+const char* const countMessage =
+    "varnoke expects one input vector and returns one result: f = varnoke(x)";
+const char* const shapeMessage = "Expected a column vector of size 22";
+const char* const classMessage =
+    "Expected real double values: convert x with double(x) and full(x)";
+
+std::uint64_t bitsOf(double value) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+double missionObjectiveOf(const std::vector<double>& values) {
+  varnoke::DecisionVector x;
+  x.entries = values;
+  return varnoke::missionObjective(x);
+}
+
+// The single output of a call that returned: a 1x1 real double.
+double scalarResult(const CallOutcome& outcome) {
+  EXPECT_FALSE(outcome.rejected) << outcome.message;
+  if (outcome.rejected || outcome.outputs.size() != 1 || !outcome.outputs[0]) {
+    ADD_FAILURE() << "no result in the first output slot";
+    return nan;
+  }
+  const mxArray* result = outcome.outputs[0].get();
+  EXPECT_TRUE(mxIsDouble(result));
+  EXPECT_FALSE(mxIsComplex(result));
+  EXPECT_FALSE(mxIsSparse(result));
+  EXPECT_EQ(mxGetM(result), 1u);
+  EXPECT_EQ(mxGetN(result), 1u);
+  return *mxGetPr(result);
+}
+
+// A malformed call and the message that rejects it. The input is an array
+// of zeros, passed inputCount times.
+struct RejectionCase {
+  const char* name;
+  int nlhs;
+  int inputCount;
+  ArrayClass arrayClass;
+  mwSize m;
+  mwSize n;
+  mxComplexity complexity;
+  bool sparse;
+  const char* message;
+};
+
+const RejectionCase rejectionCases[] = {
+    {"NoOutput", 0, 1, ArrayClass::Double, 22, 1, mxREAL, false, countMessage},
+    {"TwoOutputs", 2, 1, ArrayClass::Double, 22, 1, mxREAL, false, countMessage},
+    {"NoInput", 1, 0, ArrayClass::Double, 22, 1, mxREAL, false, countMessage},
+    {"TwoInputs", 1, 2, ArrayClass::Double, 22, 1, mxREAL, false, countMessage},
+    {"RowVector", 1, 1, ArrayClass::Double, 1, 22, mxREAL, false, shapeMessage},
+    {"TwoColumns", 1, 1, ArrayClass::Double, 22, 2, mxREAL, false, shapeMessage},
+    {"TwentyOneRows", 1, 1, ArrayClass::Double, 21, 1, mxREAL, false, shapeMessage},
+    {"Empty", 1, 1, ArrayClass::Double, 0, 0, mxREAL, false, shapeMessage},
+    // The shape is checked before the class.
+    {"Int32RowVector", 1, 1, ArrayClass::Int32, 1, 22, mxREAL, false, shapeMessage},
+    {"Single", 1, 1, ArrayClass::Single, 22, 1, mxREAL, false, classMessage},
+    {"Int32", 1, 1, ArrayClass::Int32, 22, 1, mxREAL, false, classMessage},
+    {"Logical", 1, 1, ArrayClass::Logical, 22, 1, mxREAL, false, classMessage},
+    {"Char", 1, 1, ArrayClass::Char, 22, 1, mxREAL, false, classMessage},
+    {"Complex", 1, 1, ArrayClass::Double, 22, 1, mxCOMPLEX, false, classMessage},
+    {"Sparse", 1, 1, ArrayClass::Double, 22, 1, mxREAL, true, classMessage},
+};
+
+class GatewayRejects : public testing::TestWithParam<RejectionCase> {};
+
+TEST_P(GatewayRejects, WithItsMessageAndLeavesNothing) {
+  const RejectionCase& c = GetParam();
+  const ArrayHandle input = createArray(c.arrayClass, c.m, c.n, c.complexity, c.sparse);
+  const std::size_t arraysBefore = liveArrayCount();
+
+  const CallOutcome outcome =
+      callGateway(gateway(), c.nlhs, std::vector<const mxArray*>(c.inputCount, input.get()));
+
+  EXPECT_TRUE(outcome.rejected);
+  EXPECT_EQ(outcome.message, c.message);
+  EXPECT_TRUE(outcome.outputs.empty());
+  EXPECT_EQ(liveArrayCount(), arraysBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, GatewayRejects, testing::ValuesIn(rejectionCases),
+                         [](const testing::TestParamInfo<RejectionCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST(Gateway, ReturnsTheMissionObjectiveAsOneRealDouble) {
+  const ArrayHandle input = missionColumn(sampleVector());
+  const double result = scalarResult(callGateway(gateway(), 1, {input.get()}));
+  EXPECT_EQ(bitsOf(result), bitsOf(missionObjectiveOf(sampleVector())));
+}
+
+TEST(Gateway, RepeatedCallsAreBitIdentical) {
+  std::vector<double> other = sampleVector();
+  other[0] += 100.0;
+  const ArrayHandle input = missionColumn(sampleVector());
+  const ArrayHandle otherInput = missionColumn(other);
+
+  const double first = scalarResult(callGateway(gateway(), 1, {input.get()}));
+  scalarResult(callGateway(gateway(), 1, {otherInput.get()}));
+  const double again = scalarResult(callGateway(gateway(), 1, {input.get()}));
+
+  EXPECT_EQ(bitsOf(again), bitsOf(first));
+}
+
+TEST(Gateway, KeepsOnlyTheResultThatTheCallerHolds) {
+  const ArrayHandle input = missionColumn(sampleVector());
+  const std::size_t arraysBefore = liveArrayCount();
+  {
+    const CallOutcome outcome = callGateway(gateway(), 1, {input.get()});
+    EXPECT_EQ(liveArrayCount(), arraysBefore + 1);
+  }
+  EXPECT_EQ(liveArrayCount(), arraysBefore);
+}
+
+// Entries that are not finite pass through unchecked into the evaluation.
+struct NonFiniteCase {
+  const char* name;
+  int index;
+  double value;
+};
+
+const NonFiniteCase nonFiniteCases[] = {
+    {"NaN departure epoch", 0, nan},
+    {"infinite leg duration", 4, inf},
+    {"negative infinite flyby radius", 14, -inf},
+    {"NaN plane angle", 21, nan},
+};
+
+TEST(Gateway, AcceptsNaNAndInfiniteEntries) {
+  for (const NonFiniteCase& c : nonFiniteCases) {
+    SCOPED_TRACE(c.name);
+    std::vector<double> values = sampleVector();
+    values[c.index] = c.value;
+    const ArrayHandle input = missionColumn(values);
+
+    const double result = scalarResult(callGateway(gateway(), 1, {input.get()}));
+
+    const double expected = missionObjectiveOf(values);
+    if (std::isnan(expected)) {
+      EXPECT_TRUE(std::isnan(result));
+    } else {
+      EXPECT_EQ(bitsOf(result), bitsOf(expected));
+    }
+  }
+}
+
+}  // namespace
