@@ -1,0 +1,37 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace varnoke::eval {
+
+// The help text of `varnoke eval`.
+extern const char* const evalUsage;
+
+// Exit statuses of the command.
+constexpr int exitSuccess = 0;
+constexpr int exitInputFailed = 1;  // a malformed line, an unreadable file, a failed write
+constexpr int exitUsage = 2;        // an unknown option
+
+// `varnoke eval [FILE...]`: the mission's objective for every decision
+// vector of the named files, in order, or of standard input when none (or
+// "-") is named.
+//
+// Given:
+//   arguments        the command line after the word eval
+//   standardInput    the stream that "-" names
+// Returned (arguments):
+//   results          one line per vector, in input order: the objective as
+//                    formatObjective writes it, or "error" for a malformed
+//                    line; the help text for --help
+//   messages         one line per malformed line ("FILE:LINE: why", with
+//                    "<stdin>" for standard input), unreadable file or
+//                    usage error
+// Returned (function value):
+//                    one of the exit statuses above; the other lines are
+//                    evaluated whatever fails
+int runEval(const std::vector<std::string>& arguments, std::istream& standardInput,
+            std::ostream& results, std::ostream& messages);
+
+}  // namespace varnoke::eval

@@ -1,0 +1,53 @@
+#include "tools/eval/objective_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+namespace {
+
+using varnoke::eval::formatObjective;
+
+using limits = std::numeric_limits<double>;
+
+struct TextCase {
+  const char* name;
+  double value;
+  const char* text;
+};
+
+// Values whose shortest exact reading needs all 17 digits, values that
+// print short, and the special values.
+const TextCase textCases[] = {
+    {"one tenth", 0.1, "0.10000000000000001"},
+    {"one third", 1.0 / 3.0, "0.33333333333333331"},
+    {"integer", 7.0, "7"},
+    {"negative zero", -0.0, "-0"},
+    {"largest double", limits::max(), "1.7976931348623157e+308"},
+    {"smallest subnormal", limits::denorm_min(), "4.9406564584124654e-324"},
+    {"infinity", limits::infinity(), "inf"},
+    {"negative infinity", -limits::infinity(), "-inf"},
+    {"NaN", limits::quiet_NaN(), "nan"},
+    {"NaN with its sign bit", -limits::quiet_NaN(), "nan"},
+};
+
+TEST(FormatObjective, WritesSeventeenSignificantDigits) {
+  for (const TextCase& c : textCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(formatObjective(c.value), c.text);
+  }
+}
+
+TEST(FormatObjective, ReadsBackAsTheSameDouble) {
+  // One ulp above 1, and values spread over the exponent range.
+  const double values[] = {1.0 + limits::epsilon(), 12.345678901234567, 6.02214076e23,
+                           -1.602176634e-19,        limits::min(),      3.0 * limits::denorm_min()};
+  for (double value : values) {
+    const std::string text = formatObjective(value);
+    EXPECT_EQ(std::strtod(text.c_str(), nullptr), value) << text;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace varnoke::eval {
+
+// What one line of input holds.
+enum class LineKind {
+  Blank,      // only white space and a comment, or nothing
+  Vector,     // the expected count of numbers
+  Malformed,  // anything else
+};
+
+// Reads one line of decision-vector text: numbers separated by white space
+// or by one comma (with any white space around it); '#' starts a comment
+// that runs to the end of the line. A number is what strtod reads in full
+// (decimal or hexadecimal, nan, inf, infinity, any case).
+//
+// Given:
+//   line       one line without its line break
+//   count      number of values a vector has
+// Returned (function value):
+//              the kind of line
+// Returned (arguments):
+//   values     the numbers of a Vector line, in order; cleared otherwise
+//   problem    for a Malformed line, why: a token that is not a number, a
+//              value beyond the range of double, a comma without a number
+//              on one side, or the wrong count; cleared otherwise
+//
+// A value too small for a normal double reads as the subnormal or zero that
+// strtod rounds it to, and is accepted; a finite value too large for any
+// double is out of range (the words inf and infinity are not).
+LineKind parseVectorLine(const std::string& line, std::size_t count, std::vector<double>& values,
+                         std::string& problem);
+
+}  // namespace varnoke::eval

@@ -1,0 +1,142 @@
+#include "tools/eval/vector_line.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+using varnoke::eval::LineKind;
+using varnoke::eval::parseVectorLine;
+
+const std::size_t count = 22;
+
+const std::size_t noEntry = std::string::npos;
+
+// The numbers 1 to n with the separator between them; entry `index`, if
+// any, replaced by `text`.
+std::string numbers(const std::string& separator, std::size_t n = count,
+                    std::size_t index = noEntry, const std::string& text = "") {
+  std::string line;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i > 0) line += separator;
+    line += i == index ? text : std::to_string(i + 1);
+  }
+  return line;
+}
+
+std::vector<double> oneToCount(std::size_t index = noEntry, double value = 0.0) {
+  std::vector<double> values;
+  for (std::size_t i = 0; i < count; ++i) values.push_back(i == index ? value : i + 1.0);
+  return values;
+}
+
+struct ValidCase {
+  const char* name;
+  std::string line;
+  std::vector<double> expected;
+};
+
+const double inf = std::numeric_limits<double>::infinity();
+
+const ValidCase validCases[] = {
+    {"spaces", numbers(" "), oneToCount()},
+    {"commas", numbers(","), oneToCount()},
+    {"commas with white space around", numbers(" ,\t"), oneToCount()},
+    {"tabs and runs of spaces", "  " + numbers("\t  ") + "  ", oneToCount()},
+    {"commas and spaces mixed", "1,2 3, 4" + numbers(" ").substr(7), oneToCount()},
+    {"comment after the numbers", numbers(" ") + " # a comment, 1 2 3", oneToCount()},
+    {"comment right after a number", numbers(" ") + "#note", oneToCount()},
+    {"carriage return of a DOS line end", numbers(" ") + "\r", oneToCount()},
+    {"exponent and sign", numbers(" ", count, 0, "+2.5e-1"), oneToCount(0, 0.25)},
+    {"hexadecimal", numbers(" ", count, 3, "0x1p-3"), oneToCount(3, 0.125)},
+    {"negative zero", numbers(" ", count, 1, "-0"), oneToCount(1, -0.0)},
+    {"infinity", numbers(" ", count, 4, "-inf"), oneToCount(4, -inf)},
+    {"infinity spelt out", numbers(" ", count, 4, "Infinity"), oneToCount(4, inf)},
+    // Below the smallest subnormal, 2^-1074 (about 4.94e-324), by more than
+    // half of it: strtod rounds to zero.
+    {"underflow to zero", numbers(" ", count, 5, "1e-400"), oneToCount(5, 0.0)},
+    {"smallest subnormal", numbers(" ", count, 5, "0x1p-1074"),
+     oneToCount(5, std::numeric_limits<double>::denorm_min())},
+    {"largest double", numbers(" ", count, 6, "1.7976931348623157e308"),
+     oneToCount(6, std::numeric_limits<double>::max())},
+};
+
+TEST(ParseVectorLine, ReadsValidLines) {
+  for (const ValidCase& c : validCases) {
+    SCOPED_TRACE(c.name);
+    std::vector<double> values{99.0};
+    std::string problem = "stale";
+    EXPECT_EQ(parseVectorLine(c.line, count, values, problem), LineKind::Vector);
+    ASSERT_EQ(values.size(), count);
+    for (std::size_t i = 0; i < count; ++i) {
+      EXPECT_EQ(values[i], c.expected[i]) << "entry " << i;
+      EXPECT_EQ(std::signbit(values[i]), std::signbit(c.expected[i])) << "entry " << i;
+    }
+    EXPECT_EQ(problem, "");
+  }
+}
+
+TEST(ParseVectorLine, ReadsNaN) {
+  std::vector<double> values;
+  std::string problem;
+  ASSERT_EQ(parseVectorLine(numbers(" ", count, 2, "nan"), count, values, problem),
+            LineKind::Vector);
+  EXPECT_TRUE(std::isnan(values[2]));
+}
+
+TEST(ParseVectorLine, SkipsBlankAndCommentLines) {
+  for (const std::string line : {"", "   ", "\t\r", "# only a comment", "   # 1 2 3"}) {
+    SCOPED_TRACE("line \"" + line + "\"");
+    std::vector<double> values{1.0};
+    std::string problem = "stale";
+    EXPECT_EQ(parseVectorLine(line, count, values, problem), LineKind::Blank);
+    EXPECT_TRUE(values.empty());
+    EXPECT_EQ(problem, "");
+  }
+}
+
+struct MalformedCase {
+  const char* name;
+  std::string line;
+  std::string problem;
+};
+
+const MalformedCase malformedCases[] = {
+    {"one number short", numbers(" ", 21), "expected 22 numbers, found 21"},
+    {"one number over", numbers(",", 23), "expected 22 numbers, found 23"},
+    {"a single number", "42", "expected 22 numbers, found 1"},
+    {"numbers after a comment do not count", numbers(" ", 21) + " # 22",
+     "expected 22 numbers, found 21"},
+    {"word", numbers(" ", count, 7, "abc"), "not a number: \"abc\""},
+    {"two decimal points", numbers(" ", count, 7, "1.2.3"), "not a number: \"1.2.3\""},
+    {"exponent without digits", numbers(" ", count, 7, "1e"), "not a number: \"1e\""},
+    {"semicolon separator", numbers(";"),
+     "not a number: \"1;2;3;4;5;6;7;8;9;10;11;12;13;14;"
+     "15;16;17;18;19;20;21;22\""},
+    {"bad token wins over the count", numbers(" ", 3, 1, "x"), "not a number: \"x\""},
+    {"beyond the largest double", numbers(" ", count, 8, "1e999"),
+     "out of double range: \"1e999\""},
+    {"beyond the most negative double", numbers(" ", count, 8, "-2e308"),
+     "out of double range: \"-2e308\""},
+    {"leading comma", "," + numbers(","), "a comma without a number before it"},
+    {"two commas", numbers(",", count, 9, ""), "a comma without a number before it"},
+    {"trailing comma", numbers(",") + ",", "a comma without a number after it"},
+    {"comma alone", " , ", "a comma without a number before it"},
+};
+
+TEST(ParseVectorLine, RejectsMalformedLinesWithTheReason) {
+  for (const MalformedCase& c : malformedCases) {
+    SCOPED_TRACE(c.name);
+    std::vector<double> values{1.0};
+    std::string problem;
+    EXPECT_EQ(parseVectorLine(c.line, count, values, problem), LineKind::Malformed);
+    EXPECT_EQ(problem, c.problem);
+    EXPECT_TRUE(values.empty());
+  }
+}
+
+}  // namespace
