@@ -7,7 +7,6 @@ namespace ZeroFinder {
 // A function of one variable with two parameters, for IntervalSolver.
 class Function1D {
  public:
-  virtual ~Function1D() = default;
   virtual double evaluate(double x) = 0;
 
   void assignParameters(double first, double second) {
@@ -17,6 +16,11 @@ class Function1D {
 
   double coef1 = 0.0;
   double coef2 = 0.0;
+
+ protected:
+  // evaluate is the only virtual operation; function objects live in
+  // automatic storage and are never deleted through this base.
+  ~Function1D() = default;
 };
 
 // Root finder on a bracket: bisection mixed with inverse quadratic
