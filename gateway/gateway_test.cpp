@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <ostream>
 #include <vector>
 
 #include "gateway/gateway_test_support.h"
@@ -94,6 +95,9 @@ const RejectionCase rejectionCases[] = {
     {"Complex", 1, 1, ArrayClass::Double, 22, 1, mxCOMPLEX, false, classMessage},
     {"Sparse", 1, 1, ArrayClass::Double, 22, 1, mxREAL, true, classMessage},
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const RejectionCase& c, std::ostream* os) { *os << c.name; }
 
 class GatewayRejects : public testing::TestWithParam<RejectionCase> {};
 
