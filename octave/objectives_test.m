@@ -1,11 +1,30 @@
 % The module returns, bit for bit, the objective that the C++ evaluation gives
-% for the same 22 doubles, and the same value again on a repeated call.
+% for the same 22 doubles, and the same value again on a repeated call; and
+% the objectives that `varnoke eval` prints, when that tool is built.
 %
-% Usage: octave-cli objectives_test.m MODULE_DIR OBJECTIVE_PRINTER
+% Usage: octave-cli objectives_test.m MODULE_DIR OBJECTIVE_PRINTER [VARNOKE_TOOL]
 
 args = argv();
 addpath(args{1});
 printer = args{2};
+tool = '';
+if numel(args) >= 3
+  tool = args{3};
+end
+
+% The objective as `varnoke eval` writes it: %.17g, which reads back as the
+% same double, with NaN and the infinities in lowercase and NaN unsigned.
+function text = eval_text(f)
+  if isnan(f)
+    text = 'nan';
+  elseif f == Inf
+    text = 'inf';
+  elseif f == -Inf
+    text = '-inf';
+  else
+    text = sprintf('%.17g', f);
+  end
+end
 
 % The standard search box of the mission, one row per bound.
 lower = [1460, 3, 0, 0, 300, 150, 150, 300, 700, 0.01 * ones(1, 5), 1.05 * ones(1, 4), -pi * ones(1, 4)];
@@ -32,6 +51,7 @@ for k = 1:40
   named(end + 1, :) = {sprintf('random candidate %d', k), lower + rand(1, 22) .* (upper - lower)};
 end
 
+% %.17g gives every reader the very doubles that Octave holds.
 input_file = [tempname() '.txt'];
 file = fopen(input_file, 'w');
 for k = 1:rows(named)
@@ -40,7 +60,6 @@ for k = 1:rows(named)
 end
 fclose(file);
 [status, output] = system(sprintf('"%s" < "%s"', printer, input_file));
-delete(input_file);
 if status != 0
   error('objective printer failed (%d): %s', status, output);
 end
@@ -48,6 +67,17 @@ expected = regexp(output, '^([0-9a-f]{16}) (\S+)$', 'tokens', 'lineanchors');
 if numel(expected) != rows(named)
   error('objective printer gave %d results for %d vectors', numel(expected), rows(named));
 end
+if !isempty(tool)
+  [status, output] = system(sprintf('"%s" eval < "%s"', tool, input_file));
+  if status != 0
+    error('varnoke eval failed (%d): %s', status, output);
+  end
+  printed = strsplit(strtrim(output), "\n");
+  if numel(printed) != rows(named)
+    error('varnoke eval gave %d results for %d vectors', numel(printed), rows(named));
+  end
+end
+delete(input_file);
 
 failures = 0;
 for k = 1:rows(named)
@@ -59,6 +89,15 @@ for k = 1:rows(named)
            expected{k}{1}, num2hex(first), num2hex(again));
     failures += 1;
   end
+  if !isempty(tool) && !strcmp(eval_text(first), printed{k})
+    printf('FAIL %s: varnoke eval %s, Octave %s\n', named{k, 1}, printed{k}, eval_text(first));
+    failures += 1;
+  end
 end
-printf('%d of %d vectors bit-identical\n', rows(named) - failures, rows(named));
+printf('%d of %d vectors bit-identical', rows(named) - failures, rows(named));
+if isempty(tool)
+  printf(' (varnoke eval not built, not compared)\n');
+else
+  printf(', with varnoke eval too\n');
+end
 exit(failures != 0);

@@ -47,11 +47,12 @@
 %     x single, integer, logical, char, complex or sparse:
 %       Expected real double values: convert x with double(x) and full(x)
 %
-%   Example:
-%     x = [1500; 4; 0.5; 0.5; ...          % epoch, excess speed, u, v
-%          400; 500; 400; 550; 1200; ...   % leg durations (days)
-%          0.3; 0.3; 0.3; 0.3; 0.3; ...    % manoeuvre fractions
-%          2; 2; 2; 2; ...                 % flyby radius factors
-%          0; 0; 0; 0];                    % flyby plane angles (rad)
+%   Example, a good candidate from inside the box:
+%     x = [1533.11; 4.11104; 0.737055; 0.766931; ...     % epoch, speed, u, v
+%          365.242; 711.623; 260.904; 730.484; 1850; ... % leg durations
+%          0.396952; 0.804486; 0.278772; 0.137629; ...
+%          0.404203; ...                                 % fractions
+%          2.82172; 1.05; 3.27727; 1.18023; ...          % radius factors
+%          -1.52501; 1.80682; -1.65377; -1.89387];       % plane angles
 %     f = varnoke(x);
 %     fprintf('total delta-v: %.6f km/s\n', f);
