@@ -61,12 +61,15 @@ for k = 1:rows(rejected)
   end
 end
 
+% A valid call, and calls with NaN or infinite entries, return a 1x1 real
+% double without an error.
 accepted = {
   'NaN departure epoch', [NaN; x(2:22)]
   'all NaN', NaN(22, 1)
   'infinite launch speed', [x(1); Inf; x(3:22)]
   'minus infinite plane angle', [x(1:21); -Inf]
   'infinite leg duration', [x(1:8); Inf; x(10:22)]
+  'box centre', x
 };
 for k = 1:rows(accepted)
   try
