@@ -1,6 +1,5 @@
 #include "trajectory/evaluate.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "astro/constants.h"
@@ -16,6 +15,14 @@ namespace {
 constexpr double neverReachedObjective = 100000.0;
 constexpr double penaltyDaysPerKmPerS = 3652.5;
 
+// How far a sum lies beyond its threshold, 0 within it. Written as a
+// comparison that is false for NaN, so that a NaN sum or threshold reaches
+// the objective instead of being taken as within the budget.
+double excessOver(double sum, double threshold) {
+  const double excess = sum - threshold;
+  return excess <= 0.0 ? 0.0 : excess;
+}
+
 // Days of penalty for the velocity-change sums beyond their thresholds;
 // zero within both, growing linearly with the excess so that an optimiser
 // is led back towards the budget.
@@ -25,8 +32,8 @@ double budgetPenaltyDays(const TrajectoryProblem& problem) {
   for (double change : dv) total += change;
   double onboard = 0.0;
   for (std::size_t i = 1; i < dv.size(); ++i) onboard += dv[i];
-  const double totalExcess = std::max(0.0, total - problem.totalDeltaVThreshold);
-  const double onboardExcess = std::max(0.0, onboard - problem.onboardDeltaVThreshold);
+  const double totalExcess = excessOver(total, problem.totalDeltaVThreshold);
+  const double onboardExcess = excessOver(onboard, problem.onboardDeltaVThreshold);
   return (totalExcess + onboardExcess) * penaltyDaysPerKmPerS;
 }
 
@@ -40,8 +47,7 @@ double timeToReachDistanceObjective(const DecisionVector& x, const TrajectoryPro
   Vector3 outgoing;
   flybyOutgoingVelocity(arrivalVelocity, problem.velocities[b],
                         flybyBodyRadius(code) * x.finalFlybyRadiusFactor(n),
-                        gravitationalParameter(problem, code), x.finalFlybyPlaneAngle(n),
-                        outgoing);
+                        gravitationalParameter(problem, code), x.finalFlybyPlaneAngle(n), outgoing);
 
   const double speedUnit = std::sqrt(sunMuOverAu);
   const Vector3& position = problem.positions[b];

@@ -30,7 +30,10 @@ void encounterStates(const DecisionVector& x, TrajectoryProblem& problem);
 //       reached;
 //     any other kind: left as the caller set it.
 //
-// Nothing is validated: NaN and infinities propagate into the objective.
+// Nothing is validated: NaN and infinities propagate into the objective,
+// the thresholds of TimeToReachDistance included. A flyby (the final one of
+// TimeToReachDistance included) of a body without a radius in the tables,
+// or an orbit insertion at one without a gravitational parameter, gives NaN.
 void evaluateTrajectory(const DecisionVector& x, TrajectoryProblem& problem, double& objective);
 
 }  // namespace varnoke

@@ -11,13 +11,16 @@ namespace varnoke {
 // entry each (km/s). Nothing is validated: NaN and infinities propagate. A
 // leg whose arc time (1 - eta) T is not positive gets no Lambert arc (one
 // line on standard output) and yields a NaN manoeuvre and arrival velocity.
+// A flyby of a body without a radius in the tables (codes 0 and 7 and up,
+// the custom body included) and an orbit insertion at a body without a
+// gravitational parameter (Pluto) yield NaN as well; no table is read
+// beyond its end.
 
 // Leg 0: launch from body 0 with the decision vector's excess velocity,
 // coast for eta T, manoeuvre, Lambert arc to body 1.
 // Returned: deltaV[0] (also the function value); arrivalVelocity, the
 // heliocentric velocity at body 1 (km/s).
-double departureLeg(const DecisionVector& x, TrajectoryProblem& problem,
-                    Vector3& arrivalVelocity);
+double departureLeg(const DecisionVector& x, TrajectoryProblem& problem, Vector3& arrivalVelocity);
 
 // Leg k + 1 (k = 0 ... n - 3): unpowered flyby of body k + 1 at
 // incomingVelocity, coast, manoeuvre, Lambert arc to body k + 2.
