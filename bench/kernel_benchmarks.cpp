@@ -1,0 +1,115 @@
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <vector>
+
+#include "astro/kepler.h"
+#include "bench/benchmarks.h"
+#include "ephemeris/custom_body.h"
+#include "ephemeris/planets.h"
+#include "gateway/mission.h"
+#include "trajectory/evaluate.h"
+#include "transfer/lambert.h"
+#include "transfer/propagate.h"
+#include "transfer/time_to_radius.h"
+
+namespace varnokeBench {
+
+namespace {
+
+varnoke::Vector3 vector3(const Vec& v) { return {v.x, v.y, v.z}; }
+
+void escape(const varnoke::Vector3& v) {
+  benchmark::DoNotOptimize(v.x);
+  benchmark::DoNotOptimize(v.y);
+  benchmark::DoNotOptimize(v.z);
+}
+
+// Registers a benchmark that makes one call per iteration, cycling
+// through the recorded calls in their order.
+template <typename Call, typename Body>
+void registerCycling(const std::string& name, const std::vector<Call>& calls, Body body) {
+  if (calls.empty()) return;
+  registerTimed(name, 1, [&calls, body](benchmark::State& state) {
+    std::size_t k = 0;
+    for (auto _ : state) {
+      body(calls[k]);
+      if (++k == calls.size()) k = 0;
+    }
+  });
+}
+
+}  // namespace
+
+void registerKernelBenchmarks(const BenchInputs& in) {
+  const EvaluationProfile& profile = in.profile;
+
+  registerCycling("kernel/eccentricFromMean/elliptic", in.ellipticKepler, [](const KeplerCall& c) {
+    benchmark::DoNotOptimize(varnoke::eccentricFromMean(c.M, c.e));
+  });
+  registerCycling(
+      "kernel/eccentricFromMean/hyperbolic", in.hyperbolicKepler,
+      [](const KeplerCall& c) { benchmark::DoNotOptimize(varnoke::eccentricFromMean(c.M, c.e)); });
+  registerCycling("kernel/planetEphemeris", profile.planetCalls, [](const PlanetCall& c) {
+    varnoke::Vector3 r, v;
+    varnoke::planetEphemeris(c.mjd2000, c.code, r, v);
+    escape(r);
+    escape(v);
+  });
+  registerCycling("kernel/customBodyEphemeris", profile.customBodyCalls,
+                  [](const CustomBodyCall& c) {
+                    varnoke::Vector3 r, v;
+                    varnoke::customBodyEphemeris(c.jd, c.epochMjd, c.elements, r, v);
+                    escape(r);
+                    escape(v);
+                  });
+  registerCycling("kernel/propagateTwoBody", profile.propagateCalls, [](const PropagateCall& c) {
+    varnoke::Vector3 r, v;
+    varnoke::propagateTwoBody(vector3(c.r0), vector3(c.v0), c.t, c.mu, r, v);
+    escape(r);
+    escape(v);
+  });
+  registerCycling("kernel/solveLambert", profile.lambertCalls, [](const LambertCall& c) {
+    varnoke::Vector3 vel1, vel2;
+    double a, p, theta;
+    int iterations;
+    varnoke::solveLambert(vector3(c.r1), vector3(c.r2), c.t, c.mu, c.longWay, vel1, vel2, a, p,
+                          theta, iterations);
+    escape(vel1);
+    escape(vel2);
+  });
+  registerCycling("kernel/timeToRadius", in.timeToRadiusCalls, [](const TimeToRadiusCall& c) {
+    benchmark::DoNotOptimize(varnoke::timeToRadius(vector3(c.r), vector3(c.v), c.distance));
+  });
+
+  const double* columns = in.columns.data();
+  const std::size_t count = in.candidates;
+  registerTimed(missionEvaluationName, 1, [columns, count](benchmark::State& state) {
+    varnoke::TrajectoryProblem problem = varnoke::missionProblem();
+    varnoke::DecisionVector x;
+    x.entries.resize(varnoke::missionVectorSize);
+    std::size_t j = 0;
+    for (auto _ : state) {
+      const double* column = columns + j * varnoke::missionVectorSize;
+      std::copy(column, column + varnoke::missionVectorSize, x.entries.begin());
+      double objective = 0.0;
+      varnoke::evaluateTrajectory(x, problem, objective);
+      benchmark::DoNotOptimize(objective);
+      if (++j == count) j = 0;
+    }
+  });
+  registerTimed("mission/missionObjective", 1, [columns, count](benchmark::State& state) {
+    std::vector<varnoke::DecisionVector> xs;
+    for (std::size_t j = 0; j < count; ++j) {
+      const double* column = columns + j * varnoke::missionVectorSize;
+      xs.push_back({{column, column + varnoke::missionVectorSize}});
+    }
+    std::size_t j = 0;
+    for (auto _ : state) {
+      benchmark::DoNotOptimize(varnoke::missionObjective(xs[j]));
+      if (++j == count) j = 0;
+    }
+  });
+}
+
+}  // namespace varnokeBench

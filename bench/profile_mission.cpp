@@ -1,0 +1,45 @@
+// Evaluates box candidates over and over, for a profiler to watch (perf
+// record, valgrind --tool=callgrind), and prints a digest of the objectives'
+// bits, so that two builds can be checked for bit-identical results.
+//
+// Usage: varnoke_profile_mission [candidates [rounds]]   (default 1024 100)
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "batch/search_box.h"
+#include "gateway/mission.h"
+#include "trajectory/evaluate.h"
+
+int main(int argc, char** argv) {
+  const std::size_t count = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 1024;
+  const long rounds = argc > 2 ? std::strtol(argv[2], nullptr, 10) : 100;
+  std::vector<double> columns;
+  varnoke::drawBoxCandidates(count, 20260101, columns);
+
+  varnoke::TrajectoryProblem problem = varnoke::missionProblem();
+  varnoke::DecisionVector x;
+  x.entries.resize(varnoke::missionVectorSize);
+  std::uint64_t digest = 14695981039346656037u;  // FNV-1a over the objectives' bits
+  for (long round = 0; round < rounds; ++round) {
+    for (std::size_t j = 0; j < count; ++j) {
+      const double* column = columns.data() + j * varnoke::missionVectorSize;
+      x.entries.assign(column, column + varnoke::missionVectorSize);
+      double objective = 0.0;
+      varnoke::evaluateTrajectory(x, problem, objective);
+      if (round == 0) {
+        std::uint64_t bits;
+        std::memcpy(&bits, &objective, sizeof bits);
+        for (int byte = 0; byte < 8; ++byte) {
+          digest = (digest ^ ((bits >> (8 * byte)) & 0xff)) * 1099511628211u;
+        }
+      }
+    }
+  }
+  std::printf("%zu candidates, %ld rounds, objective digest %016llx\n", count, rounds,
+              static_cast<unsigned long long>(digest));
+  return 0;
+}
