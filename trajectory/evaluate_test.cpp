@@ -273,7 +273,7 @@ TEST_F(TimeToReachDistanceTest, NaNThresholdGivesNaN) {
   EXPECT_TRUE(std::isnan(evaluated(vector(400.0, 0.4, 2.0), problem)));
 }
 
-// Five days from Earth to Mars is far below the parabolic time (over 20
+// Five days from Earth to Mars is far below the parabolic time (over 17
 // days): the arc is a fast hyperbola, unturned by the distant pass, and a
 // hyperbola reaches every distance.
 TEST_F(TimeToReachDistanceTest, ReachableDistanceAddsAPositiveTime) {
