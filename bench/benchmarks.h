@@ -17,7 +17,8 @@ benchmark::internal::Benchmark* registerTimed(const std::string& name, double ca
                                               std::function<void(benchmark::State&)> body);
 
 // Nanoseconds per call of a benchmark that has run (the fastest of its
-// repetitions), or NaN when it did not run.
+// repetitions, which are also summarised by a "min" statistic), or NaN
+// when it did not run.
 double nanosecondsPerCall(const std::string& name);
 
 // The same for its processor time: that of the whole process for the

@@ -122,10 +122,15 @@ void printBatch() {
 }  // namespace
 
 void printSummary(const BenchInputs& in) {
+  // Each part needs its reference benchmark; a filtered run may skip it.
   const double evaluation = nanosecondsPerCall(missionEvaluationName);
-  printKernels(in, evaluation);
-  printFloor(in, evaluation);
-  printBatch();
+  if (std::isnan(evaluation)) {
+    std::printf("\nNo kernel summary or floor: %s did not run.\n", missionEvaluationName);
+  } else {
+    printKernels(in, evaluation);
+    printFloor(in, evaluation);
+  }
+  if (!std::isnan(nanosecondsPerCall(batchBenchmarkName(1)))) printBatch();
 }
 
 }  // namespace varnokeBench

@@ -1,5 +1,6 @@
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -31,12 +32,18 @@ double perCall(const std::string& name, double Fastest::*time) {
   return found->second.*time / callsPerIteration()[name];
 }
 
+double minimum(const std::vector<double>& values) {
+  return *std::min_element(values.begin(), values.end());
+}
+
 }  // namespace
 
 benchmark::internal::Benchmark* registerTimed(const std::string& name, double calls,
                                               std::function<void(benchmark::State&)> body) {
   callsPerIteration()[name] = calls;
-  return benchmark::RegisterBenchmark(name.c_str(), body)->UseRealTime();
+  return benchmark::RegisterBenchmark(name.c_str(), body)
+      ->UseRealTime()
+      ->ComputeStatistics("min", minimum);
 }
 
 double nanosecondsPerCall(const std::string& name) { return perCall(name, &Fastest::real); }
@@ -51,7 +58,8 @@ CapturingReporter::CapturingReporter()
 void CapturingReporter::ReportRuns(const std::vector<Run>& runs) {
   ConsoleReporter::ReportRuns(runs);
   for (const Run& run : runs) {
-    if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+    const bool fastest = run.run_type == Run::RT_Iteration || run.aggregate_name == "min";
+    if (!fastest || run.error_occurred) continue;
     const double toNs = 1e9 / benchmark::GetTimeUnitMultiplier(run.time_unit);
     const Fastest time{run.GetAdjustedRealTime() * toNs, run.GetAdjustedCPUTime() * toNs};
     const std::string& name = run.run_name.function_name;
