@@ -27,7 +27,8 @@ double safeguardedEccentricAnomaly(double M, double e) {
   double low = M - std::fabs(e);
   double high = M + std::fabs(e);
   double E = (low + high) * 0.5;
-  // Bisection alone halves the bracket (width <= 2) below 1e-13 in 45 steps.
+  // Bisection alone halves a bracket of width 2 |e| to adjacent doubles in
+  // about 60 steps; the cap only bounds pathological e.
   for (int step = 0; step < 200; ++step) {
     const double residual = keplerResidual(E, e, M);
     if (residual == 0.0) return E;
@@ -37,8 +38,12 @@ double safeguardedEccentricAnomaly(double M, double e) {
       high = E;
     }
     double next = E - residual / (1.0 - e * std::cos(E));
-    if (!(next > low && next < high)) next = (low + high) * 0.5;
-    if (std::fabs(next - E) <= newtonTolerance || next == low || next == high) return next;
+    const bool newtonStep = next > low && next < high;
+    if (!newtonStep) next = (low + high) * 0.5;
+    // A small Newton step lands at rounding level; a bisection step is only
+    // final once the bracket cannot be halved any more.
+    if (newtonStep && std::fabs(next - E) <= newtonTolerance) return next;
+    if (next == low || next == high) return next;
     E = next;
   }
   return E;
