@@ -49,7 +49,7 @@ void printKernels(const BenchInputs& in, double evaluation) {
                 perCall * calls, floor, perCall * calls / floor);
   }
   const double legsFloor = kernelFloor(in, Legs, false);
-  std::printf("%-34s %9s %10s %9.1f %11.1f %7.2f\n", "rest of the evaluation (legs)", "", "",
+  std::printf("%-34s %9s %10s %9.1f %11.1f %7.2f\n", "legs (evaluation minus the above)", "", "",
               evaluation - kernels, legsFloor, (evaluation - kernels) / legsFloor);
 
   const struct {
@@ -107,15 +107,19 @@ void printFloor(const BenchInputs& in, double evaluation) {
 }
 
 void printBatch() {
-  std::printf("\nBatch throughput (mission/evaluateTrajectory on each thread)\n%s", rule);
-  std::printf("%7s %12s %14s %9s %11s %16s\n", "threads", "ns per eval", "evals per s", "speed-up",
-              "speed-up/T", "CPU ns per eval");
+  std::printf("\nBatch throughput of missionObjectives\n%s", rule);
+  // busy: the share of the threads' wall time that they spent computing;
+  // the rest went to starting, joining, waiting for the last block, or to
+  // other programs on the machine.
+  std::printf("%7s %12s %14s %9s %11s %16s %6s\n", "threads", "ns per eval", "evals per s",
+              "speed-up", "speed-up/T", "CPU ns per eval", "busy");
   const double one = nanosecondsPerCall(batchBenchmarkName(1));
   for (unsigned threads : batchThreadCounts()) {
     const double ns = nanosecondsPerCall(batchBenchmarkName(threads));
     if (std::isnan(ns)) continue;
-    std::printf("%7u %12.1f %14.0f %9.2f %11.3f %16.1f\n", threads, ns, 1e9 / ns, one / ns,
-                one / ns / threads, processorNanosecondsPerCall(batchBenchmarkName(threads)));
+    const double processor = processorNanosecondsPerCall(batchBenchmarkName(threads));
+    std::printf("%7u %12.1f %14.0f %9.2f %11.3f %16.1f %6.3f\n", threads, ns, 1e9 / ns, one / ns,
+                one / ns / threads, processor, processor / (ns * threads));
   }
 }
 
