@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
 
-  static varnokeBench::BenchInputs inputs;
+  varnokeBench::BenchInputs inputs;
   if (!varnokeBench::prepareInputs(candidateCount, inputs)) return 1;
   varnokeBench::registerKernelBenchmarks(inputs);
   varnokeBench::registerMathBenchmarks(inputs);

@@ -14,14 +14,15 @@ double perEvaluation(const BenchInputs& in, double total) {
   return total / static_cast<double>(in.profile.evaluations);
 }
 
-// Mean cost of kernel k's own mathematical calls in one evaluation.
-double kernelFloor(const BenchInputs& in, Kernel k, bool latency) {
+// Mean throughput cost of kernel k's own mathematical calls in one
+// evaluation.
+double kernelFloor(const BenchInputs& in, Kernel k) {
   double floor = 0.0;
   for (int f = 0; f < mathFunctionCount; ++f) {
     const double calls = in.profile.calls[k][f];
     if (calls > 0.0) {
       floor += perEvaluation(in, calls) *
-               nanosecondsPerCall(mathBenchmarkName(static_cast<MathFunction>(f), latency));
+               nanosecondsPerCall(mathBenchmarkName(static_cast<MathFunction>(f), false));
     }
   }
   return floor;
@@ -43,12 +44,12 @@ void printKernels(const BenchInputs& in, double evaluation) {
     const Kernel kernel = static_cast<Kernel>(k);
     const double perCall = nanosecondsPerCall(std::string("kernel/") + kernelName(kernel));
     const double calls = perEvaluation(in, in.profile.kernelCalls[k]);
-    const double floor = kernelFloor(in, kernel, false);
+    const double floor = kernelFloor(in, kernel);
     kernels += perCall * calls;
     std::printf("%-34s %9.1f %10.2f %9.1f %11.1f %7.2f\n", kernelName(kernel), perCall, calls,
                 perCall * calls, floor, perCall * calls / floor);
   }
-  const double legsFloor = kernelFloor(in, Legs, false);
+  const double legsFloor = kernelFloor(in, Legs);
   std::printf("%-34s %9s %10s %9.1f %11.1f %7.2f\n", "legs (evaluation minus the above)", "", "",
               evaluation - kernels, legsFloor, (evaluation - kernels) / legsFloor);
 
