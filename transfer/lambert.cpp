@@ -14,6 +14,15 @@ constexpr double lowerStartLog = 0.4767;
 constexpr double upperStartLog = 1.5233;
 constexpr double secantTolerance = 1e-11;
 
+// End points very close together (chord below about 3e-5 of |r1|) with a
+// time of flight between about 4e-6 and 0.02 time units make ln F an
+// S-shaped curve of xi, around which the secant iterates can settle on a
+// cycle that never meets the tolerance. In fuzz runs converging loops took
+// at most 13 steps away from such geometries and up to 908936 steps on
+// them, and none of 2692 loops still running after 1e6 steps converged by
+// 1e7.
+constexpr int maxSecantSteps = 1000000;
+
 }  // namespace
 
 double lambertFlightTime(double x, double s, double c, int longWay) {
@@ -69,7 +78,7 @@ void solveLambert(const Vector3& r1, const Vector3& r2, double t, double mu, int
   double y2 = std::log(lambertFlightTime(startX, s, c, longWay)) - logT;
   double xi = 0.0;
   int steps = 0;
-  while (y1 != y2) {
+  while (y1 != y2 && steps < maxSecantSteps) {
     ++steps;
     xi = (y2 * xi1 - y1 * xi2) / (y2 - y1);
     xi1 = xi2;

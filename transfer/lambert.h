@@ -32,7 +32,9 @@ double lambertFlightTime(double x, double s, double c, int longWay);
 // A t that is not positive prints "ERROR in Lambert Solver: Negative Time in
 // input." on standard output and writes no output at all. The secant
 // iteration on ln(1 + x) stops when successive iterates differ by 1e-11 or
-// less, when two residuals are equal, or at a NaN.
+// less, when two residuals are equal, or at a NaN; failing those, after
+// 1000000 steps, which only end points within about 3e-5 |r1| of each other
+// reach: it then returns the latest iterate, unflagged but for iterations.
 // Out of domain: collinear r1 and r2 give NaN velocities; a NaN t gives NaN
 // results after one step.
 void solveLambert(const Vector3& r1, const Vector3& r2, double t, double mu, int longWay,

@@ -152,9 +152,10 @@ int main(int argc, char** argv) {
   });
   watchdog.detach();
 
-  long long histogram[65] = {};  // step counts 0..63, and 64 or more
-  int largest = -1;
-  std::uint64_t largestIndex = 0;
+  // Step counts by decade: 0, 1-9, 10-99, ..., 1e6 and more.
+  long long decades[8] = {};
+  int largest = -1, runnerUp = -1;
+  std::uint64_t largestIndex = 0, runnerUpIndex = 0;
   for (std::uint64_t k = 0; k < count; ++k) {
     const std::uint64_t index = first + k;
     const LambertInput in = makeInput(seed, index);
@@ -164,19 +165,29 @@ int main(int argc, char** argv) {
     callsStarted.fetch_add(1);
     varnoke::solveLambert(in.r1, in.r2, in.t, in.mu, in.longWay, vel1, vel2, a, p, theta,
                           iterations);
-    ++histogram[iterations < 64 ? iterations : 64];
+    int decade = 0;
+    for (int n = iterations; n > 0 && decade < 7; n /= 10) ++decade;
+    ++decades[decade];
     if (iterations > largest) {
+      if (largest >= 0) {
+        runnerUp = largest;
+        runnerUpIndex = largestIndex;
+      }
       largest = iterations;
       largestIndex = index;
+    } else if (iterations < largest && iterations > runnerUp) {
+      runnerUp = iterations;
+      runnerUpIndex = index;
     }
   }
 
   std::printf("seed %llu, inputs %llu from index %llu\n", static_cast<unsigned long long>(seed),
               static_cast<unsigned long long>(count), static_cast<unsigned long long>(first));
-  std::printf("step counts:");
-  for (int n = 0; n < 65; ++n)
-    if (histogram[n]) std::printf(" %s%d:%lld", n == 64 ? ">=" : "", n, histogram[n]);
+  std::printf("steps 0: %lld", decades[0]);
+  for (int d = 1; d < 8; ++d) std::printf(", >=1e%d: %lld", d - 1, decades[d]);
   std::printf("\n");
   printInput("largest", largestIndex, makeInput(seed, largestIndex), largest);
+  if (runnerUp >= 0)
+    printInput("largest below that", runnerUpIndex, makeInput(seed, runnerUpIndex), runnerUp);
   return 0;
 }

@@ -17,7 +17,6 @@ using varnoke::auKm;
 using varnoke::solveLambert;
 using varnoke::sunMu;
 using varnoke::Vector3;
-using varnoke::testsupport::distance;
 using varnoke::testsupport::dot;
 using varnoke::testsupport::expectRelativelyNear;
 using varnoke::testsupport::integrateTwoBody;
@@ -149,6 +148,41 @@ TEST(SolveLambert, ThetaIsTheAngleOrItsComplementForTheLongWay) {
     const LambertResult out = solve(inKm(c.r1), inKm(c.r2), c.days * day, sunMu, c.longWay);
     // acos is well conditioned away from 0 and pi: a few ulps of 2 pi.
     EXPECT_NEAR(out.theta, expected, 1e-14);
+  }
+}
+
+// End points almost at the same place with a time of flight far longer than
+// the chord needs but far shorter than a revolution: the secant iterates
+// settle on a four-point cycle and would never meet the tolerance. The
+// solver stops them at its step cap.
+struct CyclingCase {
+  const char* name;
+  Vector3 r1, r2;
+  double t, mu;
+};
+
+const CyclingCase cyclingCases[] = {
+    // Found by lambert_fuzz (seed 1, input 327); theta rounds to 0 here, so
+    // the velocities are NaN whatever the loop does.
+    {"fuzz input",
+     {5109177.2410447299, -752212.72645498859, 577688.17333361891},
+     {5109168.4390706988, -752211.43101738533, 577687.17806200287},
+     895171.69008314481,
+     142.50223443136164},
+    // 150 km apart at 1 au (1e-6 rad), a thousandth of the time unit
+    // sqrt(au^3 / mu), some 84 minutes.
+    {"150 km apart at 1 au",
+     {auKm, 0.0, 0.0},
+     {149597870.65992519, 149.59787065997506, 0.0},
+     5022.6431167685651,
+     sunMu},
+};
+
+TEST(SolveLambert, CyclingSecantStopsAtTheStepCap) {
+  for (const CyclingCase& c : cyclingCases) {
+    SCOPED_TRACE(c.name);
+    const LambertResult out = solve(c.r1, c.r2, c.t, c.mu, 0);
+    EXPECT_EQ(out.iterations, 1000000);
   }
 }
 
