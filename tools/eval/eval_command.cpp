@@ -1,17 +1,16 @@
 #include "tools/eval/eval_command.h"
 
+#include <climits>
 #include <fstream>
 #include <iostream>
 
-#include "gateway/mission.h"
-#include "tools/eval/evaluate.h"
-#include "tools/eval/objective_text.h"
-#include "tools/eval/vector_line.h"
+#include "batch/batch.h"
+#include "tools/eval/chunked_evaluator.h"
 
 namespace varnoke::eval {
 
 const char* const evalUsage =
-    "usage: varnoke eval [FILE...]\n"
+    "usage: varnoke eval [--threads N] [FILE...]\n"
     "\n"
     "Prints the mission's total velocity change (km/s) for every decision\n"
     "vector read from the FILEs in turn, or from standard input when no FILE\n"
@@ -24,73 +23,85 @@ const char* const evalUsage =
     "Output: one line per vector, in input order: the objective with 17\n"
     "significant digits (nan, inf and -inf as such), or \"error\" for a\n"
     "malformed line, which standard error then names with its file and line.\n"
-    "The exit status is 1 if any line or file failed, 2 for a usage error.\n";
+    "The exit status is 1 if any line or file failed, 2 for a usage error.\n"
+    "\n"
+    "Options:\n"
+    "  --threads N   evaluate on N threads, N >= 1 (default: one per core);\n"
+    "                the output is the same for every N\n"
+    "  --help        print this text\n";
 
 namespace {
 
-// The vectors of one source, with the output line of each of its vector
-// lines: evaluated (the next objective) or failed.
-struct SourceVectors {
-  std::vector<DecisionVector> vectors;
-  std::vector<bool> lineIsVector;
+// What the command line asks for.
+struct EvalRequest {
+  bool help = false;
+  unsigned threads = 0;  // 0: not given
+  std::vector<std::string> files;
 };
 
-// Reads every line of a source; false if any line was malformed.
-bool readSource(std::istream& in, const std::string& name, SourceVectors& source,
-                std::ostream& messages) {
-  bool allWellFormed = true;
-  std::string line;
-  std::vector<double> values;
-  std::string problem;
-  for (long lineNumber = 1; std::getline(in, line); ++lineNumber) {
-    switch (parseVectorLine(line, missionVectorSize, values, problem)) {
-      case LineKind::Blank:
-        break;
-      case LineKind::Vector:
-        source.vectors.push_back(DecisionVector{values});
-        source.lineIsVector.push_back(true);
-        break;
-      case LineKind::Malformed:
-        messages << name << ':' << lineNumber << ": " << problem << '\n';
-        source.lineIsVector.push_back(false);
-        allWellFormed = false;
-        break;
-    }
+// A thread count as written: decimal digits only, at least 1.
+bool readThreadCount(const std::string& text, unsigned& threads) {
+  if (text.empty() || text.size() > 10) return false;
+  unsigned long long value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + static_cast<unsigned>(c - '0');
   }
-  return allWellFormed;
+  if (value < 1 || value > UINT_MAX) return false;
+  threads = static_cast<unsigned>(value);
+  return true;
 }
 
-void printResults(const SourceVectors& source, const std::vector<double>& objectives,
-                  std::ostream& results) {
-  std::size_t next = 0;
-  for (bool isVector : source.lineIsVector) {
-    results << (isVector ? formatObjective(objectives[next++]) : "error") << '\n';
+// Reads the command line; false with the reason for a usage error.
+bool readRequest(const std::vector<std::string>& arguments, EvalRequest& request,
+                 std::string& problem) {
+  bool optionsEnded = false;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const std::string& argument = arguments[i];
+    if (optionsEnded || argument == "-" || argument.empty() || argument[0] != '-') {
+      request.files.push_back(argument);
+    } else if (argument == "--") {
+      optionsEnded = true;
+    } else if (argument == "--help" || argument == "-h") {
+      request.help = true;
+    } else if (argument == "--threads" || argument.rfind("--threads=", 0) == 0) {
+      const bool joined = argument != "--threads";
+      if (!joined && i + 1 == arguments.size()) {
+        problem = "--threads needs a number of threads";
+        return false;
+      }
+      const std::string count = joined ? argument.substr(10) : arguments[++i];
+      if (!readThreadCount(count, request.threads)) {
+        problem = "--threads needs a whole number of threads, at least 1, not \"" + count + "\"";
+        return false;
+      }
+    } else {
+      problem = "unknown option " + argument;
+      return false;
+    }
   }
+  return true;
 }
 
 }  // namespace
 
 int runEval(const std::vector<std::string>& arguments, std::istream& standardInput,
             std::ostream& results, std::ostream& messages) {
-  std::vector<std::string> files;
-  bool optionsEnded = false;
-  for (const std::string& argument : arguments) {
-    if (optionsEnded || argument == "-" || argument.empty() || argument[0] != '-') {
-      files.push_back(argument);
-    } else if (argument == "--") {
-      optionsEnded = true;
-    } else if (argument == "--help" || argument == "-h") {
-      results << evalUsage;
-      return exitSuccess;
-    } else {
-      messages << "varnoke eval: unknown option " << argument << "\n\n" << evalUsage;
-      return exitUsage;
-    }
+  EvalRequest request;
+  std::string problem;
+  if (!readRequest(arguments, request, problem)) {
+    messages << "varnoke eval: " << problem << "\n\n" << evalUsage;
+    return exitUsage;
   }
-  if (files.empty()) files.push_back("-");
+  if (request.help) {
+    results << evalUsage;
+    return exitSuccess;
+  }
+  if (request.files.empty()) request.files.push_back("-");
 
+  ChunkedEvaluator evaluator(request.threads == 0 ? defaultBatchThreads() : request.threads);
   bool failed = false;
-  for (const std::string& file : files) {
+  for (const std::string& file : request.files) {
     const bool isStandardInput = file == "-";
     const std::string name = isStandardInput ? "<stdin>" : file;
     std::ifstream opened;
@@ -101,16 +112,11 @@ int runEval(const std::vector<std::string>& arguments, std::istream& standardInp
       failed = true;
       continue;
     }
-
-    SourceVectors source;
-    if (!readSource(in, name, source, messages)) failed = true;
+    if (!evaluator.evaluateSource(in, name, results, messages)) failed = true;
     if (in.bad()) {
       messages << "varnoke eval: read error in " << name << '\n';
       failed = true;
     }
-    std::vector<double> objectives;
-    evaluateVectors(source.vectors, objectives);
-    printResults(source, objectives, results);
   }
 
   if (!results.flush()) {

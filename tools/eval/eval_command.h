@@ -11,26 +11,31 @@ extern const char* const evalUsage;
 
 // Exit statuses of the command.
 constexpr int exitSuccess = 0;
-constexpr int exitInputFailed = 1;  // a malformed line, an unreadable file, a failed write
-constexpr int exitUsage = 2;        // an unknown option
+constexpr int exitInputFailed = 1;  // a malformed line, an unreadable file, a failed write,
+                                    // no memory or no thread for the evaluation
+constexpr int exitUsage = 2;        // an unknown option, a thread count that is no count
 
-// `varnoke eval [FILE...]`: the mission's objective for every decision
-// vector of the named files, in order, or of standard input when none (or
-// "-") is named.
+// `varnoke eval [--threads N] [FILE...]`: the mission's objective for every
+// decision vector of the named files, in order, or of standard input when
+// none (or "-") is named, evaluated on N threads (all cores by default).
 //
 // Given:
 //   arguments        the command line after the word eval
 //   standardInput    the stream that "-" names
 // Returned (arguments):
 //   results          one line per vector, in input order: the objective as
-//                    formatObjective writes it, or "error" for a malformed
-//                    line; the help text for --help
+//                    appendObjective writes it, or "error" for a malformed
+//                    line; the help text for --help. The same text for any
+//                    number of threads
 //   messages         one line per malformed line ("FILE:LINE: why", with
 //                    "<stdin>" for standard input), unreadable file or
 //                    usage error
 // Returned (function value):
 //                    one of the exit statuses above; the other lines are
 //                    evaluated whatever fails
+//
+// The standard allocation failure and std::system_error (no thread could
+// be started) pass through.
 int runEval(const std::vector<std::string>& arguments, std::istream& standardInput,
             std::ostream& results, std::ostream& messages);
 

@@ -1,15 +1,17 @@
 // varnoke: command-line access to the mission's objective.
 
+#include <exception>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "tools/eval/eval_command.h"
+#include "tools/eval/standard_streams.h"
 
 namespace {
 
 const char* const usage =
-    "usage: varnoke eval [FILE...]\n"
+    "usage: varnoke eval [--threads N] [FILE...]\n"
     "       varnoke --help\n"
     "\n"
     "Commands:\n"
@@ -18,11 +20,12 @@ const char* const usage =
 
 // The evaluation reports a non-positive Lambert arc time on std::cout. Here
 // standard output holds the results alone, so for the life of this object
-// std::cout writes to standard error, and the results go through a stream
-// of their own on the original standard output.
+// std::cout writes to standard error, a whole line at a time since the
+// evaluation runs on several threads; the results go through a stream of
+// their own on the original standard output.
 class CoutToStandardError {
  public:
-  CoutToStandardError() : standardOutput_(std::cout.rdbuf(std::cerr.rdbuf())) {}
+  CoutToStandardError() : standardOutput_(std::cout.rdbuf(&lines_)) {}
   ~CoutToStandardError() { std::cout.rdbuf(standardOutput_); }
   CoutToStandardError(const CoutToStandardError&) = delete;
   CoutToStandardError& operator=(const CoutToStandardError&) = delete;
@@ -30,6 +33,7 @@ class CoutToStandardError {
   std::streambuf* standardOutput() const { return standardOutput_; }
 
  private:
+  varnoke::eval::WholeLinesToStandardError lines_;
   std::streambuf* standardOutput_;
 };
 
@@ -49,8 +53,16 @@ int main(int argc, char** argv) {
   if (command == "eval") {
     CoutToStandardError redirect;
     std::ostream results(redirect.standardOutput());
-    return varnoke::eval::runEval({arguments.begin() + 1, arguments.end()}, std::cin, results,
-                                  std::cerr);
+    varnoke::eval::BlocksFromStandardInput inputBlocks;
+    std::istream standardInput(&inputBlocks);
+    try {
+      return varnoke::eval::runEval({arguments.begin() + 1, arguments.end()}, standardInput,
+                                    results, std::cerr);
+    } catch (const std::exception& error) {
+      // Out of memory, or no thread could be started.
+      std::cerr << "varnoke eval: " << error.what() << '\n';
+      return varnoke::eval::exitInputFailed;
+    }
   }
   std::cerr << "varnoke: unknown command " << command << "\n\n" << usage;
   return varnoke::eval::exitUsage;

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <system_error>
 #include <utility>
 
 namespace varnoke::eval {
@@ -15,12 +17,21 @@ bool isSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; 
 
 bool endsToken(char c) { return c == ',' || isSpace(c); }
 
-// Reads a whole token as a double; false with the reason otherwise.
-bool readNumber(const std::string& token, double& value, std::string& problem) {
-  char* end = nullptr;
+// Reads the whole token [begin, end) as a double; false with the reason
+// otherwise. from_chars reads the plain decimal numbers of most input fast;
+// whatever it does not read in full (a sign '+', hexadecimal, a value out of
+// range, NaN with its payload, no number at all) goes to strtod, whose
+// reading defines the input. Both round correctly, so a number that both
+// read gets the same double.
+bool readNumber(const char* begin, const char* end, double& value, std::string& problem) {
+  const std::from_chars_result fast = std::from_chars(begin, end, value);
+  if (fast.ec == std::errc() && fast.ptr == end && !std::isnan(value)) return true;
+
+  const std::string token(begin, end);
+  char* stop = nullptr;
   errno = 0;
-  value = std::strtod(token.c_str(), &end);
-  if (end != token.c_str() + token.size()) {
+  value = std::strtod(token.c_str(), &stop);
+  if (stop != token.c_str() + token.size()) {
     problem = "not a number: \"" + token + "\"";
     return false;
   }
@@ -63,7 +74,7 @@ LineKind parseVectorLine(const std::string& line, std::size_t count, std::vector
       std::size_t tokenEnd = i;
       while (tokenEnd < end && !endsToken(line[tokenEnd])) ++tokenEnd;
       double value;
-      if (!readNumber(line.substr(i, tokenEnd - i), value, problem)) {
+      if (!readNumber(line.data() + i, line.data() + tokenEnd, value, problem)) {
         values.clear();
         return LineKind::Malformed;
       }

@@ -63,6 +63,21 @@ const ValidCase validCases[] = {
      oneToCount(5, std::numeric_limits<double>::denorm_min())},
     {"largest double", numbers(" ", count, 6, "1.7976931348623157e308"),
      oneToCount(6, std::numeric_limits<double>::max())},
+    // Half the smallest subnormal is 2.4703282292062327208...e-324: what
+    // lies below rounds to zero, what lies above to the subnormal.
+    {"just below half the smallest subnormal", numbers(" ", count, 7, "2.4703282292062327e-324"),
+     oneToCount(7, 0.0)},
+    {"just above half the smallest subnormal", numbers(" ", count, 7, "2.4703282292062328e-324"),
+     oneToCount(7, std::numeric_limits<double>::denorm_min())},
+    // The exact decimal value of the double nearest 0.1; and a value a
+    // last digit below 1 + 2^-53 = 1.000...0908203125, the midpoint between
+    // 1 and the next double, which rounds down only if every digit counts.
+    {"exact decimal of a double",
+     numbers(" ", count, 8, "0.1000000000000000055511151231257827021181583404541015625"),
+     oneToCount(8, 0.1)},
+    {"digits beyond double precision",
+     numbers(" ", count, 8, "1.00000000000000011102230246251565404236316680908203124"),
+     oneToCount(8, 1.0)},
 };
 
 TEST(ParseVectorLine, ReadsValidLines) {
@@ -81,11 +96,14 @@ TEST(ParseVectorLine, ReadsValidLines) {
 }
 
 TEST(ParseVectorLine, ReadsNaN) {
-  std::vector<double> values;
-  std::string problem;
-  ASSERT_EQ(parseVectorLine(numbers(" ", count, 2, "nan"), count, values, problem),
-            LineKind::Vector);
-  EXPECT_TRUE(std::isnan(values[2]));
+  for (const std::string text : {"nan", "-NaN", "nan(123)"}) {
+    SCOPED_TRACE(text);
+    std::vector<double> values;
+    std::string problem;
+    ASSERT_EQ(parseVectorLine(numbers(" ", count, 2, text), count, values, problem),
+              LineKind::Vector);
+    EXPECT_TRUE(std::isnan(values[2]));
+  }
 }
 
 TEST(ParseVectorLine, SkipsBlankAndCommentLines) {

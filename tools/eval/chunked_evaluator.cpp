@@ -1,0 +1,121 @@
+#include "tools/eval/chunked_evaluator.h"
+
+#include <algorithm>
+#include <future>
+#include <istream>
+#include <ostream>
+#include <utility>
+
+#include "batch/batch.h"
+#include "gateway/mission.h"
+#include "tools/eval/objective_text.h"
+#include "tools/eval/parallel_shares.h"
+
+namespace varnoke::eval {
+
+namespace {
+
+// Fewest lines that make parsing them worth a thread of its own: starting
+// one costs about as much as parsing a few dozen lines.
+constexpr std::size_t minLinesPerThread = 256;
+
+constexpr std::size_t vectorSize = missionVectorSize;
+
+// Reads up to chunkLines lines that follow firstLine - 1 lines already
+// read; false if the source had none left.
+bool readChunk(std::istream& in, std::size_t chunkLines, long firstLine, LineChunk& chunk) {
+  chunk.firstLine = firstLine;
+  chunk.lineCount = 0;
+  while (chunk.lineCount < chunkLines) {
+    if (chunk.lineCount == chunk.lines.size()) chunk.lines.emplace_back();
+    if (!std::getline(in, chunk.lines[chunk.lineCount])) break;
+    ++chunk.lineCount;
+  }
+  return chunk.lineCount > 0;
+}
+
+void parseChunk(unsigned threads, LineChunk& chunk) {
+  chunk.kinds.resize(chunk.lineCount);
+  if (chunk.problems.size() < chunk.lineCount) chunk.problems.resize(chunk.lineCount);
+  chunk.columns.resize(chunk.lineCount * vectorSize);
+  // Every line parses into its own slot; the vectors close ranks afterwards.
+  forEachShare(
+      chunk.lineCount, threads, minLinesPerThread, [&chunk](std::size_t begin, std::size_t end) {
+        std::vector<double> values;
+        values.reserve(vectorSize);
+        for (std::size_t i = begin; i < end; ++i) {
+          chunk.kinds[i] = parseVectorLine(chunk.lines[i], vectorSize, values, chunk.problems[i]);
+          if (chunk.kinds[i] == LineKind::Vector) {
+            std::copy(values.begin(), values.end(), chunk.columns.begin() + i * vectorSize);
+          }
+        }
+      });
+  chunk.vectorCount = 0;
+  for (std::size_t i = 0; i < chunk.lineCount; ++i) {
+    if (chunk.kinds[i] != LineKind::Vector) continue;
+    if (chunk.vectorCount != i) {
+      const auto slot = chunk.columns.begin() + i * vectorSize;
+      std::copy(slot, slot + vectorSize, chunk.columns.begin() + chunk.vectorCount * vectorSize);
+    }
+    ++chunk.vectorCount;
+  }
+}
+
+void evaluateChunk(unsigned threads, LineChunk& chunk) {
+  parseChunk(threads, chunk);
+  chunk.objectives.resize(chunk.vectorCount);
+  missionObjectives(chunk.columns.data(), chunk.vectorCount, chunk.objectives.data(), threads);
+}
+
+// Writes the chunk's messages and results; false if a line was malformed.
+bool reportChunk(const std::string& name, LineChunk& chunk, std::ostream& results,
+                 std::ostream& messages) {
+  bool allWellFormed = true;
+  chunk.output.clear();
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < chunk.lineCount; ++i) {
+    switch (chunk.kinds[i]) {
+      case LineKind::Blank:
+        break;
+      case LineKind::Vector:
+        appendObjective(chunk.objectives[next++], chunk.output);
+        chunk.output += '\n';
+        break;
+      case LineKind::Malformed:
+        messages << name << ':' << chunk.firstLine + static_cast<long>(i) << ": "
+                 << chunk.problems[i] << '\n';
+        chunk.output += "error\n";
+        allWellFormed = false;
+        break;
+    }
+  }
+  results.write(chunk.output.data(), static_cast<std::streamsize>(chunk.output.size()));
+  return allWellFormed;
+}
+
+}  // namespace
+
+ChunkedEvaluator::ChunkedEvaluator(unsigned threads, std::size_t chunkLines)
+    : threads_(threads), chunkLines_(chunkLines) {}
+
+bool ChunkedEvaluator::evaluateSource(std::istream& in, const std::string& name,
+                                      std::ostream& results, std::ostream& messages) {
+  bool allWellFormed = true;
+  LineChunk* reading = &chunks_[0];
+  LineChunk* evaluating = &chunks_[1];
+  bool more = readChunk(in, chunkLines_, 1, *reading);
+  while (more) {
+    std::swap(reading, evaluating);
+    // The future's destructor waits for the evaluation, also when reading
+    // the next chunk throws.
+    std::future<void> evaluated = std::async(
+        std::launch::async, [this, evaluating] { evaluateChunk(threads_, *evaluating); });
+    const long nextLine = evaluating->firstLine + static_cast<long>(evaluating->lineCount);
+    more = readChunk(in, chunkLines_, nextLine, *reading);
+    evaluated.get();
+    if (!reportChunk(name, *evaluating, results, messages)) allWellFormed = false;
+  }
+  return allWellFormed;
+}
+
+}  // namespace varnoke::eval

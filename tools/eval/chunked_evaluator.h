@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstddef>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+#include "tools/eval/vector_line.h"
+
+namespace varnoke::eval {
+
+// Lines read at a time unless the caller says otherwise: long runs of work
+// for the threads to share, and a few tens of megabytes of buffers even
+// for long lines.
+constexpr std::size_t defaultChunkLines = 65536;
+
+// A run of input lines and what became of them.
+struct LineChunk {
+  long firstLine = 1;                 // number of the first line in its source
+  std::size_t lineCount = 0;          // lines in use
+  std::vector<std::string> lines;     // grows to the chunk size, then reused
+  std::vector<LineKind> kinds;        // per line
+  std::vector<std::string> problems;  // per line, why a malformed one is
+  std::size_t vectorCount = 0;        // vector lines
+  std::vector<double> columns;        // their values, one vector after the other
+  std::vector<double> objectives;     // per vector
+  std::string output;                 // the result lines
+};
+
+// Evaluates decision-vector text a chunk of lines at a time: while the
+// threads parse and evaluate one chunk, the next is read, and then the
+// results of the first are written. Memory thus stays bounded for inputs
+// of any length, and the buffers are reused from one chunk and one source
+// to the next. The output does not depend on the number of threads or on
+// the chunk size.
+class ChunkedEvaluator {
+ public:
+  // Given:
+  //   threads      threads to parse and evaluate on, >= 1
+  //   chunkLines   lines read at a time, >= 1
+  explicit ChunkedEvaluator(unsigned threads, std::size_t chunkLines = defaultChunkLines);
+
+  // Evaluates every line of one source.
+  //
+  // Given:
+  //   in         the source, read to its end
+  //   name       the source's name in messages
+  // Returned (arguments):
+  //   results    per vector or malformed line, in input order, one line:
+  //              the objective as appendObjective writes it, or "error"
+  //   messages   per malformed line, in input order: "NAME:LINE: why"
+  // Returned (function value):
+  //              false if any line was malformed
+  //
+  // The standard allocation failure and std::system_error (no thread
+  // could be started) pass through, once every thread has ended; results
+  // then lack the chunks from the failing one on.
+  bool evaluateSource(std::istream& in, const std::string& name, std::ostream& results,
+                      std::ostream& messages);
+
+ private:
+  unsigned threads_;
+  std::size_t chunkLines_;
+  LineChunk chunks_[2];  // one being read while the other is evaluated
+};
+
+}  // namespace varnoke::eval

@@ -1,0 +1,136 @@
+#include "tools/eval/eval_command.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "gateway/mission.h"
+#include "tools/eval/eval_test_support.h"
+
+namespace {
+
+using varnoke::missionVectorSize;
+using varnoke::eval::evalUsage;
+using varnoke::eval::exitInputFailed;
+using varnoke::eval::exitSuccess;
+using varnoke::eval::exitUsage;
+using varnoke::eval::runEval;
+using varnoke::eval::test::boxCandidates;
+using varnoke::eval::test::ExpectedRun;
+
+struct Outcome {
+  int status;
+  std::string results;
+  std::string messages;
+};
+
+Outcome run(const std::vector<std::string>& arguments, const std::string& input) {
+  std::istringstream in(input);
+  std::ostringstream results;
+  std::ostringstream messages;
+  const int status = runEval(arguments, in, results, messages);
+  return {status, results.str(), messages.str()};
+}
+
+// Enough vectors that every thread of three parses and evaluates a share,
+// with a malformed line in the middle.
+ExpectedRun manyVectors() {
+  const std::size_t count = 1000;
+  const std::vector<double> box = boxCandidates(count);
+  ExpectedRun expected("<stdin>");
+  for (std::size_t j = 0; j < count; ++j) {
+    if (j == count / 2) expected.addMalformed("1 2 3 4", "expected 22 numbers, found 4");
+    expected.addVector(box.data() + j * missionVectorSize);
+  }
+  return expected;
+}
+
+TEST(RunEval, PrintsTheSameForEveryThreadCount) {
+  const ExpectedRun expected = manyVectors();
+  const std::vector<std::vector<std::string>> commandLines = {
+      {"--threads", "1"}, {"--threads", "2"}, {"--threads=3"}, {}};
+  for (const std::vector<std::string>& arguments : commandLines) {
+    SCOPED_TRACE(arguments.empty() ? "default" : arguments.back());
+    const Outcome outcome = run(arguments, expected.input());
+    EXPECT_EQ(outcome.status, exitInputFailed);
+    EXPECT_EQ(outcome.results, expected.results());
+    EXPECT_EQ(outcome.messages, expected.messages());
+  }
+}
+
+TEST(RunEval, ReadsALastLineWithoutLineBreak) {
+  const std::vector<double> box = boxCandidates(2);
+  ExpectedRun expected("<stdin>");
+  expected.addVector(box.data());
+  expected.addVector(box.data() + missionVectorSize);
+  std::string input = expected.input();
+  input.pop_back();
+
+  const Outcome outcome = run({"--threads", "2", "-"}, input);
+  EXPECT_EQ(outcome.status, exitSuccess);
+  EXPECT_EQ(outcome.results, expected.results());
+}
+
+// Written counts that name no count of threads, each with the reason given.
+struct BadCountCase {
+  const char* name;
+  std::vector<std::string> arguments;
+  std::string message;
+};
+
+const std::string needsCount =
+    "varnoke eval: --threads needs a whole number of threads, at least 1, ";
+
+const BadCountCase badCountCases[] = {
+    {"zero", {"--threads", "0"}, needsCount + "not \"0\""},
+    {"negative", {"--threads", "-2"}, needsCount + "not \"-2\""},
+    {"word", {"--threads", "two"}, needsCount + "not \"two\""},
+    {"fraction", {"--threads", "1.5"}, needsCount + "not \"1.5\""},
+    {"sign", {"--threads=+3"}, needsCount + "not \"+3\""},
+    {"trailing letter", {"--threads=3x"}, needsCount + "not \"3x\""},
+    {"empty after =", {"--threads="}, needsCount + "not \"\""},
+    {"beyond 32 bits", {"--threads", "4294967296"}, needsCount + "not \"4294967296\""},
+    {"missing", {"file.txt", "--threads"}, "varnoke eval: --threads needs a number of threads"},
+};
+
+TEST(RunEval, RejectsThreadCountsThatAreNoCount) {
+  for (const BadCountCase& c : badCountCases) {
+    SCOPED_TRACE(c.name);
+    const Outcome outcome = run(c.arguments, "");
+    EXPECT_EQ(outcome.status, exitUsage);
+    EXPECT_EQ(outcome.results, "");
+    EXPECT_EQ(outcome.messages, c.message + "\n\n" + evalUsage);
+  }
+}
+
+TEST(RunEval, AcceptsAnyPositiveThreadCount) {
+  const std::vector<double> box = boxCandidates(1);
+  ExpectedRun expected("<stdin>");
+  expected.addVector(box.data());
+  // More threads than vectors: the evaluation uses as many as it can.
+  for (const std::string count : {"1", "007", "4294967295"}) {
+    SCOPED_TRACE(count);
+    const Outcome outcome = run({"--threads", count}, expected.input());
+    EXPECT_EQ(outcome.status, exitSuccess);
+    EXPECT_EQ(outcome.results, expected.results());
+    EXPECT_EQ(outcome.messages, "");
+  }
+}
+
+TEST(RunEval, HelpDescribesTheThreadOption) {
+  const Outcome outcome = run({"--help"}, "");
+  EXPECT_EQ(outcome.status, exitSuccess);
+  EXPECT_EQ(outcome.results, evalUsage);
+  EXPECT_NE(outcome.results.find("usage: varnoke eval [--threads N] [FILE...]"), std::string::npos);
+  EXPECT_NE(outcome.results.find("--threads N"), std::string::npos);
+}
+
+TEST(RunEval, TakesEveryArgumentAfterDoubleDashAsAFile) {
+  const Outcome outcome = run({"--", "--threads"}, "");
+  EXPECT_EQ(outcome.status, exitInputFailed);
+  EXPECT_EQ(outcome.messages, "varnoke eval: cannot read --threads\n");
+}
+
+}  // namespace
