@@ -46,7 +46,9 @@ void solveLambert(const Vector3& r1, const Vector3& r2, double t, double mu, int
                   Vector3& vel1, Vector3& vel2, double& a, double& p, double& theta,
                   int& iterations) {
   if (t <= 0.0) {
-    std::cout << "ERROR in Lambert Solver: Negative Time in input." << std::endl;
+    // One write for the whole line, so that lines from concurrent
+    // evaluations never interleave; then flush, as an end of line would.
+    std::cout << "ERROR in Lambert Solver: Negative Time in input.\n" << std::flush;
     return;
   }
 
