@@ -1,5 +1,5 @@
 % In the module folder a call reaches the compiled module while help reads the
-% text of varnoke.m beside it.
+% text of the .m file beside it, for varnoke and for varnoke_batch.
 %
 % Usage: octave-cli help_test.m MODULE_DIR
 
@@ -7,16 +7,26 @@ args = argv();
 addpath(args{1});
 
 failures = 0;
-[~, ~, extension] = fileparts(which('varnoke'));
-if !strcmp(extension, '.mex')
-  printf('FAIL varnoke resolves to %s\n', which('varnoke'));
-  failures += 1;
-end
-text = evalc('help varnoke');
-for expected = {'f = varnoke(x)', 'departure epoch (MJD2000 days)', 'Expected a column vector of size 22'}
-  if isempty(strfind(text, expected{1}))
-    printf('FAIL help text lacks "%s"\n', expected{1});
+expected_texts = {
+  'varnoke', {'f = varnoke(x)', 'departure epoch (MJD2000 days)', ...
+              'Expected a column vector of size 22'}
+  'varnoke_batch', {'f = varnoke_batch(X)', '22xM real double matrix', 'help varnoke', ...
+                    'Expected a matrix with 22 rows, one decision vector per column', ...
+                    'Expected real double values: convert x with double(x) and full(x)'}
+};
+for k = 1:rows(expected_texts)
+  name = expected_texts{k, 1};
+  [~, ~, extension] = fileparts(which(name));
+  if !strcmp(extension, '.mex')
+    printf('FAIL %s resolves to %s\n', name, which(name));
     failures += 1;
+  end
+  text = evalc(['help ' name]);
+  for expected = expected_texts{k, 2}
+    if isempty(strfind(text, expected{1}))
+      printf('FAIL help %s lacks "%s"\n', name, expected{1});
+      failures += 1;
+    end
   end
 end
 exit(failures != 0);

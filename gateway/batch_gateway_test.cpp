@@ -1,0 +1,217 @@
+// The batch module as a host sees it: loaded from its file, called through
+// the in-process host, its rejections read from the host's error call, its
+// objectives compared with those of the single-call module.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "gateway/batch_gateway_test_support.h"
+#include "gateway/gateway_test_support.h"
+#include "gateway/host/host.h"
+#include "gateway/mission.h"
+
+namespace {
+
+using varnoke::missionVectorSize;
+using varnoke::host::ArrayClass;
+using varnoke::host::ArrayHandle;
+using varnoke::host::callGateway;
+using varnoke::host::CallOutcome;
+using varnoke::host::createArray;
+using varnoke::host::liveArrayCount;
+using varnoke::test::batchGateway;
+using varnoke::test::gateway;
+using varnoke::test::missionColumn;
+using varnoke::test::missionMatrix;
+using varnoke::test::sampleVector;
+
+const double nan = std::numeric_limits<double>::quiet_NaN();
+const double inf = std::numeric_limits<double>::infinity();
+
+const char* const countMessage =
+    "varnoke_batch expects one input matrix and returns one result row: f = varnoke_batch(X)";
+const char* const shapeMessage = "Expected a matrix with 22 rows, one decision vector per column";
+const char* const classMessage =
+    "Expected real double values: convert x with double(x) and full(x)";
+
+std::uint64_t bitsOf(double value) {
+  std::uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+// The single output of a call that returned: a 1xM real double row.
+std::vector<double> rowResult(const CallOutcome& outcome, std::size_t m) {
+  EXPECT_FALSE(outcome.rejected) << outcome.message;
+  if (outcome.rejected || outcome.outputs.size() != 1 || !outcome.outputs[0]) {
+    ADD_FAILURE() << "no result in the first output slot";
+    return {};
+  }
+  const mxArray* result = outcome.outputs[0].get();
+  EXPECT_TRUE(mxIsDouble(result));
+  EXPECT_FALSE(mxIsComplex(result));
+  EXPECT_FALSE(mxIsSparse(result));
+  EXPECT_EQ(mxGetM(result), 1u);
+  EXPECT_EQ(mxGetN(result), m);
+  if (mxGetN(result) != m) return {};
+  const double* values = mxGetPr(result);
+  return std::vector<double>(values, values + m);
+}
+
+// What the single-call module returns for one column.
+double singleCallObjective(const double* column) {
+  const ArrayHandle input = missionColumn({column, column + missionVectorSize});
+  const CallOutcome outcome = callGateway(gateway(), 1, {input.get()});
+  EXPECT_FALSE(outcome.rejected) << outcome.message;
+  return outcome.rejected ? nan : *mxGetPr(outcome.outputs[0].get());
+}
+
+// A malformed call and the message that rejects it. The input is an array
+// of zeros, passed inputCount times.
+struct RejectionCase {
+  const char* name;
+  int nlhs;
+  int inputCount;
+  ArrayClass arrayClass;
+  mwSize m;
+  mwSize n;
+  mxComplexity complexity;
+  bool sparse;
+  const char* message;
+};
+
+const RejectionCase rejectionCases[] = {
+    {"NoOutput", 0, 1, ArrayClass::Double, 22, 3, mxREAL, false, countMessage},
+    {"TwoOutputs", 2, 1, ArrayClass::Double, 22, 3, mxREAL, false, countMessage},
+    {"NoInput", 1, 0, ArrayClass::Double, 22, 3, mxREAL, false, countMessage},
+    {"TwoInputs", 1, 2, ArrayClass::Double, 22, 3, mxREAL, false, countMessage},
+    {"RowVector", 1, 1, ArrayClass::Double, 1, 22, mxREAL, false, shapeMessage},
+    {"TwentyOneRows", 1, 1, ArrayClass::Double, 21, 3, mxREAL, false, shapeMessage},
+    {"TwentyThreeRows", 1, 1, ArrayClass::Double, 23, 1, mxREAL, false, shapeMessage},
+    {"Transposed", 1, 1, ArrayClass::Double, 3, 22, mxREAL, false, shapeMessage},
+    {"Empty", 1, 1, ArrayClass::Double, 0, 0, mxREAL, false, shapeMessage},
+    // The shape is checked before the class.
+    {"Int32Transposed", 1, 1, ArrayClass::Int32, 3, 22, mxREAL, false, shapeMessage},
+    {"Single", 1, 1, ArrayClass::Single, 22, 3, mxREAL, false, classMessage},
+    {"SingleWithoutColumns", 1, 1, ArrayClass::Single, 22, 0, mxREAL, false, classMessage},
+    {"Int32", 1, 1, ArrayClass::Int32, 22, 3, mxREAL, false, classMessage},
+    {"Logical", 1, 1, ArrayClass::Logical, 22, 3, mxREAL, false, classMessage},
+    {"Char", 1, 1, ArrayClass::Char, 22, 3, mxREAL, false, classMessage},
+    {"Complex", 1, 1, ArrayClass::Double, 22, 3, mxCOMPLEX, false, classMessage},
+    {"Sparse", 1, 1, ArrayClass::Double, 22, 3, mxREAL, true, classMessage},
+};
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const RejectionCase& c, std::ostream* os) { *os << c.name; }
+
+class BatchGatewayRejects : public testing::TestWithParam<RejectionCase> {};
+
+TEST_P(BatchGatewayRejects, WithItsMessageAndLeavesNothing) {
+  const RejectionCase& c = GetParam();
+  const ArrayHandle input = createArray(c.arrayClass, c.m, c.n, c.complexity, c.sparse);
+  const std::size_t arraysBefore = liveArrayCount();
+
+  const CallOutcome outcome =
+      callGateway(batchGateway(), c.nlhs, std::vector<const mxArray*>(c.inputCount, input.get()));
+
+  EXPECT_TRUE(outcome.rejected);
+  EXPECT_EQ(outcome.message, c.message);
+  EXPECT_TRUE(outcome.outputs.empty());
+  EXPECT_EQ(liveArrayCount(), arraysBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BatchGatewayRejects, testing::ValuesIn(rejectionCases),
+                         [](const testing::TestParamInfo<RejectionCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// Three columns: the sample, one with a later departure, one with NaN.
+std::vector<double> threeColumns() {
+  std::vector<double> columns = sampleVector();
+  std::vector<double> later = sampleVector();
+  later[0] += 100.0;
+  std::vector<double> withNaN = sampleVector();
+  withNaN[5] = nan;
+  columns.insert(columns.end(), later.begin(), later.end());
+  columns.insert(columns.end(), withNaN.begin(), withNaN.end());
+  return columns;
+}
+
+TEST(BatchGateway, ReturnsOneRowOfTheColumnsObjectives) {
+  const std::vector<double> columns = threeColumns();
+  const ArrayHandle input = missionMatrix(columns);
+
+  const std::vector<double> row = rowResult(callGateway(batchGateway(), 1, {input.get()}), 3);
+
+  ASSERT_EQ(row.size(), 3u);
+  for (std::size_t j = 0; j < 3; ++j) {
+    const double* column = columns.data() + j * missionVectorSize;
+    const varnoke::DecisionVector x{{column, column + missionVectorSize}};
+    EXPECT_EQ(bitsOf(row[j]), bitsOf(varnoke::missionObjective(x))) << "column " << j;
+  }
+}
+
+TEST(BatchGateway, NoColumnsGiveAnEmptyRow) {
+  const ArrayHandle input = createArray(ArrayClass::Double, 22, 0);
+  const std::size_t arraysBefore = liveArrayCount();
+  {
+    const CallOutcome outcome = callGateway(batchGateway(), 1, {input.get()});
+    EXPECT_TRUE(rowResult(outcome, 0).empty());
+    EXPECT_EQ(liveArrayCount(), arraysBefore + 1);
+  }
+  EXPECT_EQ(liveArrayCount(), arraysBefore);
+}
+
+TEST(BatchGateway, KeepsOnlyTheResultThatTheCallerHolds) {
+  const ArrayHandle input = missionMatrix(threeColumns());
+  const std::size_t arraysBefore = liveArrayCount();
+  {
+    const CallOutcome outcome = callGateway(batchGateway(), 1, {input.get()});
+    EXPECT_EQ(liveArrayCount(), arraysBefore + 1);
+  }
+  EXPECT_EQ(liveArrayCount(), arraysBefore);
+}
+
+// Columns that vary every kind of entry, non-finite ones and one whose
+// first Lambert arc has no time among them; enough of them that the
+// module shares them among threads wherever there is more than one core.
+std::vector<double> variedColumns() {
+  std::vector<double> columns;
+  const std::vector<double> sample = sampleVector();
+  for (int j = 0; j < 64; ++j) {
+    std::vector<double> column = sample;
+    column[j % missionVectorSize] *= 1.0 + 0.01 * j;
+    columns.insert(columns.end(), column.begin(), column.end());
+  }
+  const double specials[][2] = {{0, nan}, {1, inf}, {8, -inf}, {21, nan}, {9, 1.0}};
+  for (const auto& special : specials) {
+    std::vector<double> column = sample;
+    column[static_cast<int>(special[0])] = special[1];
+    columns.insert(columns.end(), column.begin(), column.end());
+  }
+  const std::vector<double> allNaN(missionVectorSize, nan);
+  columns.insert(columns.end(), allNaN.begin(), allNaN.end());
+  return columns;
+}
+
+TEST(BatchGateway, EveryColumnBitIdenticalToASingleCall) {
+  const std::vector<double> columns = variedColumns();
+  const std::size_t m = columns.size() / missionVectorSize;
+  const ArrayHandle input = missionMatrix(columns);
+
+  const std::vector<double> row = rowResult(callGateway(batchGateway(), 1, {input.get()}), m);
+
+  ASSERT_EQ(row.size(), m);
+  for (std::size_t j = 0; j < m; ++j) {
+    EXPECT_EQ(bitsOf(row[j]), bitsOf(singleCallObjective(columns.data() + j * missionVectorSize)))
+        << "column " << j;
+  }
+}
+
+}  // namespace
