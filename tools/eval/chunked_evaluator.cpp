@@ -102,18 +102,25 @@ bool ChunkedEvaluator::evaluateSource(std::istream& in, const std::string& name,
                                       std::ostream& results, std::ostream& messages) {
   bool allWellFormed = true;
   LineChunk* reading = &chunks_[0];
-  LineChunk* evaluating = &chunks_[1];
+  LineChunk* evaluated = nullptr;  // the previous chunk, not yet reported
   bool more = readChunk(in, chunkLines_, 1, *reading);
   while (more) {
-    std::swap(reading, evaluating);
-    // The future's destructor waits for the evaluation, also when reading
-    // the next chunk throws.
-    std::future<void> evaluated = std::async(
+    LineChunk* evaluating = reading;
+    // The future's destructor waits for the evaluation, also when writing
+    // or reading below throws.
+    std::future<void> evaluation = std::async(
         std::launch::async, [this, evaluating] { evaluateChunk(threads_, *evaluating); });
+    reading = evaluating == &chunks_[0] ? &chunks_[1] : &chunks_[0];
+    if (evaluated != nullptr && !reportChunk(name, *evaluated, results, messages)) {
+      allWellFormed = false;
+    }
     const long nextLine = evaluating->firstLine + static_cast<long>(evaluating->lineCount);
     more = readChunk(in, chunkLines_, nextLine, *reading);
-    evaluated.get();
-    if (!reportChunk(name, *evaluating, results, messages)) allWellFormed = false;
+    evaluation.get();
+    evaluated = evaluating;
+  }
+  if (evaluated != nullptr && !reportChunk(name, *evaluated, results, messages)) {
+    allWellFormed = false;
   }
   return allWellFormed;
 }

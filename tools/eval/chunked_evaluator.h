@@ -28,8 +28,8 @@ struct LineChunk {
 };
 
 // Evaluates decision-vector text a chunk of lines at a time: while the
-// threads parse and evaluate one chunk, the next is read, and then the
-// results of the first are written. Memory thus stays bounded for inputs
+// threads parse and evaluate one chunk, the results of the chunk before
+// are written and the chunk after is read into its buffers. Memory thus stays bounded for inputs
 // of any length, and the buffers are reused from one chunk and one source
 // to the next. The output does not depend on the number of threads or on
 // the chunk size.
@@ -61,7 +61,7 @@ class ChunkedEvaluator {
  private:
   unsigned threads_;
   std::size_t chunkLines_;
-  LineChunk chunks_[2];  // one being read while the other is evaluated
+  LineChunk chunks_[2];  // one evaluated while the other is written, then read into
 };
 
 }  // namespace varnoke::eval

@@ -1,7 +1,6 @@
 #include "tools/eval/vector_line.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
@@ -13,7 +12,11 @@ namespace varnoke::eval {
 
 namespace {
 
-bool isSpace(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
+// White space of the C locale, the one that the program runs in, without
+// std::isspace's locale lookup for every character.
+bool isSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
 
 bool endsToken(char c) { return c == ',' || isSpace(c); }
 
