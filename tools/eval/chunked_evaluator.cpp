@@ -72,6 +72,7 @@ bool reportChunk(const std::string& name, LineChunk& chunk, std::ostream& result
                  std::ostream& messages) {
   bool allWellFormed = true;
   chunk.output.clear();
+  chunk.messageText.clear();
   std::size_t next = 0;
   for (std::size_t i = 0; i < chunk.lineCount; ++i) {
     switch (chunk.kinds[i]) {
@@ -82,13 +83,16 @@ bool reportChunk(const std::string& name, LineChunk& chunk, std::ostream& result
         chunk.output += '\n';
         break;
       case LineKind::Malformed:
-        messages << name << ':' << chunk.firstLine + static_cast<long>(i) << ": "
-                 << chunk.problems[i] << '\n';
+        chunk.messageText += name + ':' + std::to_string(chunk.firstLine + static_cast<long>(i)) +
+                             ": " + chunk.problems[i] + '\n';
         chunk.output += "error\n";
         allWellFormed = false;
         break;
     }
   }
+  // One write each: the threads evaluating the next chunk may write Lambert
+  // reports to standard error meanwhile, which must not split a message.
+  messages.write(chunk.messageText.data(), static_cast<std::streamsize>(chunk.messageText.size()));
   results.write(chunk.output.data(), static_cast<std::streamsize>(chunk.output.size()));
   return allWellFormed;
 }

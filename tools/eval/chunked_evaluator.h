@@ -25,6 +25,7 @@ struct LineChunk {
   std::vector<double> columns;        // their values, one vector after the other
   std::vector<double> objectives;     // per vector
   std::string output;                 // the result lines
+  std::string messageText;            // the messages for malformed lines
 };
 
 // Evaluates decision-vector text a chunk of lines at a time: while the
