@@ -41,16 +41,19 @@ struct EvalRequest {
 
 // A thread count as written: decimal digits only, at least 1.
 bool readThreadCount(const std::string& text, unsigned& threads) {
-  if (text.empty() || text.size() > 10) return false;
+  if (text.empty()) return false;
   unsigned long long value = 0;
   for (char c : text) {
     if (c < '0' || c > '9') return false;
     value = value * 10 + static_cast<unsigned>(c - '0');
+    if (value > UINT_MAX) return false;
   }
-  if (value < 1 || value > UINT_MAX) return false;
+  if (value == 0) return false;
   threads = static_cast<unsigned>(value);
   return true;
 }
+
+const std::string threadsOption = "--threads";
 
 // Reads the command line; false with the reason for a usage error.
 bool readRequest(const std::vector<std::string>& arguments, EvalRequest& request,
@@ -64,13 +67,13 @@ bool readRequest(const std::vector<std::string>& arguments, EvalRequest& request
       optionsEnded = true;
     } else if (argument == "--help" || argument == "-h") {
       request.help = true;
-    } else if (argument == "--threads" || argument.rfind("--threads=", 0) == 0) {
-      const bool joined = argument != "--threads";
+    } else if (argument == threadsOption || argument.rfind(threadsOption + '=', 0) == 0) {
+      const bool joined = argument != threadsOption;  // --threads=N
       if (!joined && i + 1 == arguments.size()) {
         problem = "--threads needs a number of threads";
         return false;
       }
-      const std::string count = joined ? argument.substr(10) : arguments[++i];
+      const std::string count = joined ? argument.substr(threadsOption.size() + 1) : arguments[++i];
       if (!readThreadCount(count, request.threads)) {
         problem = "--threads needs a whole number of threads, at least 1, not \"" + count + "\"";
         return false;

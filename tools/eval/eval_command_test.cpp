@@ -110,7 +110,7 @@ TEST(RunEval, AcceptsAnyPositiveThreadCount) {
   ExpectedRun expected("<stdin>");
   expected.addVector(box.data());
   // More threads than vectors: the evaluation uses as many as it can.
-  for (const std::string count : {"1", "007", "4294967295"}) {
+  for (const std::string count : {"1", "007", "000000000002", "4294967295"}) {
     SCOPED_TRACE(count);
     const Outcome outcome = run({"--threads", count}, expected.input());
     EXPECT_EQ(outcome.status, exitSuccess);
