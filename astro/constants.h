@@ -32,8 +32,8 @@ constexpr int bodyMuCount = 9;
 constexpr double planetRadius[6] = {2440.0, 6052.0, 6378.0, 3397.0, 71492.0, 60330.0};
 constexpr int planetRadiusCount = 6;
 
-constexpr double sunMu = 1.32712428e11;      // km^3/s^2, same double as bodyMu[0]
-constexpr double auKm = 149597870.66;        // km per astronomical unit
+constexpr double sunMu = 1.32712428e11;            // km^3/s^2, same double as bodyMu[0]
+constexpr double auKm = 149597870.66;              // km per astronomical unit
 constexpr double sunMuOverAu = 887.1277874109816;  // sunMu / auKm (km^2/s^2)
 constexpr double secondsPerDay = 86400.0;
 constexpr double daysPerYear = 365.25;

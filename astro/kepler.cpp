@@ -128,8 +128,7 @@ double IntervalSolver::solve(Function1D& f) {
     if (sigma * fL > sigma * fx && sigma * fx > sigma * fR) {
       const double D = (fL - fR) * (fL - fx) * (fR - fx);
       if (D != 0.0) {
-        const double s =
-            (fx * ((lower - x) * fR * (fR - fx) - (upper - x) * fL * (fL - fx))) / D;
+        const double s = (fx * ((lower - x) * fR * (fR - fx) - (upper - x) * fL * (fL - fx))) / D;
         if (lower - x < s && s < upper - x) {
           if (sigma * fx > 0.0) {
             lower = x;

@@ -8,8 +8,8 @@
 
 namespace varnoke {
 
-void customBodyEphemeris(double jd, double epochMjd, const double elements[6],
-                         Vector3& position, Vector3& velocity) {
+void customBodyEphemeris(double jd, double epochMjd, const double elements[6], Vector3& position,
+                         Vector3& velocity) {
   const double pi = std::acos(-1.0);
   const double degree = pi / degreesPerHalfTurn;
 

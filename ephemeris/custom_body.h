@@ -16,7 +16,7 @@ namespace varnoke {
 //   velocity   km/s, written in full
 //
 // Out of domain: e > 1 or a <= 0 yields a NaN state.
-void customBodyEphemeris(double jd, double epochMjd, const double elements[6],
-                         Vector3& position, Vector3& velocity);
+void customBodyEphemeris(double jd, double epochMjd, const double elements[6], Vector3& position,
+                         Vector3& velocity);
 
 }  // namespace varnoke

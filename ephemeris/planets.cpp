@@ -87,8 +87,8 @@ const MeanElementFit planetFits[8] = {
 // Code 9, a quintic fit in Julian centuries from MJD2000 0.
 const MeanElementFit plutoFit = {
     5,
-    {39.3404196125252, 4.33305138120726, -22.93749932403733, 48.76336720791873,
-     -45.52494862462379, 15.55134951783384},
+    {39.3404196125252, 4.33305138120726, -22.93749932403733, 48.76336720791873, -45.52494862462379,
+     15.55134951783384},
     {0.24617365396517, 0.0919800174219, -0.57262288991447, 1.39163022881098, -1.46948451587683,
      0.5616415872162},
     {17.16690003784702, -0.49770248790479, 2.73751901890829, -6.26973695197547, 6.3627692739743,
@@ -121,8 +121,7 @@ void planetEphemeris(double mjd2000, int code, Vector3& position, Vector3& veloc
   }
   const bool pluto = code == 9;
   const MeanElementFit& fit = pluto ? plutoFit : planetFits[code - 1];
-  const double t =
-      pluto ? mjd2000 / daysPerCentury : (mjd2000 + daysPerCentury) / daysPerCentury;
+  const double t = pluto ? mjd2000 / daysPerCentury : (mjd2000 + daysPerCentury) / daysPerCentury;
 
   const double pi = std::acos(-1.0);
   const double degree = pi / degreesPerHalfTurn;

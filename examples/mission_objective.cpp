@@ -9,10 +9,10 @@
 int main() {
   // Departure epoch, launch speed and direction, five leg durations, five
   // manoeuvre fractions, four flyby radius factors, four plane angles.
-  const varnoke::DecisionVector x{{1533.11, 4.11104, 0.737055, 0.766931, 365.242, 711.623, 260.904,
-                                   730.484, 1850.0, 0.396952, 0.804486, 0.278772, 0.137629,
-                                   0.404203, 2.82172, 1.05, 3.27727, 1.18023, -1.52501, 1.80682,
-                                   -1.65377, -1.89387}};
+  const varnoke::DecisionVector x{{1533.11,  4.11104,  0.737055, 0.766931, 365.242,  711.623,
+                                   260.904,  730.484,  1850.0,   0.396952, 0.804486, 0.278772,
+                                   0.137629, 0.404203, 2.82172,  1.05,     3.27727,  1.18023,
+                                   -1.52501, 1.80682,  -1.65377, -1.89387}};
 
   varnoke::TrajectoryProblem problem = varnoke::missionProblem();
   double objective = 0.0;

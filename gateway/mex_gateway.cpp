@@ -3,9 +3,8 @@
 // The host's error call never returns, so every check runs before anything
 // is allocated and no object with a destructor is alive at an error call.
 
-#include "mex.h"
-
 #include "gateway/mission.h"
+#include "mex.h"
 
 extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   if (nlhs != 1 || nrhs != nlhs) {

@@ -27,7 +27,7 @@ struct DecisionVector {
 
   double departureEpoch() const { return entries[0]; }     // MJD2000 days
   double launchExcessSpeed() const { return entries[1]; }  // km/s
-  double launchU() const { return entries[2]; }  // in-plane angle 2 pi u
+  double launchU() const { return entries[2]; }            // in-plane angle 2 pi u
   double launchV() const { return entries[3]; }  // out-of-plane angle acos(2 v - 1) - pi/2
   double legDuration(int i) const { return entries[4 + i]; }  // days
   double manoeuvreFraction(int n, int i) const { return entries[n + 3 + i]; }
@@ -53,8 +53,8 @@ struct TrajectoryProblem {
   double targetPericentreRadius = 0.0;  // km, orbit insertion only
   // a (AU), e, i, raan, argument of pericentre, mean anomaly (degrees).
   double customElements[6] = {};
-  double customEpoch = 0.0;  // MJD of customElements
-  double customMu = 0.0;     // km^3/s^2
+  double customEpoch = 0.0;             // MJD of customElements
+  double customMu = 0.0;                // km^3/s^2
   double targetDistance = 0.0;          // AU, TimeToReachDistance only
   double totalDeltaVThreshold = 0.0;    // km/s, TimeToReachDistance only
   double onboardDeltaVThreshold = 0.0;  // km/s, TimeToReachDistance only

@@ -44,8 +44,7 @@ double coastManoeuvreAndArc(const Vector3& r0, const Vector3& v0, double eta, do
 
 }  // namespace
 
-double departureLeg(const DecisionVector& x, TrajectoryProblem& problem,
-                    Vector3& arrivalVelocity) {
+double departureLeg(const DecisionVector& x, TrajectoryProblem& problem, Vector3& arrivalVelocity) {
   const int n = static_cast<int>(problem.sequence.size());
   const Vector3& r0 = problem.positions[0];
   const Vector3& V0 = problem.velocities[0];
@@ -72,8 +71,8 @@ double departureLeg(const DecisionVector& x, TrajectoryProblem& problem,
       speed * (cosTheta * cosPhi * i.z + sinTheta * cosPhi * j.z + sinPhi * k.z)};
   const Vector3 vLaunch{V0.x + vInfinity.x, V0.y + vInfinity.y, V0.z + vInfinity.z};
 
-  const double dv = coastManoeuvreAndArc(r0, vLaunch, x.manoeuvreFraction(n, 0),
-                                         x.legDuration(0), problem.positions[1], arrivalVelocity);
+  const double dv = coastManoeuvreAndArc(r0, vLaunch, x.manoeuvreFraction(n, 0), x.legDuration(0),
+                                         problem.positions[1], arrivalVelocity);
   problem.deltaV[0] = dv;
   return dv;
 }
@@ -99,12 +98,12 @@ void flybyOutgoingVelocity(const Vector3& incoming, const Vector3& body, double 
   const double cosGamma = std::cos(planeAngle);
   const double sinGamma = std::sin(planeAngle);
   outgoing = {
-      body.x + relativeSpeed * (cosDelta * e1.x + cosGamma * sinDelta * e2.x +
-                                sinGamma * sinDelta * e3.x),
-      body.y + relativeSpeed * (cosDelta * e1.y + cosGamma * sinDelta * e2.y +
-                                sinGamma * sinDelta * e3.y),
-      body.z + relativeSpeed * (cosDelta * e1.z + cosGamma * sinDelta * e2.z +
-                                sinGamma * sinDelta * e3.z)};
+      body.x + relativeSpeed *
+                   (cosDelta * e1.x + cosGamma * sinDelta * e2.x + sinGamma * sinDelta * e3.x),
+      body.y + relativeSpeed *
+                   (cosDelta * e1.y + cosGamma * sinDelta * e2.y + sinGamma * sinDelta * e3.y),
+      body.z + relativeSpeed *
+                   (cosDelta * e1.z + cosGamma * sinDelta * e2.z + sinGamma * sinDelta * e3.z)};
 }
 
 double flybyLeg(const DecisionVector& x, TrajectoryProblem& problem, int k,

@@ -123,8 +123,7 @@ void solveLambert(const Vector3& r1, const Vector3& r2, double t, double mu, int
   const double vt1 = std::sqrt(p);
   Vector3 u1;
   cross(normal, r1Hat, u1);
-  vel1 = {u1.x * vt1 + r1Hat.x * sigma, u1.y * vt1 + r1Hat.y * sigma,
-          u1.z * vt1 + r1Hat.z * sigma};
+  vel1 = {u1.x * vt1 + r1Hat.x * sigma, u1.y * vt1 + r1Hat.y * sigma, u1.z * vt1 + r1Hat.z * sigma};
 
   const double vt2 = vt1 / rho;
   const double vr2 = (vt1 - vt2) / std::tan(theta * 0.5) - sigma;
