@@ -23,12 +23,10 @@ constexpr double secantTolerance = 1e-11;
 // 1e7.
 constexpr int maxSecantSteps = 1000000;
 
-}  // namespace
-
-double lambertFlightTime(double x, double s, double c, int longWay) {
+// The flight time of lambertFlightTime, handing back the conic's auxiliary
+// angles alpha and beta as well, for the solver to reuse.
+double flightTimeAndAngles(double x, double s, double c, int longWay, double& alpha, double& beta) {
   const double a = s * 0.5 / (1.0 - x * x);
-  double alpha;
-  double beta;
   if (x < 1.0) {
     beta = 2.0 * std::asin(std::sqrt((s - c) / (2.0 * a)));
     if (longWay) beta = -beta;
@@ -40,6 +38,14 @@ double lambertFlightTime(double x, double s, double c, int longWay) {
   }
   if (a > 0.0) return (alpha - std::sin(alpha) - (beta - std::sin(beta))) * (std::sqrt(a) * a);
   return -((std::sinh(alpha) - alpha - (std::sinh(beta) - beta)) * (std::sqrt(-a) * a));
+}
+
+}  // namespace
+
+double lambertFlightTime(double x, double s, double c, int longWay) {
+  double alpha;
+  double beta;
+  return flightTimeAndAngles(x, s, c, longWay, alpha, beta);
 }
 
 void solveLambert(const Vector3& r1, const Vector3& r2, double t, double mu, int longWay,
@@ -79,6 +85,9 @@ void solveLambert(const Vector3& r1, const Vector3& r2, double t, double mu, int
   double y1 = std::log(lambertFlightTime(-startX, s, c, longWay)) - logT;
   double y2 = std::log(lambertFlightTime(startX, s, c, longWay)) - logT;
   double xi = 0.0;
+  double x = 0.0;
+  double alpha;
+  double beta;
   int steps = 0;
   while (y1 != y2 && steps < maxSecantSteps) {
     ++steps;
@@ -86,25 +95,24 @@ void solveLambert(const Vector3& r1, const Vector3& r2, double t, double mu, int
     xi1 = xi2;
     y1 = y2;
     xi2 = xi;
-    y2 = std::log(lambertFlightTime(std::exp(xi) - 1.0, s, c, longWay)) - logT;
+    x = std::exp(xi) - 1.0;
+    y2 = std::log(flightTimeAndAngles(x, s, c, longWay, alpha, beta)) - logT;
     if (!(std::fabs(xi1 - xi) > secantTolerance)) break;
   }
   iterations = steps;
 
-  const double x = std::exp(xi) - 1.0;
+  // The last step formed alpha and beta of the final x from the same a,
+  // (s - c) / (-2a) being the same double as (c - s) / (2a). Without a step
+  // x is exp(0) - 1 = 0, the minimum-energy ellipse, whose angles are formed
+  // here.
+  if (steps == 0) flightTimeAndAngles(x, s, c, longWay, alpha, beta);
   a = am / (1.0 - x * x);
 
   double eta2;
   if (x < 1.0) {
-    double beta = 2.0 * std::asin(std::sqrt((s - c) / (2.0 * a)));
-    if (longWay) beta = -beta;
-    const double alpha = 2.0 * std::acos(x);
     const double q = std::sin((alpha - beta) * 0.5);
     eta2 = 2.0 * a * (q * q) / s;
   } else {
-    double beta = 2.0 * invSinh(std::sqrt((c - s) / (2.0 * a)));
-    if (longWay) beta = -beta;
-    const double alpha = 2.0 * invCosh(x);
     const double q = std::sinh((alpha - beta) * 0.5);
     eta2 = -2.0 * a * (q * q) / s;
   }
