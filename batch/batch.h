@@ -29,8 +29,8 @@ unsigned defaultBatchThreads();
 //
 // Out of domain: nothing is checked, as for a single evaluation; NaN and
 // infinite entries give their objectives, and a candidate whose arc time
-// is not positive prints the Lambert solver's line (with several threads
-// such lines may interleave). Starting a thread may throw
+// is not positive prints the Lambert solver's line (each line whole, but
+// with several threads in no fixed order). Starting a thread may throw
 // std::system_error and the set-up std::bad_alloc; threads already started
 // are joined before the exception leaves.
 void missionObjectives(const double* columns, std::size_t count, double* objectives,
