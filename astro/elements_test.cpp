@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "astro/constants.h"
+#include "testsupport/vector_checks.h"
 
 namespace varnoke {
 namespace {
@@ -15,17 +15,11 @@ const double eps = std::numeric_limits<double>::epsilon();
 const double pi = std::acos(-1.0);
 const double earthMu = 398600.4;  // km^3/s^2, any positive value serves
 
-double dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-
-Vector3 combine(double p, const Vector3& a, double q, const Vector3& b) {
-  return {p * a.x + q * b.x, p * a.y + q * b.y, p * a.z + q * b.z};
-}
-
-void expectVectorNear(const Vector3& actual, const Vector3& expected, double tolerance) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
+using testsupport::dot;
+using testsupport::expectVectorEq;
+using testsupport::expectVectorNear;
+using testsupport::scaled;
+using testsupport::sum;
 
 // The orbit's axes from its three angles: the node line N = (cos raan,
 // sin raan, 0), the orbit normal W = (sin i sin raan, -sin i cos raan, cos i),
@@ -43,7 +37,8 @@ OrbitAxes orbitAxes(const OrbitalElements& el) {
                       std::sin(el.i)};  // W x N
   const double cw = std::cos(el.argPericentre);
   const double sw = std::sin(el.argPericentre);
-  return {combine(cw, node, sw, ahead), combine(-sw, node, cw, ahead), normal};
+  return {sum(scaled(node, cw), scaled(ahead, sw)), sum(scaled(node, -sw), scaled(ahead, cw)),
+          normal};
 }
 
 // Distance from the focus at the anomaly: a (1 - e cos E) on an ellipse,
@@ -133,8 +128,7 @@ TEST(ConicElementsToState, StateObeysTheTwoBodyInvariants) {
     cross(r, v, h);
     const double hLength = std::sqrt(c.mu * c.el.a * (1 - c.el.e * c.el.e));
     const Vector3 normal = orbitAxes(c.el).W;
-    expectVectorNear(h, {hLength * normal.x, hLength * normal.y, hLength * normal.z},
-                     32 * eps * hLength);
+    expectVectorNear(h, scaled(normal, hLength), 32 * eps * hLength);
   }
 }
 
@@ -153,9 +147,8 @@ TEST(ConicElementsToState, ZeroAnomalyPlacesTheBodyAtPericentre) {
     const double rp = el.a * (1 - el.e);
     const double vp = std::sqrt(c.mu * (1 + el.e) / rp);
     const double amplification = isEllipse(c) ? 1.0 : el.e / (el.e - 1);
-    expectVectorNear(r, {rp * axes.P.x, rp * axes.P.y, rp * axes.P.z}, 8 * eps * rp);
-    expectVectorNear(v, {vp * axes.Q.x, vp * axes.Q.y, vp * axes.Q.z},
-                     8 * eps * amplification * vp);
+    expectVectorNear(r, scaled(axes.P, rp), 8 * eps * rp);
+    expectVectorNear(v, scaled(axes.Q, vp), 8 * eps * amplification * vp);
   }
 }
 
@@ -166,12 +159,8 @@ TEST(ElementsToState, AgreesWithConicElementsToStateOnEllipses) {
     Vector3 r1, v1, r2, v2;
     elementsToState(c.el, r1, v1, c.mu);
     conicElementsToState(c.el, c.mu, r2, v2);
-    EXPECT_EQ(r1.x, r2.x);
-    EXPECT_EQ(r1.y, r2.y);
-    EXPECT_EQ(r1.z, r2.z);
-    EXPECT_EQ(v1.x, v2.x);
-    EXPECT_EQ(v1.y, v2.y);
-    EXPECT_EQ(v1.z, v2.z);
+    expectVectorEq(r1, r2);
+    expectVectorEq(v1, v2);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "astro/constants.h"
+#include "testsupport/vector_checks.h"
 
 namespace varnoke {
 namespace {
@@ -14,11 +15,7 @@ const double eps = std::numeric_limits<double>::epsilon();
 const double inf = std::numeric_limits<double>::infinity();
 const double nan = std::numeric_limits<double>::quiet_NaN();
 
-void expectVectorEq(const Vector3& actual, const Vector3& expected) {
-  EXPECT_EQ(actual.x, expected.x);
-  EXPECT_EQ(actual.y, expected.y);
-  EXPECT_EQ(actual.z, expected.z);
-}
+using testsupport::expectVectorEq;
 
 // Small integers: every square, sum and root below is exact.
 struct NormCase {

@@ -13,6 +13,7 @@ using varnoke::auKm;
 using varnoke::planetEphemeris;
 using varnoke::sunMu;
 using varnoke::Vector3;
+using varnoke::testsupport::allNaN;
 using varnoke::testsupport::angleBetween;
 using varnoke::testsupport::distance;
 using varnoke::testsupport::orbitNormal;
@@ -119,8 +120,8 @@ void expectNaNState(double mjd2000, int code) {
   Vector3 r{1.0, 2.0, 3.0};
   Vector3 v{4.0, 5.0, 6.0};
   planetEphemeris(mjd2000, code, r, v);
-  EXPECT_TRUE(std::isnan(r.x) && std::isnan(r.y) && std::isnan(r.z));
-  EXPECT_TRUE(std::isnan(v.x) && std::isnan(v.y) && std::isnan(v.z));
+  EXPECT_TRUE(allNaN(r));
+  EXPECT_TRUE(allNaN(v));
 }
 
 TEST(PlanetEphemeris, PlutoFitFarFromItsOriginGivesNaN) {

@@ -7,16 +7,9 @@
 #include <cmath>
 
 #include "astro/vector.h"
+#include "testsupport/vector_checks.h"
 
 namespace varnoke::testsupport {
-
-inline double dot(const Vector3& u, const Vector3& w) { return u.x * w.x + u.y * w.y + u.z * w.z; }
-
-inline double distance(const Vector3& u, const Vector3& w) {
-  return norm({u.x - w.x, u.y - w.y, u.z - w.z});
-}
-
-inline Vector3 scaled(const Vector3& u, double k) { return {u.x * k, u.y * k, u.z * k}; }
 
 // What a state tells of its ellipse.
 struct RecoveredOrbit {

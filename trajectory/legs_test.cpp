@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "astro/constants.h"
+#include "testsupport/vector_checks.h"
 #include "trajectory/test_support.h"
 
 namespace varnoke {
@@ -19,18 +20,12 @@ const double nan = std::numeric_limits<double>::quiet_NaN();
 // leave behind and far below every wrong choice of direction, index or time.
 const double arcTolerance = 1e-6;  // km/s
 
-Vector3 plus(const Vector3& a, const Vector3& b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-Vector3 minus(const Vector3& a, const Vector3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-Vector3 times(double s, const Vector3& v) { return {s * v.x, s * v.y, s * v.z}; }
-double dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-
-void expectNear(const Vector3& actual, const Vector3& expected, double tolerance) {
-  EXPECT_NEAR(actual.x, expected.x, tolerance);
-  EXPECT_NEAR(actual.y, expected.y, tolerance);
-  EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
-
-bool isNaN(const Vector3& v) { return std::isnan(v.x) && std::isnan(v.y) && std::isnan(v.z); }
+using testsupport::allNaN;
+using testsupport::difference;
+using testsupport::dot;
+using testsupport::expectVectorNear;
+using testsupport::scaled;
+using testsupport::sum;
 
 // A piece of a heliocentric ellipse (semi-major axis a, eccentricity e) from
 // the end of its minor axis (E = pi/2, distance a) to its apocentre (E = pi),
@@ -108,18 +103,18 @@ TEST_F(DepartureLegTest, LaunchesAlongTheDirectionOfUAndV) {
   const double speed = 5.0;
   for (const LaunchDirectionCase& c : launchDirectionCases) {
     SCOPED_TRACE(c.name);
-    const Vector3 launched = plus(problem.velocities[0], times(speed, c.direction));
-    const double expected = norm(minus(tiltedArc.startVelocity, launched));
+    const Vector3 launched = sum(problem.velocities[0], scaled(c.direction, speed));
+    const double expected = norm(difference(tiltedArc.startVelocity, launched));
     Vector3 arrival;
     const double dv = departureLeg(launch(speed, c.u, c.v), problem, arrival);
     EXPECT_NEAR(dv, expected, arcTolerance);
     EXPECT_EQ(problem.deltaV[0], dv);
-    expectNear(arrival, tiltedArc.endVelocity, arcTolerance);
+    expectVectorNear(arrival, tiltedArc.endVelocity, arcTolerance);
   }
 }
 
 TEST_F(DepartureLegTest, NoExcessSpeedLeavesWithTheBodysVelocity) {
-  const double expected = norm(minus(tiltedArc.startVelocity, problem.velocities[0]));
+  const double expected = norm(difference(tiltedArc.startVelocity, problem.velocities[0]));
   for (const LaunchDirectionCase& c : launchDirectionCases) {
     SCOPED_TRACE(c.name);
     Vector3 arrival;
@@ -142,7 +137,7 @@ TEST_F(DepartureLegTest, LaunchOntoTheArcNeedsNoManoeuvreAtAnyFraction) {
     SCOPED_TRACE(eta);
     Vector3 arrival;
     EXPECT_NEAR(departureLeg(launch(0.0, 0.3, 0.4, eta), problem, arrival), 0.0, arcTolerance);
-    expectNear(arrival, tiltedArc.endVelocity, arcTolerance);
+    expectVectorNear(arrival, tiltedArc.endVelocity, arcTolerance);
   }
 }
 
@@ -162,7 +157,7 @@ TEST_F(DepartureLegTest, ZeroNormalComponentTakesTheLongWay) {
 
   Vector3 arrival;
   EXPECT_NEAR(departureLeg(x, problem, arrival), 0.2 * circular, arcTolerance);
-  expectNear(arrival, {circular, 0.0, 0.0}, arcTolerance);
+  expectVectorNear(arrival, {circular, 0.0, 0.0}, arcTolerance);
 }
 
 // An arc time (1 - eta) T that is not positive gets no Lambert arc: the
@@ -190,7 +185,7 @@ TEST_F(DepartureLegTest, NoLambertArcGivesNaNAndOneLine) {
     EXPECT_EQ(captureStdout([&] { dv = departureLeg(x, problem, arrival); }), lambertLine);
     EXPECT_TRUE(std::isnan(dv));
     EXPECT_TRUE(std::isnan(problem.deltaV[0]));
-    EXPECT_TRUE(isNaN(arrival));
+    EXPECT_TRUE(allNaN(arrival));
   }
 }
 
@@ -225,9 +220,9 @@ TEST(FlybyOutgoingVelocity, TurnsSixtyDegreesInThePlaneOfGamma) {
     SCOPED_TRACE(c.name);
     Vector3 outgoing;
     flybyOutgoingVelocity(incoming, bodyVelocity, sixtyDegreeRp, flybyMu, c.gamma, outgoing);
-    expectNear(outgoing, c.outgoing, 1e-13);
+    expectVectorNear(outgoing, c.outgoing, 1e-13);
     // Unpowered: the relative speed is kept up to rounding.
-    EXPECT_NEAR(norm(minus(outgoing, bodyVelocity)), 4.0, 1e-14);
+    EXPECT_NEAR(norm(difference(outgoing, bodyVelocity)), 4.0, 1e-14);
   }
 }
 
@@ -258,8 +253,8 @@ TEST(FlybyOutgoingVelocity, TurnsByTwiceTheArcsineOfOneOverE) {
     for (double gamma : {0.0, 0.7, -2.0}) {
       Vector3 outgoing;
       flybyOutgoingVelocity(incoming, bodyVelocity, c.rp, flybyMu, gamma, outgoing);
-      const Vector3 relativeIn = minus(incoming, bodyVelocity);
-      const Vector3 relativeOut = minus(outgoing, bodyVelocity);
+      const Vector3 relativeIn = difference(incoming, bodyVelocity);
+      const Vector3 relativeOut = difference(outgoing, bodyVelocity);
       EXPECT_NEAR(dot(relativeOut, relativeIn) / 16.0, c.cosineOfTurn, 1e-15);
     }
   }
@@ -275,14 +270,14 @@ TEST(FlybyOutgoingVelocity, DistantPassBarelyTurns) {
     Vector3 outgoing;
     flybyOutgoingVelocity(inclinedIncoming, bodyVelocity, rp, flybyMu, 0.4, outgoing);
     // Rounding of a 30 km/s velocity: some 1e-14 km/s.
-    EXPECT_NEAR(norm(minus(outgoing, inclinedIncoming)), 2.0 * std::sqrt(83.0) / e, 1e-13);
+    EXPECT_NEAR(norm(difference(outgoing, inclinedIncoming)), 2.0 * std::sqrt(83.0) / e, 1e-13);
   }
 }
 
 TEST(FlybyOutgoingVelocity, ZeroRelativeSpeedGivesNaN) {
   Vector3 outgoing;
   flybyOutgoingVelocity(bodyVelocity, bodyVelocity, sixtyDegreeRp, flybyMu, 0.0, outgoing);
-  EXPECT_TRUE(isNaN(outgoing));
+  EXPECT_TRUE(allNaN(outgoing));
 }
 
 // Four bodies, flyby k = 1 of body 2 (Earth, radius 6378 km, mu 398601.19
@@ -297,8 +292,8 @@ class FlybyLegTest : public testing::Test {
     const Vector3 relativeOut{2.0, -twoRoot3, 0.0};  // 4 km/s turned 60 degrees
     problem.positions[2] = planarArc.start;
     problem.positions[3] = planarArc.end;
-    problem.velocities[2] = minus(planarArc.startVelocity, relativeOut);
-    flybyIncoming = plus(problem.velocities[2], {4.0, 0.0, 0.0});
+    problem.velocities[2] = difference(planarArc.startVelocity, relativeOut);
+    flybyIncoming = sum(problem.velocities[2], {4.0, 0.0, 0.0});
     for (double& dv : problem.deltaV) dv = -7.0;
   }
 
@@ -325,7 +320,7 @@ TEST_F(FlybyLegTest, ReadsItsOwnEntriesAndLeavesAlongTheTurnedVelocity) {
         "");
     EXPECT_NEAR(dv, 0.0, arcTolerance);
     EXPECT_EQ(problem.deltaV[2], dv);
-    expectNear(arrival, planarArc.endVelocity, arcTolerance);
+    expectVectorNear(arrival, planarArc.endVelocity, arcTolerance);
   }
   EXPECT_EQ(problem.deltaV[0], -7.0);
   EXPECT_EQ(problem.deltaV[1], -7.0);
@@ -342,7 +337,7 @@ TEST_F(FlybyLegTest, BodyWithoutRadiusGivesNaN) {
     problem.customMu = 1000.0;
     Vector3 arrival;
     EXPECT_TRUE(std::isnan(flybyLeg(flybyVector(0.4), problem, 1, flybyIncoming, arrival)));
-    EXPECT_TRUE(isNaN(arrival));
+    EXPECT_TRUE(allNaN(arrival));
   }
 }
 
@@ -354,7 +349,7 @@ TEST_F(FlybyLegTest, NoLambertArcGivesNaNAndOneLine) {
       lambertLine);
   EXPECT_TRUE(std::isnan(dv));
   EXPECT_TRUE(std::isnan(problem.deltaV[2]));
-  EXPECT_TRUE(isNaN(arrival));
+  EXPECT_TRUE(allNaN(arrival));
 }
 
 // Arrival 13 km/s relative to the last body: V - v_in = (-3, -4, -12).

@@ -17,8 +17,10 @@ using varnoke::auKm;
 using varnoke::solveLambert;
 using varnoke::sunMu;
 using varnoke::Vector3;
+using varnoke::testsupport::allNaN;
 using varnoke::testsupport::dot;
 using varnoke::testsupport::expectRelativelyNear;
+using varnoke::testsupport::expectVectorEq;
 using varnoke::testsupport::integrateTwoBody;
 
 const double pi = std::acos(-1.0);
@@ -215,12 +217,8 @@ TEST(SolveLambert, NonPositiveTimePrintsOneLineAndLeavesOutputsAlone) {
       printed = captured.text();
     }
     EXPECT_EQ(printed, "ERROR in Lambert Solver: Negative Time in input.\n");
-    EXPECT_EQ(vel1.x, 1.0);
-    EXPECT_EQ(vel1.y, 2.0);
-    EXPECT_EQ(vel1.z, 3.0);
-    EXPECT_EQ(vel2.x, 4.0);
-    EXPECT_EQ(vel2.y, 5.0);
-    EXPECT_EQ(vel2.z, 6.0);
+    expectVectorEq(vel1, {1.0, 2.0, 3.0});
+    expectVectorEq(vel2, {4.0, 5.0, 6.0});
     EXPECT_EQ(a, 7.0);
     EXPECT_EQ(p, 8.0);
     EXPECT_EQ(theta, 9.0);
@@ -243,8 +241,8 @@ TEST(SolveLambert, NaNTimeGivesNaNAfterOneStepWithoutMessage) {
   EXPECT_EQ(out.iterations, 1);
   EXPECT_TRUE(std::isnan(out.a));
   EXPECT_TRUE(std::isnan(out.p));
-  EXPECT_TRUE(std::isnan(out.vel1.x) && std::isnan(out.vel1.y) && std::isnan(out.vel1.z));
-  EXPECT_TRUE(std::isnan(out.vel2.x) && std::isnan(out.vel2.y) && std::isnan(out.vel2.z));
+  EXPECT_TRUE(allNaN(out.vel1));
+  EXPECT_TRUE(allNaN(out.vel2));
   EXPECT_NEAR(out.theta, pi / 2, 4 * eps * pi);
 }
 

@@ -14,6 +14,7 @@ using varnoke::sunMu;
 using varnoke::Vector3;
 using varnoke::testsupport::dot;
 using varnoke::testsupport::expectRelativelyNear;
+using varnoke::testsupport::expectVectorEq;
 using varnoke::testsupport::integrateTwoBody;
 
 const double pi = std::acos(-1.0);
@@ -147,12 +148,8 @@ TEST(PropagateTwoBody, OutputsMayBeTheInputs) {
     Vector3 r = c.r;
     Vector3 v = c.v;
     propagateTwoBody(r, v, t, sunMu, r, v);
-    EXPECT_EQ(r.x, rSeparate.x);
-    EXPECT_EQ(r.y, rSeparate.y);
-    EXPECT_EQ(r.z, rSeparate.z);
-    EXPECT_EQ(v.x, vSeparate.x);
-    EXPECT_EQ(v.y, vSeparate.y);
-    EXPECT_EQ(v.z, vSeparate.z);
+    expectVectorEq(r, rSeparate);
+    expectVectorEq(v, vSeparate);
   }
 }
 

@@ -1,25 +1,16 @@
 #pragma once
 
-// Helpers shared by the tests of this folder: a numerical reference for
-// two-body motion that owns no conic formulas, and vector comparisons.
-
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <iomanip>
+// Shared by the tests of this folder: a numerical reference for two-body
+// motion that owns no conic formulas.
 
 #include "astro/vector.h"
+#include "testsupport/vector_checks.h"
 
 namespace varnoke::testsupport {
 
+// u + k w.
 inline Vector3 plus(const Vector3& u, const Vector3& w, double k) {
   return {u.x + k * w.x, u.y + k * w.y, u.z + k * w.z};
-}
-
-inline double dot(const Vector3& u, const Vector3& w) { return u.x * w.x + u.y * w.y + u.z * w.z; }
-
-inline double distance(const Vector3& u, const Vector3& w) {
-  return norm({u.x - w.x, u.y - w.y, u.z - w.z});
 }
 
 // Gravitational acceleration -mu r / |r|^3.
@@ -50,13 +41,6 @@ inline void integrateTwoBody(Vector3& r, Vector3& v, double t, double mu, int st
          v.y + h / 6 * (k1v.y + 2 * k2v.y + 2 * k3v.y + k4v.y),
          v.z + h / 6 * (k1v.z + 2 * k2v.z + 2 * k3v.z + k4v.z)};
   }
-}
-
-// Expects |actual - expected| <= tolerance |expected|.
-inline void expectRelativelyNear(const Vector3& actual, const Vector3& expected, double tolerance) {
-  EXPECT_LE(distance(actual, expected), tolerance * norm(expected))
-      << std::setprecision(17) << "actual (" << actual.x << ", " << actual.y << ", " << actual.z
-      << "), expected (" << expected.x << ", " << expected.y << ", " << expected.z << ")";
 }
 
 }  // namespace varnoke::testsupport
