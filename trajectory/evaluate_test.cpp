@@ -8,11 +8,14 @@
 
 #include "astro/constants.h"
 #include "ephemeris/planets.h"
+#include "testsupport/captured_stdout.h"
 #include "trajectory/legs.h"
 #include "trajectory/test_support.h"
 
 namespace varnoke {
 namespace {
+
+using testsupport::captureStdout;
 
 const double nan = std::numeric_limits<double>::quiet_NaN();
 constexpr BodyCode venus = 2;

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "astro/constants.h"
+#include "testsupport/captured_stdout.h"
 #include "testsupport/vector_checks.h"
 #include "trajectory/test_support.h"
 
@@ -21,6 +22,7 @@ const double nan = std::numeric_limits<double>::quiet_NaN();
 const double arcTolerance = 1e-6;  // km/s
 
 using testsupport::allNaN;
+using testsupport::captureStdout;
 using testsupport::difference;
 using testsupport::dot;
 using testsupport::expectVectorNear;

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <iostream>
-#include <sstream>
-#include <string>
 #include <utility>
 #include <vector>
 
@@ -12,16 +9,6 @@ namespace varnoke {
 
 // What the Lambert solver prints, once, for an arc time that is not positive.
 inline const char lambertLine[] = "ERROR in Lambert Solver: Negative Time in input.\n";
-
-// Runs f with standard output captured and returns what it printed.
-template <typename F>
-std::string captureStdout(F f) {
-  std::ostringstream captured;
-  std::streambuf* saved = std::cout.rdbuf(captured.rdbuf());
-  f();
-  std::cout.rdbuf(saved);
-  return captured.str();
-}
 
 // A problem over the sequence with its work arrays sized, other fields zero.
 inline TrajectoryProblem problemWith(std::vector<BodyCode> sequence, ObjectiveKind kind) {

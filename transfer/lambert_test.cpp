@@ -3,12 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <iostream>
 #include <limits>
-#include <sstream>
 #include <string>
 
 #include "astro/constants.h"
+#include "testsupport/captured_stdout.h"
 #include "transfer/test_support.h"
 
 namespace {
@@ -18,6 +17,7 @@ using varnoke::solveLambert;
 using varnoke::sunMu;
 using varnoke::Vector3;
 using varnoke::testsupport::allNaN;
+using varnoke::testsupport::captureStdout;
 using varnoke::testsupport::dot;
 using varnoke::testsupport::expectRelativelyNear;
 using varnoke::testsupport::expectVectorEq;
@@ -188,18 +188,6 @@ TEST(SolveLambert, CyclingSecantStopsAtTheStepCap) {
   }
 }
 
-// Redirects std::cout into a string for the lifetime of the object.
-class CapturedStdout {
- public:
-  CapturedStdout() : saved(std::cout.rdbuf(buffer.rdbuf())) {}
-  ~CapturedStdout() { std::cout.rdbuf(saved); }
-  std::string text() const { return buffer.str(); }
-
- private:
-  std::ostringstream buffer;
-  std::streambuf* saved;
-};
-
 TEST(SolveLambert, NonPositiveTimePrintsOneLineAndLeavesOutputsAlone) {
   const double nonPositiveTimes[] = {0.0, -0.0, -1.0, -1e7,
                                      -std::numeric_limits<double>::infinity()};
@@ -209,13 +197,10 @@ TEST(SolveLambert, NonPositiveTimePrintsOneLineAndLeavesOutputsAlone) {
     Vector3 vel2{4.0, 5.0, 6.0};
     double a = 7.0, p = 8.0, theta = 9.0;
     int iterations = 10;
-    std::string printed;
-    {
-      CapturedStdout captured;
+    const std::string printed = captureStdout([&] {
       solveLambert({auKm, 0.0, 0.0}, {0.0, auKm, 0.0}, t, sunMu, 0, vel1, vel2, a, p, theta,
                    iterations);
-      printed = captured.text();
-    }
+    });
     EXPECT_EQ(printed, "ERROR in Lambert Solver: Negative Time in input.\n");
     expectVectorEq(vel1, {1.0, 2.0, 3.0});
     expectVectorEq(vel2, {4.0, 5.0, 6.0});
@@ -230,13 +215,10 @@ TEST(SolveLambert, NonPositiveTimePrintsOneLineAndLeavesOutputsAlone) {
 // NaN results, and theta still the geometric angle.
 TEST(SolveLambert, NaNTimeGivesNaNAfterOneStepWithoutMessage) {
   LambertResult out;
-  std::string printed;
-  {
-    CapturedStdout captured;
+  const std::string printed = captureStdout([&] {
     out = solve({auKm, 0.0, 0.0}, {0.0, auKm, 0.0}, std::numeric_limits<double>::quiet_NaN(), sunMu,
                 0);
-    printed = captured.text();
-  }
+  });
   EXPECT_EQ(printed, "");
   EXPECT_EQ(out.iterations, 1);
   EXPECT_TRUE(std::isnan(out.a));
