@@ -2,23 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <cstring>
 #include <limits>
 #include <vector>
 
 #include "batch/search_box.h"
 #include "gateway/mission.h"
+#include "testsupport/bits.h"
 
 namespace {
 
 using varnoke::missionVectorSize;
-
-std::uint64_t bits(double value) {
-  std::uint64_t pattern;
-  std::memcpy(&pattern, &value, sizeof pattern);
-  return pattern;
-}
+using varnoke::testsupport::bitsOf;
 
 // Box candidates, with one column of NaN in the middle so that the
 // comparison also covers a NaN objective.
@@ -59,7 +53,7 @@ TEST(MissionObjectives, MatchesSingleEvaluationsBitForBitInInputOrder) {
     for (std::size_t j = 0; j < c.count; ++j) {
       const double* column = columns.data() + j * missionVectorSize;
       const varnoke::DecisionVector x{{column, column + missionVectorSize}};
-      EXPECT_EQ(bits(objectives[j]), bits(varnoke::missionObjective(x))) << "column " << j;
+      EXPECT_EQ(bitsOf(objectives[j]), bitsOf(varnoke::missionObjective(x))) << "column " << j;
     }
   }
 }

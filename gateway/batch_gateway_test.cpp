@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
-#include <cstring>
 #include <limits>
 #include <ostream>
 #include <string>
@@ -15,6 +13,7 @@
 #include "gateway/gateway_test_support.h"
 #include "gateway/host/host.h"
 #include "gateway/mission.h"
+#include "testsupport/bits.h"
 
 namespace {
 
@@ -30,6 +29,7 @@ using varnoke::test::gateway;
 using varnoke::test::missionColumn;
 using varnoke::test::missionMatrix;
 using varnoke::test::sampleVector;
+using varnoke::testsupport::bitsOf;
 
 const double nan = std::numeric_limits<double>::quiet_NaN();
 const double inf = std::numeric_limits<double>::infinity();
@@ -39,12 +39,6 @@ const char* const countMessage =
 const char* const shapeMessage = "Expected a matrix with 22 rows, one decision vector per column";
 const char* const classMessage =
     "Expected real double values: convert x with double(x) and full(x)";
-
-std::uint64_t bitsOf(double value) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  return bits;
-}
 
 // The single output of a call that returned: a 1xM real double row.
 std::vector<double> rowResult(const CallOutcome& outcome, std::size_t m) {

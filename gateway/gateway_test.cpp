@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdint>
-#include <cstring>
 #include <limits>
 #include <ostream>
 #include <vector>
@@ -13,6 +11,7 @@
 #include "gateway/gateway_test_support.h"
 #include "gateway/host/host.h"
 #include "gateway/mission.h"
+#include "testsupport/bits.h"
 
 namespace {
 
@@ -25,6 +24,7 @@ using varnoke::host::liveArrayCount;
 using varnoke::test::gateway;
 using varnoke::test::missionColumn;
 using varnoke::test::sampleVector;
+using varnoke::testsupport::bitsOf;
 
 const double nan = std::numeric_limits<double>::quiet_NaN();
 const double inf = std::numeric_limits<double>::infinity();
@@ -34,12 +34,6 @@ const char* const countMessage =
 const char* const shapeMessage = "Expected a column vector of size 22";
 const char* const classMessage =
     "Expected real double values: convert x with double(x) and full(x)";
-
-std::uint64_t bitsOf(double value) {
-  std::uint64_t bits;
-  std::memcpy(&bits, &value, sizeof bits);
-  return bits;
-}
 
 double missionObjectiveOf(const std::vector<double>& values) {
   varnoke::DecisionVector x;

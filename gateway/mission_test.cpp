@@ -3,16 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <vector>
 
+#include "testsupport/bits.h"
 #include "trajectory/evaluate.h"
 
 namespace varnoke {
 namespace {
 
-bool sameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+using testsupport::bitsOf;
 
 // A candidate inside the usual search box of the mission: launch in 2004,
 // an Earth resonance, Mars, two Earth passes, arrival some nine years on.
@@ -49,7 +49,7 @@ TEST(MissionObjective, SumsTheManoeuvresAndTheArrivalNotTheLaunch) {
   EXPECT_TRUE(std::isfinite(objective));
   EXPECT_GT(objective, 0.0);
   EXPECT_EQ(objective, sum);
-  EXPECT_TRUE(sameBits(objective, evaluated));
+  EXPECT_EQ(bitsOf(objective), bitsOf(evaluated));
   EXPECT_EQ(problem.deltaV[0], 3.4);
 }
 
@@ -65,7 +65,7 @@ TEST(MissionObjective, LaunchDirectionActsOnlyThroughTheTrajectory) {
     for (double v : {0.0, 0.3, 1.0}) {
       x.entries[2] = u;
       x.entries[3] = v;
-      EXPECT_TRUE(sameBits(missionObjective(x), reference)) << "u " << u << ", v " << v;
+      EXPECT_EQ(bitsOf(missionObjective(x)), bitsOf(reference)) << "u " << u << ", v " << v;
     }
   }
 
@@ -85,8 +85,8 @@ TEST(MissionObjective, RepeatedCallsAreBitIdentical) {
   other.entries[0] = 2100.0;
   const double first = missionObjective(candidate);
   missionObjective(other);  // nothing of this call may carry over
-  EXPECT_TRUE(sameBits(missionObjective(candidate), first));
-  EXPECT_TRUE(sameBits(missionObjective(candidate), first));
+  EXPECT_EQ(bitsOf(missionObjective(candidate)), bitsOf(first));
+  EXPECT_EQ(bitsOf(missionObjective(candidate)), bitsOf(first));
 }
 
 TEST(MissionObjective, NaNEntryGivesNaN) {
