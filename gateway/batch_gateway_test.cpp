@@ -5,11 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
-#include <ostream>
-#include <string>
 #include <vector>
 
-#include "gateway/batch_gateway_test_support.h"
 #include "gateway/gateway_test_support.h"
 #include "gateway/host/host.h"
 #include "gateway/mission.h"
@@ -25,9 +22,12 @@ using varnoke::host::CallOutcome;
 using varnoke::host::createArray;
 using varnoke::host::liveArrayCount;
 using varnoke::test::batchGateway;
+using varnoke::test::expectRejection;
 using varnoke::test::gateway;
-using varnoke::test::missionColumn;
 using varnoke::test::missionMatrix;
+using varnoke::test::RejectionCase;
+using varnoke::test::rejectionCaseName;
+using varnoke::test::resultRow;
 using varnoke::test::sampleVector;
 using varnoke::testsupport::bitsOf;
 
@@ -40,45 +40,13 @@ const char* const shapeMessage = "Expected a matrix with 22 rows, one decision v
 const char* const classMessage =
     "Expected real double values: convert x with double(x) and full(x)";
 
-// The single output of a call that returned: a 1xM real double row.
-std::vector<double> rowResult(const CallOutcome& outcome, std::size_t m) {
-  EXPECT_FALSE(outcome.rejected) << outcome.message;
-  if (outcome.rejected || outcome.outputs.size() != 1 || !outcome.outputs[0]) {
-    ADD_FAILURE() << "no result in the first output slot";
-    return {};
-  }
-  const mxArray* result = outcome.outputs[0].get();
-  EXPECT_TRUE(mxIsDouble(result));
-  EXPECT_FALSE(mxIsComplex(result));
-  EXPECT_FALSE(mxIsSparse(result));
-  EXPECT_EQ(mxGetM(result), 1u);
-  EXPECT_EQ(mxGetN(result), m);
-  if (mxGetN(result) != m) return {};
-  const double* values = mxGetPr(result);
-  return std::vector<double>(values, values + m);
-}
-
 // What the single-call module returns for one column.
 double singleCallObjective(const double* column) {
-  const ArrayHandle input = missionColumn({column, column + missionVectorSize});
+  const ArrayHandle input = missionMatrix({column, column + missionVectorSize});
   const CallOutcome outcome = callGateway(gateway(), 1, {input.get()});
   EXPECT_FALSE(outcome.rejected) << outcome.message;
   return outcome.rejected ? nan : *mxGetPr(outcome.outputs[0].get());
 }
-
-// A malformed call and the message that rejects it. The input is an array
-// of zeros, passed inputCount times.
-struct RejectionCase {
-  const char* name;
-  int nlhs;
-  int inputCount;
-  ArrayClass arrayClass;
-  mwSize m;
-  mwSize n;
-  mxComplexity complexity;
-  bool sparse;
-  const char* message;
-};
 
 const RejectionCase rejectionCases[] = {
     {"NoOutput", 0, 1, ArrayClass::Double, 22, 3, mxREAL, false, countMessage},
@@ -101,29 +69,14 @@ const RejectionCase rejectionCases[] = {
     {"Sparse", 1, 1, ArrayClass::Double, 22, 3, mxREAL, true, classMessage},
 };
 
-// Names the case in test listings instead of dumping its bytes.
-void PrintTo(const RejectionCase& c, std::ostream* os) { *os << c.name; }
-
 class BatchGatewayRejects : public testing::TestWithParam<RejectionCase> {};
 
 TEST_P(BatchGatewayRejects, WithItsMessageAndLeavesNothing) {
-  const RejectionCase& c = GetParam();
-  const ArrayHandle input = createArray(c.arrayClass, c.m, c.n, c.complexity, c.sparse);
-  const std::size_t arraysBefore = liveArrayCount();
-
-  const CallOutcome outcome =
-      callGateway(batchGateway(), c.nlhs, std::vector<const mxArray*>(c.inputCount, input.get()));
-
-  EXPECT_TRUE(outcome.rejected);
-  EXPECT_EQ(outcome.message, c.message);
-  EXPECT_TRUE(outcome.outputs.empty());
-  EXPECT_EQ(liveArrayCount(), arraysBefore);
+  expectRejection(batchGateway(), GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, BatchGatewayRejects, testing::ValuesIn(rejectionCases),
-                         [](const testing::TestParamInfo<RejectionCase>& info) {
-                           return std::string(info.param.name);
-                         });
+                         rejectionCaseName);
 
 // Three columns: the sample, one with a later departure, one with NaN.
 std::vector<double> threeColumns() {
@@ -141,7 +94,7 @@ TEST(BatchGateway, ReturnsOneRowOfTheColumnsObjectives) {
   const std::vector<double> columns = threeColumns();
   const ArrayHandle input = missionMatrix(columns);
 
-  const std::vector<double> row = rowResult(callGateway(batchGateway(), 1, {input.get()}), 3);
+  const std::vector<double> row = resultRow(callGateway(batchGateway(), 1, {input.get()}), 3);
 
   ASSERT_EQ(row.size(), 3u);
   for (std::size_t j = 0; j < 3; ++j) {
@@ -156,7 +109,7 @@ TEST(BatchGateway, NoColumnsGiveAnEmptyRow) {
   const std::size_t arraysBefore = liveArrayCount();
   {
     const CallOutcome outcome = callGateway(batchGateway(), 1, {input.get()});
-    EXPECT_TRUE(rowResult(outcome, 0).empty());
+    EXPECT_TRUE(resultRow(outcome, 0).empty());
     EXPECT_EQ(liveArrayCount(), arraysBefore + 1);
   }
   EXPECT_EQ(liveArrayCount(), arraysBefore);
@@ -199,7 +152,7 @@ TEST(BatchGateway, EveryColumnBitIdenticalToASingleCall) {
   const std::size_t m = columns.size() / missionVectorSize;
   const ArrayHandle input = missionMatrix(columns);
 
-  const std::vector<double> row = rowResult(callGateway(batchGateway(), 1, {input.get()}), m);
+  const std::vector<double> row = resultRow(callGateway(batchGateway(), 1, {input.get()}), m);
 
   ASSERT_EQ(row.size(), m);
   for (std::size_t j = 0; j < m; ++j) {

@@ -5,7 +5,6 @@
 
 #include <cmath>
 #include <limits>
-#include <ostream>
 #include <vector>
 
 #include "gateway/gateway_test_support.h"
@@ -19,10 +18,13 @@ using varnoke::host::ArrayClass;
 using varnoke::host::ArrayHandle;
 using varnoke::host::callGateway;
 using varnoke::host::CallOutcome;
-using varnoke::host::createArray;
 using varnoke::host::liveArrayCount;
+using varnoke::test::expectRejection;
 using varnoke::test::gateway;
-using varnoke::test::missionColumn;
+using varnoke::test::missionMatrix;
+using varnoke::test::RejectionCase;
+using varnoke::test::rejectionCaseName;
+using varnoke::test::resultRow;
 using varnoke::test::sampleVector;
 using varnoke::testsupport::bitsOf;
 
@@ -43,33 +45,9 @@ double missionObjectiveOf(const std::vector<double>& values) {
 
 // The single output of a call that returned: a 1x1 real double.
 double scalarResult(const CallOutcome& outcome) {
-  EXPECT_FALSE(outcome.rejected) << outcome.message;
-  if (outcome.rejected || outcome.outputs.size() != 1 || !outcome.outputs[0]) {
-    ADD_FAILURE() << "no result in the first output slot";
-    return nan;
-  }
-  const mxArray* result = outcome.outputs[0].get();
-  EXPECT_TRUE(mxIsDouble(result));
-  EXPECT_FALSE(mxIsComplex(result));
-  EXPECT_FALSE(mxIsSparse(result));
-  EXPECT_EQ(mxGetM(result), 1u);
-  EXPECT_EQ(mxGetN(result), 1u);
-  return *mxGetPr(result);
+  const std::vector<double> row = resultRow(outcome, 1);
+  return row.empty() ? nan : row[0];
 }
-
-// A malformed call and the message that rejects it. The input is an array
-// of zeros, passed inputCount times.
-struct RejectionCase {
-  const char* name;
-  int nlhs;
-  int inputCount;
-  ArrayClass arrayClass;
-  mwSize m;
-  mwSize n;
-  mxComplexity complexity;
-  bool sparse;
-  const char* message;
-};
 
 const RejectionCase rejectionCases[] = {
     {"NoOutput", 0, 1, ArrayClass::Double, 22, 1, mxREAL, false, countMessage},
@@ -90,32 +68,15 @@ const RejectionCase rejectionCases[] = {
     {"Sparse", 1, 1, ArrayClass::Double, 22, 1, mxREAL, true, classMessage},
 };
 
-// Names the case in test listings instead of dumping its bytes.
-void PrintTo(const RejectionCase& c, std::ostream* os) { *os << c.name; }
-
 class GatewayRejects : public testing::TestWithParam<RejectionCase> {};
 
-TEST_P(GatewayRejects, WithItsMessageAndLeavesNothing) {
-  const RejectionCase& c = GetParam();
-  const ArrayHandle input = createArray(c.arrayClass, c.m, c.n, c.complexity, c.sparse);
-  const std::size_t arraysBefore = liveArrayCount();
-
-  const CallOutcome outcome =
-      callGateway(gateway(), c.nlhs, std::vector<const mxArray*>(c.inputCount, input.get()));
-
-  EXPECT_TRUE(outcome.rejected);
-  EXPECT_EQ(outcome.message, c.message);
-  EXPECT_TRUE(outcome.outputs.empty());
-  EXPECT_EQ(liveArrayCount(), arraysBefore);
-}
+TEST_P(GatewayRejects, WithItsMessageAndLeavesNothing) { expectRejection(gateway(), GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Table, GatewayRejects, testing::ValuesIn(rejectionCases),
-                         [](const testing::TestParamInfo<RejectionCase>& info) {
-                           return std::string(info.param.name);
-                         });
+                         rejectionCaseName);
 
 TEST(Gateway, ReturnsTheMissionObjectiveAsOneRealDouble) {
-  const ArrayHandle input = missionColumn(sampleVector());
+  const ArrayHandle input = missionMatrix(sampleVector());
   const double result = scalarResult(callGateway(gateway(), 1, {input.get()}));
   EXPECT_EQ(bitsOf(result), bitsOf(missionObjectiveOf(sampleVector())));
 }
@@ -123,8 +84,8 @@ TEST(Gateway, ReturnsTheMissionObjectiveAsOneRealDouble) {
 TEST(Gateway, RepeatedCallsAreBitIdentical) {
   std::vector<double> other = sampleVector();
   other[0] += 100.0;
-  const ArrayHandle input = missionColumn(sampleVector());
-  const ArrayHandle otherInput = missionColumn(other);
+  const ArrayHandle input = missionMatrix(sampleVector());
+  const ArrayHandle otherInput = missionMatrix(other);
 
   const double first = scalarResult(callGateway(gateway(), 1, {input.get()}));
   scalarResult(callGateway(gateway(), 1, {otherInput.get()}));
@@ -134,7 +95,7 @@ TEST(Gateway, RepeatedCallsAreBitIdentical) {
 }
 
 TEST(Gateway, KeepsOnlyTheResultThatTheCallerHolds) {
-  const ArrayHandle input = missionColumn(sampleVector());
+  const ArrayHandle input = missionMatrix(sampleVector());
   const std::size_t arraysBefore = liveArrayCount();
   {
     const CallOutcome outcome = callGateway(gateway(), 1, {input.get()});
@@ -162,7 +123,7 @@ TEST(Gateway, AcceptsNaNAndInfiniteEntries) {
     SCOPED_TRACE(c.name);
     std::vector<double> values = sampleVector();
     values[c.index] = c.value;
-    const ArrayHandle input = missionColumn(values);
+    const ArrayHandle input = missionMatrix(values);
 
     const double result = scalarResult(callGateway(gateway(), 1, {input.get()}));
 
