@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <exception>
 #include <thread>
-#include <vector>
 
+#include "batch/threads.h"
 #include "gateway/mission.h"
 #include "trajectory/evaluate.h"
 
@@ -40,19 +39,6 @@ void evaluateBlocks(const double* columns, std::size_t count, double* objectives
   }
 }
 
-// Joins every started thread on the way out, also when starting a later
-// one or the caller's own share throws.
-class JoinOnExit {
- public:
-  explicit JoinOnExit(std::vector<std::thread>& threads) : threads_(threads) {}
-  ~JoinOnExit() {
-    for (std::thread& thread : threads_) thread.join();
-  }
-
- private:
-  std::vector<std::thread>& threads_;
-};
-
 }  // namespace
 
 unsigned defaultBatchThreads() { return std::max(1u, std::thread::hardware_concurrency()); }
@@ -64,27 +50,7 @@ void missionObjectives(const double* columns, std::size_t count, double* objecti
   const std::size_t used = std::max<std::size_t>(1, std::min(wanted, blocks));
 
   std::atomic<std::size_t> nextColumn{0};
-  // One slot per helper thread: an exception must not escape a thread
-  // (that would terminate the process), so it is carried to the caller.
-  std::vector<std::exception_ptr> failures(used - 1);
-  std::vector<std::thread> helpers;
-  helpers.reserve(used - 1);
-  {
-    JoinOnExit joinHelpers(helpers);
-    for (std::size_t h = 0; h + 1 < used; ++h) {
-      helpers.emplace_back([&, h] {
-        try {
-          evaluateBlocks(columns, count, objectives, nextColumn);
-        } catch (...) {
-          failures[h] = std::current_exception();
-        }
-      });
-    }
-    evaluateBlocks(columns, count, objectives, nextColumn);
-  }
-  for (const std::exception_ptr& failure : failures) {
-    if (failure) std::rethrow_exception(failure);
-  }
+  runOnThreads(used, [&](std::size_t) { evaluateBlocks(columns, count, objectives, nextColumn); });
 }
 
 }  // namespace varnoke
