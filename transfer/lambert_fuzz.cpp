@@ -1,6 +1,7 @@
-// Fuzz harness for the secant loop of solveLambert, which has no step cap:
-// it feeds the solver random geometries and times of flight and reports the
-// largest step count seen together with the input that produced it.
+// Fuzz harness for the secant loop of solveLambert: it feeds the solver
+// random geometries and times of flight and reports the largest step count
+// seen together with the input that produced it. Inputs that reach the
+// solver's cap of 1000000 steps land in the last bucket of the counts.
 //
 // Usage: lambert_fuzz [seed [count [first]]]
 //   Input k (first <= k < first + count) depends only on seed and k, so any
