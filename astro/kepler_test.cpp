@@ -225,18 +225,13 @@ TEST(EccentricFromMean, NaNMeanAnomalyOnAnEllipseGivesNaN) {
   EXPECT_TRUE(std::isnan(eccentricFromMean(nan, 0.5)));
 }
 
-struct HyperbolicCase {
-  double M;
-  double e;
-};
-
-const HyperbolicCase hyperbolicCases[] = {
+const AnomalyCase hyperbolicCases[] = {
     {1.0, 1.5},   {1.0, 1.0},  {-2.0, 3.0},  {0.2, 1.05}, {10.0, 2.0},
     {100.0, 5.0}, {1e-3, 1.2}, {-50.0, 1.1}, {1e5, 10.0},
 };
 
 TEST(EccentricFromMean, HyperbolaSolvesKeplersEquation) {
-  for (const HyperbolicCase& c : hyperbolicCases) {
+  for (const AnomalyCase& c : hyperbolicCases) {
     SCOPED_TRACE(testing::Message() << "M = " << c.M << ", e = " << c.e);
     const double x = eccentricFromMean(c.M, c.e);
     EXPECT_LT(std::fabs(x), bound);
@@ -321,7 +316,7 @@ TEST(IntervalSolver, KeepsTheExactResultAndBracketWhereTheCapIsNotReached) {
 }
 
 TEST(IntervalSolver, ReversedEndsGiveTheSameResult) {
-  for (const HyperbolicCase& c : hyperbolicCases) {
+  for (const AnomalyCase& c : hyperbolicCases) {
     SCOPED_TRACE(testing::Message() << "M = " << c.M << ", e = " << c.e);
     CZF kepler;
     kepler.assignParameters(c.e, c.M);
