@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <exception>
 #include <thread>
@@ -46,6 +47,32 @@ void runOnThreads(std::size_t threads, const Work& work) {
   for (const std::exception_ptr& failure : failures) {
     if (failure) std::rethrow_exception(failure);
   }
+}
+
+// Runs work over the items [0, count), split into contiguous shares of
+// about equal size, one share per thread; the calling thread takes the
+// first share.
+//
+// Given:
+//   count     number of items, may be 0
+//   threads   threads to use, >= 1; fewer when shares would fall below
+//             minShare items
+//   minShare  fewest items that make a share worth a thread of its own
+//   work      called once per share with its items [begin, end); the calls
+//             run concurrently, so each may write only its own items
+//
+// Every thread started is joined before this returns or throws. An
+// exception that a share throws is rethrown here (that of the earliest
+// share if several do); thread creation may throw std::system_error.
+template <typename Work>
+void forEachShare(std::size_t count, unsigned threads, std::size_t minShare, const Work& work) {
+  const std::size_t worthwhile =
+      std::max<std::size_t>(1, count / std::max<std::size_t>(1, minShare));
+  const std::size_t shares = std::max<std::size_t>(1, std::min<std::size_t>(threads, worthwhile));
+  const auto shareBegin = [&](std::size_t s) {
+    return count / shares * s + std::min(s, count % shares);
+  };
+  runOnThreads(shares, [&](std::size_t s) { work(shareBegin(s), shareBegin(s + 1)); });
 }
 
 }  // namespace varnoke

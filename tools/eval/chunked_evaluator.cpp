@@ -7,9 +7,9 @@
 #include <utility>
 
 #include "batch/batch.h"
+#include "batch/threads.h"
 #include "gateway/mission.h"
 #include "tools/eval/objective_text.h"
-#include "tools/eval/parallel_shares.h"
 
 namespace varnoke::eval {
 

@@ -1,8 +1,9 @@
-#include "tools/eval/parallel_shares.h"
+#include "batch/threads.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -13,7 +14,7 @@
 
 namespace {
 
-using varnoke::eval::forEachShare;
+using varnoke::forEachShare;
 
 // The shares of one run: their bounds and the threads that ran them.
 struct Shares {
