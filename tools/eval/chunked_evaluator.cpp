@@ -9,7 +9,6 @@
 #include "batch/batch.h"
 #include "batch/threads.h"
 #include "gateway/mission.h"
-#include "tools/eval/objective_text.h"
 
 namespace varnoke::eval {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/eval/vector_line.h"
+#include "tools/eval/text.h"
 
 namespace varnoke::eval {
 

@@ -1,4 +1,4 @@
-#include "tools/eval/vector_line.h"
+#include "tools/eval/text.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -96,6 +96,20 @@ LineKind parseVectorLine(const std::string& line, std::size_t count, std::vector
         "expected " + std::to_string(count) + " numbers, found " + std::to_string(found));
   }
   return LineKind::Vector;
+}
+
+void appendObjective(double objective, std::string& text) {
+  // printf would write "-nan" for a NaN with its sign bit set.
+  if (std::isnan(objective)) {
+    text += "nan";
+    return;
+  }
+  // to_chars with a precision is defined as printf's %.17g in the C locale,
+  // without printf's cost; it also writes inf and -inf.
+  char digits[32];  // the longest, "-1.2345678901234567e-308", has 24 characters
+  const std::to_chars_result written =
+      std::to_chars(digits, digits + sizeof digits, objective, std::chars_format::general, 17);
+  text.append(digits, written.ptr);
 }
 
 }  // namespace varnoke::eval

@@ -1,3 +1,4 @@
+// The eval tool's text: lines of decision vectors in, objectives out.
 #pragma once
 
 #include <cstddef>
@@ -34,5 +35,15 @@ enum class LineKind {
 // double is out of range (the words inf and infinity are not).
 LineKind parseVectorLine(const std::string& line, std::size_t count, std::vector<double>& values,
                          std::string& problem);
+
+// Appends an objective as text that strtod reads back as the same double:
+// 17 significant digits, as printf's "%.17g" writes them; "nan" for every
+// NaN, "inf" and "-inf".
+//
+// Given:
+//   objective   the value (km/s)
+// Returned (arguments):
+//   text        the value's text appended; nothing else changed
+void appendObjective(double objective, std::string& text);
 
 }  // namespace varnoke::eval
