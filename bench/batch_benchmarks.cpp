@@ -1,5 +1,6 @@
+#include <algorithm>
 #include <memory>
-#include <thread>
+#include <string>
 #include <vector>
 
 #include "batch/batch.h"

@@ -4,7 +4,6 @@
 #include <future>
 #include <istream>
 #include <ostream>
-#include <utility>
 
 #include "batch/batch.h"
 #include "batch/threads.h"

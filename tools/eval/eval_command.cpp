@@ -2,7 +2,8 @@
 
 #include <climits>
 #include <fstream>
-#include <iostream>
+#include <istream>
+#include <ostream>
 
 #include "batch/batch.h"
 #include "tools/eval/chunked_evaluator.h"
