@@ -22,8 +22,6 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   plhs[0] = mxCreateDoubleMatrix(1, 1, mxREAL);
   double* result = mxGetPr(plhs[0]);
 
-  varnoke::DecisionVector x;
-  x.entries.reserve(varnoke::missionVectorSize);
-  for (int i = 0; i < varnoke::missionVectorSize; ++i) x.entries.push_back(values[i]);
+  const varnoke::DecisionVector x{{values, values + varnoke::missionVectorSize}};
   *result = varnoke::missionObjective(x);
 }
