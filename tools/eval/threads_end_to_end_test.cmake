@@ -11,10 +11,10 @@ set(lineCount 800)
 set(malformedLine 400)
 set(input ${WORK_DIR}/threads_vectors.txt)
 
-# Vectors with departure epochs half a day apart, from -800 down. Every eighth, from the
-# fourth line on, flies its first manoeuvre at the very end of its leg
-# (fraction 1), which leaves that leg's Lambert arc, and only that one, no
-# time.
+# Vectors with departure epochs half a day apart, from -800 down. Every
+# eighth, from the fourth line on, flies its first manoeuvre at the very
+# end of its leg (fraction 1), which leaves that leg's Lambert arc, and
+# only that one, no time. The malformed line lacks the last plane angle.
 set(text "")
 set(noArcTimeCount 0)
 math(EXPR last "${lineCount} - 1")
@@ -26,14 +26,16 @@ foreach(k RANGE ${last})
   math(EXPR tenth "${epochTenths} % 10")
   set(epoch "-${whole}.${tenth}")
   math(EXPR phase "${k} % 8")
+  set(firstFraction 0.3)
+  set(lastAngle " 0.5")
   if(line EQUAL malformedLine)
-    string(APPEND text "${epoch} 3.5 0.5 0.5 400 400 300 500 1500 0.3 0.3 0.3 0.3 0.3 2 2 2 2 0.5 0.5 0.5\n")
+    set(lastAngle "")
   elseif(phase EQUAL 3)
-    string(APPEND text "${epoch} 3.5 0.5 0.5 400 400 300 500 1500 1.0 0.3 0.3 0.3 0.3 2 2 2 2 0.5 0.5 0.5 0.5\n")
+    set(firstFraction 1.0)
     math(EXPR noArcTimeCount "${noArcTimeCount} + 1")
-  else()
-    string(APPEND text "${epoch} 3.5 0.5 0.5 400 400 300 500 1500 0.3 0.3 0.3 0.3 0.3 2 2 2 2 0.5 0.5 0.5 0.5\n")
   endif()
+  string(APPEND text "${epoch} 3.5 0.5 0.5 400 400 300 500 1500 ${firstFraction} 0.3 0.3 0.3 0.3 "
+                     "2 2 2 2 0.5 0.5 0.5${lastAngle}\n")
 endforeach()
 file(WRITE ${input} "${text}")
 
