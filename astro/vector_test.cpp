@@ -130,7 +130,7 @@ TEST(InverseHyperbolic, InvCoshBelowOneIsNaN) {
   EXPECT_TRUE(std::isnan(invSinh(nan)));
 }
 
-TEST(BodyTables, HoldTheDocumentedValues) {
+TEST(BodyTables, HoldTheTabulatedValues) {
   EXPECT_EQ(bodyMu[sun], sunMu);
   EXPECT_EQ(bodyMu[earth], 398601.19);
   EXPECT_EQ(bodyMu[mars], 42828.3);
