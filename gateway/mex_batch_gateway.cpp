@@ -8,6 +8,7 @@
 
 #include "batch/batch.h"
 #include "gateway/mission.h"
+#include "gateway/real_double_input.h"
 #include "mex.h"
 
 extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
@@ -20,10 +21,7 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   if (mxGetM(input) != varnoke::missionVectorSize) {
     mexErrMsgTxt("Expected a matrix with 22 rows, one decision vector per column");
   }
-  // The same rule and words as varnoke(x).
-  if (!mxIsDouble(input) || mxIsComplex(input) || mxIsSparse(input)) {
-    mexErrMsgTxt("Expected real double values: convert x with double(x) and full(x)");
-  }
+  if (!isRealFullDouble(input)) mexErrMsgTxt(notRealDoubleMessage);
   const mwSize count = mxGetN(input);
   const double* columns = mxGetPr(input);
 

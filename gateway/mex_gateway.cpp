@@ -4,6 +4,7 @@
 // is allocated and no object with a destructor is alive at an error call.
 
 #include "gateway/mission.h"
+#include "gateway/real_double_input.h"
 #include "mex.h"
 
 extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
@@ -14,9 +15,7 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   if (mxGetN(input) != 1 || mxGetM(input) != varnoke::missionVectorSize) {
     mexErrMsgTxt("Expected a column vector of size 22");
   }
-  if (!mxIsDouble(input) || mxIsComplex(input) || mxIsSparse(input)) {
-    mexErrMsgTxt("Expected real double values: convert x with double(x) and full(x)");
-  }
+  if (!isRealFullDouble(input)) mexErrMsgTxt(notRealDoubleMessage);
   const double* values = mxGetPr(input);
 
   plhs[0] = mxCreateDoubleMatrix(1, 1, mxREAL);
