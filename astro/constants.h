@@ -42,7 +42,9 @@ constexpr double mjd2000JdOffset = 2451544.5;  // Julian date = MJD2000 + offset
 constexpr double mjdJdOffset = 2400000.5;      // Julian date = MJD + offset
 constexpr double degreesPerHalfTurn = 180.0;
 
-// The double nearest pi and its power-of-two multiples, as literals.
+// The double nearest pi (what acos(-1) returns) and its power-of-two
+// multiples, as literals.
+constexpr double pi = 3.141592653589793;
 constexpr double twoPi = 6.283185307179586;
 constexpr double halfPi = 1.5707963267948966;
 constexpr double quarterPi = 0.7853981633974483;

@@ -82,7 +82,7 @@ void stateToElements(const Vector3& position, const Vector3& velocity, double mu
 
   Vector3 h;
   cross(r, v, h);
-  const double p = (h.x * h.x + h.y * h.y + h.z * h.z) / mu;
+  const double p = dot(h, h) / mu;
 
   Vector3 node{-h.y, h.x, 0.0};
   unitVector(node, node);
@@ -93,21 +93,21 @@ void stateToElements(const Vector3& position, const Vector3& velocity, double mu
   const Vector3 eVec{vxh.x / mu - r.x / rLength, vxh.y / mu - r.y / rLength,
                      vxh.z / mu - r.z / rLength};
 
-  const double s = eVec.x * eVec.x + eVec.y * eVec.y + eVec.z * eVec.z;
+  const double s = dot(eVec, eVec);
   el.a = p / (1.0 - s);
   el.e = std::sqrt(s);
   const double e = el.e;
 
   el.i = std::acos(h.z / norm(h));
 
-  el.argPericentre = std::acos((node.x * eVec.x + node.y * eVec.y + node.z * eVec.z) / e);
+  el.argPericentre = std::acos(dot(node, eVec) / e);
   if (eVec.z < 0.0) el.argPericentre = twoPi - el.argPericentre;
 
   el.raan = std::acos(node.x);
   if (node.y < 0.0) el.raan = twoPi - el.raan;
 
-  double nu = std::acos((r.x * eVec.x + r.y * eVec.y + r.z * eVec.z) / (e * rLength));
-  if (r.x * v.x + r.y * v.y + r.z * v.z < 0.0) nu = twoPi - nu;
+  double nu = std::acos(dot(r, eVec) / (e * rLength));
+  if (dot(r, v) < 0.0) nu = twoPi - nu;
 
   const double q = e < 1.0 ? 1.0 - e : e - 1.0;
   el.anomaly = 2.0 * std::atan(std::sqrt(q / (1.0 + e)) * std::tan(nu / 2.0));

@@ -15,7 +15,6 @@ const double eps = std::numeric_limits<double>::epsilon();
 const double pi = std::acos(-1.0);
 const double earthMu = 398600.4;  // km^3/s^2, any positive value serves
 
-using testsupport::dot;
 using testsupport::expectVectorEq;
 using testsupport::expectVectorNear;
 using testsupport::scaled;

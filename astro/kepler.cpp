@@ -18,7 +18,7 @@ constexpr int intervalIterationCap = 500;
 // finite (about 1e8) there.
 constexpr double gudermannianBound = 1.570796316794895;
 
-double keplerResidual(double E, double e, double M) { return E - e * std::sin(E) - M; }
+double keplerResidual(double E, double e, double M) { return ellipticMeanAnomaly(E, e) - M; }
 
 // Kepler's equation E - e sin E = M always has a root in [M - |e|, M + |e|],
 // where the residual changes sign. Newton steps that leave the bracket are
@@ -52,7 +52,7 @@ double safeguardedEccentricAnomaly(double M, double e) {
 double newtonEccentricAnomaly(double M, double e) {
   double E = M + e * std::cos(M);
   for (int update = 0; update < newtonUpdateCap; ++update) {
-    const double next = E - (E - e * std::sin(E) - M) / (1.0 - e * std::cos(E));
+    const double next = E - keplerResidual(E, e, M) / (1.0 - e * std::cos(E));
     const double step = std::fabs(E - next);
     E = next;
     if (!(step > newtonTolerance)) return E;  // converged, or a NaN step
@@ -83,7 +83,7 @@ double bisect(ZeroFinder::Function1D& f, double& lower, double& upper, double si
 }  // namespace
 
 double CZF::evaluate(double x) {
-  return coef1 * std::tan(x) - std::log(std::tan(x * 0.5 + quarterPi)) - coef2;
+  return hyperbolicMeanAnomaly(x, coef1) - coef2;
 }
 
 namespace ZeroFinder {

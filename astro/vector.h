@@ -28,6 +28,12 @@ inline double norm(const Vector3& v) {
   return std::sqrt(sum);
 }
 
+// Scalar product a . b, summed in the order x, y, z.
+//
+// Returned (function value):
+//        (a.x b.x + a.y b.y) + a.z b.z
+inline double dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
 // Cross product a x b, a the left operand.
 //
 // Returned (arguments):

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "batch/batch.h"
+#include "batch/evaluate_many.h"
+#include "mission/mission.h"
 #include "bench/benchmarks.h"
-#include "gateway/mission.h"
 
 namespace varnokeBench {
 

@@ -9,8 +9,8 @@
 #include <cmath>
 
 #include "bench/profile.h"
-#include "gateway/mission.h"
-#include "trajectory/evaluate.h"
+#include "mission/mission.h"
+#include "trajectory/evaluator.h"
 
 namespace varnokeBench {
 
@@ -59,16 +59,12 @@ const char* kernelName(Kernel k) {
 
 void profileMissionEvaluations(const double* columns, std::size_t count,
                                EvaluationProfile& profile) {
-  varnoke::TrajectoryProblem problem = varnoke::missionProblem();
-  varnoke::DecisionVector x;
-  x.entries.resize(varnoke::missionVectorSize);
+  varnoke::TrajectoryEvaluator evaluator(varnoke::missionProblem());
   profile.objectives.resize(count);
   for (std::size_t j = 0; j < count; ++j) {
     const double* column = columns + j * varnoke::missionVectorSize;
-    x.entries.assign(column, column + varnoke::missionVectorSize);
-    double objective = 0.0;
     active = &profile;
-    varnoke::evaluateTrajectory(x, problem, objective);
+    const double objective = evaluator.objective({column, varnoke::missionVectorSize});
     active = nullptr;
     profile.objectives[j] = objective;
   }

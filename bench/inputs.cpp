@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "astro/constants.h"
-#include "batch/search_box.h"
-#include "gateway/mission.h"
+#include "mission/search_box.h"
+#include "mission/mission.h"
 
 namespace varnokeBench {
 
@@ -64,8 +64,7 @@ bool prepareInputs(std::size_t candidates, BenchInputs& inputs) {
 
   for (std::size_t j = 0; j < candidates; ++j) {
     const double* column = inputs.columns.data() + j * varnoke::missionVectorSize;
-    const varnoke::DecisionVector x{{column, column + varnoke::missionVectorSize}};
-    if (bits(varnoke::missionObjective(x)) != bits(inputs.profile.objectives[j])) {
+    if (bits(varnoke::missionObjective({column, varnoke::missionVectorSize})) != bits(inputs.profile.objectives[j])) {
       std::fprintf(stderr, "counting copy differs from the library at candidate %zu\n", j);
       return false;
     }

@@ -7,8 +7,8 @@
 #include "bench/benchmarks.h"
 #include "ephemeris/custom_body.h"
 #include "ephemeris/planets.h"
-#include "gateway/mission.h"
-#include "trajectory/evaluate.h"
+#include "mission/mission.h"
+#include "trajectory/evaluator.h"
 #include "transfer/lambert.h"
 #include "transfer/propagate.h"
 #include "transfer/time_to_radius.h"
@@ -85,16 +85,11 @@ void registerKernelBenchmarks(const BenchInputs& in) {
   const double* columns = in.columns.data();
   const std::size_t count = in.candidates;
   registerTimed(missionEvaluationName, 1, [columns, count](benchmark::State& state) {
-    varnoke::TrajectoryProblem problem = varnoke::missionProblem();
-    varnoke::DecisionVector x;
-    x.entries.resize(varnoke::missionVectorSize);
+    varnoke::TrajectoryEvaluator evaluator(varnoke::missionProblem());
     std::size_t j = 0;
     for (auto _ : state) {
       const double* column = columns + j * varnoke::missionVectorSize;
-      std::copy(column, column + varnoke::missionVectorSize, x.entries.begin());
-      double objective = 0.0;
-      varnoke::evaluateTrajectory(x, problem, objective);
-      benchmark::DoNotOptimize(objective);
+      benchmark::DoNotOptimize(evaluator.objective({column, varnoke::missionVectorSize}));
       if (++j == count) j = 0;
     }
   });

@@ -10,9 +10,9 @@
 #include <cstring>
 #include <vector>
 
-#include "batch/search_box.h"
-#include "gateway/mission.h"
-#include "trajectory/evaluate.h"
+#include "mission/search_box.h"
+#include "mission/mission.h"
+#include "trajectory/evaluator.h"
 
 int main(int argc, char** argv) {
   const std::size_t count = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 1024;
@@ -20,16 +20,12 @@ int main(int argc, char** argv) {
   std::vector<double> columns;
   varnoke::drawBoxCandidates(count, 20260101, columns);
 
-  varnoke::TrajectoryProblem problem = varnoke::missionProblem();
-  varnoke::DecisionVector x;
-  x.entries.resize(varnoke::missionVectorSize);
+  varnoke::TrajectoryEvaluator evaluator(varnoke::missionProblem());
   std::uint64_t digest = 14695981039346656037u;  // FNV-1a over the objectives' bits
   for (long round = 0; round < rounds; ++round) {
     for (std::size_t j = 0; j < count; ++j) {
       const double* column = columns.data() + j * varnoke::missionVectorSize;
-      x.entries.assign(column, column + varnoke::missionVectorSize);
-      double objective = 0.0;
-      varnoke::evaluateTrajectory(x, problem, objective);
+      const double objective = evaluator.objective({column, varnoke::missionVectorSize});
       if (round == 0) {
         std::uint64_t bits;
         std::memcpy(&bits, &objective, sizeof bits);

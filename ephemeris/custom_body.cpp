@@ -10,13 +10,12 @@ namespace varnoke {
 
 void customBodyEphemeris(double jd, double epochMjd, const double elements[6], Vector3& position,
                          Vector3& velocity) {
-  const double pi = std::acos(-1.0);
   const double degree = pi / degreesPerHalfTurn;
 
   const double a = elements[0] * auKm;
   const double dt = (jd - (epochMjd + mjdJdOffset)) * secondsPerDay;
   const double n = std::sqrt(sunMu / (a * a * a));
-  const double M = std::fmod(n * dt + elements[5] / degreesPerHalfTurn * pi, 2.0 * pi);
+  const double M = std::fmod(n * dt + elements[5] / degreesPerHalfTurn * pi, twoPi);
 
   OrbitalElements el;
   el.a = a;

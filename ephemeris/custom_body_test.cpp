@@ -14,7 +14,7 @@ using varnoke::customBodyEphemeris;
 using varnoke::sunMu;
 using varnoke::Vector3;
 using varnoke::testsupport::distance;
-using varnoke::testsupport::dot;
+using varnoke::dot;
 using varnoke::testsupport::pericentreDirection;
 using varnoke::testsupport::recoverOrbit;
 

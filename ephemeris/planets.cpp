@@ -123,7 +123,6 @@ void planetEphemeris(double mjd2000, int code, Vector3& position, Vector3& veloc
   const MeanElementFit& fit = pluto ? plutoFit : planetFits[code - 1];
   const double t = pluto ? mjd2000 / daysPerCentury : (mjd2000 + daysPerCentury) / daysPerCentury;
 
-  const double pi = std::acos(-1.0);
   const double degree = pi / degreesPerHalfTurn;
 
   OrbitalElements el;
@@ -132,7 +131,7 @@ void planetEphemeris(double mjd2000, int code, Vector3& position, Vector3& veloc
   el.i = polynomial(fit.i, fit.degree, t) * degree;
   el.raan = polynomial(fit.raan, fit.degree, t) * degree;
   el.argPericentre = polynomial(fit.argPericentre, fit.degree, t) * degree;
-  const double M = std::fmod(polynomial(fit.meanAnomaly, fit.degree, t) * degree, 2.0 * pi);
+  const double M = std::fmod(polynomial(fit.meanAnomaly, fit.degree, t) * degree, twoPi);
   el.anomaly = eccentricFromMean(M, el.e);
   elementsToState(el, position, velocity, sunMu);
 }

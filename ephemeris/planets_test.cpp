@@ -100,7 +100,7 @@ TEST(PlanetEphemeris, PlutoReductionKeepsTheSignOfTheMeanAnomaly) {
   // moving towards the Sun.
   Vector3 r, v;
   planetEphemeris(-0.2 * 36525.0, 9, r, v);
-  EXPECT_LT(varnoke::testsupport::dot(r, v), 0.0);
+  EXPECT_LT(varnoke::dot(r, v), 0.0);
   EXPECT_NEAR(recoverOrbit(r, v, sunMu).meanAnomaly, -10.872642263297335 * degree, 1e-11);
 }
 

@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "gateway/mission.h"
-#include "trajectory/evaluate.h"
+#include "mission/mission.h"
+#include "trajectory/evaluator.h"
 
 int main() {
   // Departure epoch, launch speed and direction, five leg durations, five
@@ -14,15 +14,15 @@ int main() {
                                    0.137629, 0.404203, 2.82172,  1.05,     3.27727,  1.18023,
                                    -1.52501, 1.80682,  -1.65377, -1.89387}};
 
-  varnoke::TrajectoryProblem problem = varnoke::missionProblem();
-  double objective = 0.0;
-  varnoke::evaluateTrajectory(x, problem, objective);
+  varnoke::TrajectoryEvaluator evaluator(varnoke::missionProblem());
+  const double objective = evaluator.objective(x);
+  const std::vector<double>& deltaV = evaluator.workspace().deltaV;
 
-  std::printf("launch excess speed  %8.4f km/s (not counted)\n", problem.deltaV[0]);
+  std::printf("launch excess speed  %8.4f km/s (not counted)\n", deltaV[0]);
   for (int leg = 0; leg < 5; ++leg) {
-    std::printf("manoeuvre on leg %d   %8.4f km/s\n", leg, problem.deltaV[1 + leg]);
+    std::printf("manoeuvre on leg %d   %8.4f km/s\n", leg, deltaV[1 + leg]);
   }
-  std::printf("arrival speed        %8.4f km/s\n", problem.deltaV[6]);
+  std::printf("arrival speed        %8.4f km/s\n", deltaV[6]);
   std::printf("objective            %.17g km/s\n", objective);
   return 0;
 }

@@ -1,6 +1,6 @@
 # Checks the module's dynamic symbol table: mexFunction is its only defined
 # symbol, and every host function that it calls is left for the host.
-#   cmake -DNM=<nm> -DMODULE=<module> -P check_exports.cmake
+#   cmake -DNM=<nm> -DMODULE=<module> -DIMPORTS=<name,...> -P check_exports.cmake
 
 cmake_minimum_required(VERSION 3.20)
 
@@ -21,8 +21,8 @@ if(NOT defined STREQUAL "mexFunction")
 endif()
 
 dynamicSymbols(--undefined-only undefined)
-foreach(name mxGetM mxGetN mxGetPr mxIsDouble mxIsComplex mxIsSparse
-             mxCreateDoubleMatrix_700 mexErrMsgTxt)
+string(REPLACE "," ";" imports "${IMPORTS}")
+foreach(name IN LISTS imports)
   if(NOT name IN_LIST undefined)
     message(FATAL_ERROR "the module does not import ${name}")
   endif()

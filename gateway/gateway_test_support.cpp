@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "gateway/mission.h"
+#include "mission/mission.h"
 
 namespace varnoke::test {
 

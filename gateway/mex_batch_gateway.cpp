@@ -6,9 +6,8 @@
 // The host's error call never returns, so every check runs before anything
 // is allocated and no object with a destructor is alive at an error call.
 
-#include "batch/batch.h"
-#include "gateway/mission.h"
 #include "gateway/real_double_input.h"
+#include "mission/mission.h"
 #include "mex.h"
 
 extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {

@@ -3,8 +3,8 @@
 // The host's error call never returns, so every check runs before anything
 // is allocated and no object with a destructor is alive at an error call.
 
-#include "gateway/mission.h"
 #include "gateway/real_double_input.h"
+#include "mission/mission.h"
 #include "mex.h"
 
 extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
@@ -21,6 +21,5 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   plhs[0] = mxCreateDoubleMatrix(1, 1, mxREAL);
   double* result = mxGetPr(plhs[0]);
 
-  const varnoke::DecisionVector x{{values, values + varnoke::missionVectorSize}};
-  *result = varnoke::missionObjective(x);
+  *result = varnoke::missionObjective({values, varnoke::missionVectorSize});
 }

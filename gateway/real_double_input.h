@@ -4,7 +4,9 @@
 
 #include "mex.h"
 
-inline constexpr char notRealDoubleMessage[] =
+// Internal linkage: each module keeps its own copy, and nothing of it
+// reaches the module's dynamic symbol table.
+constexpr char notRealDoubleMessage[] =
     "Expected real double values: convert x with double(x) and full(x)";
 
 inline bool isRealFullDouble(const mxArray* array) {

@@ -15,7 +15,7 @@
 #include <sstream>
 #include <string>
 
-#include "gateway/mission.h"
+#include "mission/mission.h"
 
 int main() {
   std::string line;

@@ -12,8 +12,6 @@
 
 namespace varnoke::testsupport {
 
-inline double dot(const Vector3& u, const Vector3& w) { return u.x * w.x + u.y * w.y + u.z * w.z; }
-
 inline Vector3 sum(const Vector3& u, const Vector3& w) { return {u.x + w.x, u.y + w.y, u.z + w.z}; }
 
 inline Vector3 difference(const Vector3& u, const Vector3& w) {

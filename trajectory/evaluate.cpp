@@ -1,7 +1,9 @@
 #include "trajectory/evaluate.h"
 
 #include <cmath>
+#include <stdexcept>
 
+#include "astro/bodies.h"
 #include "astro/constants.h"
 #include "ephemeris/custom_body.h"
 #include "ephemeris/planets.h"
@@ -26,8 +28,8 @@ double excessOver(double sum, double threshold) {
 // Days of penalty for the velocity-change sums beyond their thresholds;
 // zero within both, growing linearly with the excess so that an optimiser
 // is led back towards the budget.
-double budgetPenaltyDays(const TrajectoryProblem& problem) {
-  const std::vector<double>& dv = problem.deltaV;
+double budgetPenaltyDays(const TrajectoryProblem& problem, const TrajectoryWorkspace& work) {
+  const std::vector<double>& dv = work.deltaV;
   double total = 0.0;
   for (double change : dv) total += change;
   double onboard = 0.0;
@@ -39,59 +41,78 @@ double budgetPenaltyDays(const TrajectoryProblem& problem) {
 
 // Years from launch until the spacecraft, after a flyby of the last body,
 // reaches the problem's target distance from the Sun.
-double timeToReachDistanceObjective(const DecisionVector& x, const TrajectoryProblem& problem,
+double timeToReachDistanceObjective(DecisionVectorView x, const TrajectoryProblem& problem,
+                                    const TrajectoryWorkspace& work,
                                     const Vector3& arrivalVelocity) {
   const int n = static_cast<int>(problem.sequence.size());
   const int b = n - 1;
   const BodyCode code = problem.sequence[b];
   Vector3 outgoing;
-  flybyOutgoingVelocity(arrivalVelocity, problem.velocities[b],
+  flybyOutgoingVelocity(arrivalVelocity, work.velocities[b],
                         flybyBodyRadius(code) * x.finalFlybyRadiusFactor(n),
                         gravitationalParameter(problem, code), x.finalFlybyPlaneAngle(n), outgoing);
 
   const double speedUnit = std::sqrt(sunMuOverAu);
-  const Vector3& position = problem.positions[b];
+  const Vector3& position = work.positions[b];
   const Vector3 r{position.x / auKm, position.y / auKm, position.z / auKm};
   const Vector3 v{outgoing.x / speedUnit, outgoing.y / speedUnit, outgoing.z / speedUnit};
   const double tau = timeToRadius(r, v, problem.targetDistance);
   if (tau == -1.0) return neverReachedObjective;
 
   const double days = tau * (auKm / speedUnit) / 60.0 / 60.0 / 24.0;
-  double budgetAndLegs = budgetPenaltyDays(problem);
+  double budgetAndLegs = budgetPenaltyDays(problem, work);
   for (int i = 0; i < n - 1; ++i) budgetAndLegs += x.legDuration(i);
   return (days + budgetAndLegs) / daysPerYear;
 }
 
 }  // namespace
 
-void encounterStates(const DecisionVector& x, TrajectoryProblem& problem) {
+void encounterStates(DecisionVectorView x, const TrajectoryProblem& problem,
+                     TrajectoryWorkspace& work) {
   const std::size_t n = problem.sequence.size();
   double t = x.departureEpoch();
   for (std::size_t i = 0; i < n; ++i) {
     const BodyCode code = problem.sequence[i];
     if (code < firstCustomBody) {
-      planetEphemeris(t, code, problem.positions[i], problem.velocities[i]);
+      planetEphemeris(t, code, work.positions[i], work.velocities[i]);
     } else {
       customBodyEphemeris(t + mjd2000JdOffset, problem.customEpoch, problem.customElements,
-                          problem.positions[i], problem.velocities[i]);
+                          work.positions[i], work.velocities[i]);
     }
     if (i + 1 < n) t += x.legDuration(static_cast<int>(i));
   }
 }
 
-void evaluateTrajectory(const DecisionVector& x, TrajectoryProblem& problem, double& objective) {
-  const int n = static_cast<int>(problem.sequence.size());
-  encounterStates(x, problem);
+void checkProblem(const TrajectoryProblem& problem) {
+  if (problem.sequence.size() < 2) {
+    throw std::invalid_argument("a trajectory problem needs a sequence of at least two bodies");
+  }
+}
+
+void evaluateTrajectory(DecisionVectorView x, const TrajectoryProblem& problem,
+                        TrajectoryWorkspace& work, double& objective) {
+  checkProblem(problem);
+  const std::size_t bodies = problem.sequence.size();
+  if (x.size() != decisionVectorSize(problem)) {
+    throw std::invalid_argument("the decision vector's length does not fit the problem");
+  }
+  if (work.positions.size() != bodies || work.velocities.size() != bodies ||
+      work.deltaV.size() != bodies + 1) {
+    throw std::invalid_argument("the workspace was sized for another problem");
+  }
+
+  const int n = static_cast<int>(bodies);
+  encounterStates(x, problem, work);
 
   Vector3 velocity;
-  departureLeg(x, problem, velocity);
+  departureLeg(x, problem, work, velocity);
   for (int k = 0; k + 2 < n; ++k) {
     const Vector3 incoming = velocity;
-    flybyLeg(x, problem, k, incoming, velocity);
+    flybyLeg(x, problem, work, k, incoming, velocity);
   }
-  arrivalDeltaV(problem, velocity);
+  arrivalDeltaV(problem, work, velocity);
 
-  std::vector<double>& dv = problem.deltaV;
+  std::vector<double>& dv = work.deltaV;
   double sum = 0.0;
   for (int i = 0; i < n; ++i) sum += dv[i];
   for (int i = n; i > 0; --i) dv[i] = dv[i - 1];
@@ -107,7 +128,7 @@ void evaluateTrajectory(const DecisionVector& x, TrajectoryProblem& problem, dou
       objective = sum + x.launchExcessSpeed();
       break;
     case TimeToReachDistance:
-      objective = timeToReachDistanceObjective(x, problem, velocity);
+      objective = timeToReachDistanceObjective(x, problem, work, velocity);
       break;
     default:
       break;

@@ -1,23 +1,31 @@
 #pragma once
 
-#include "gateway/problem.h"
+#include "trajectory/problem.h"
+#include "trajectory/workspace.h"
 
 namespace varnoke {
 
 // Heliocentric state of every body of the sequence at its encounter epoch,
-// into problem.positions (km) and problem.velocities (km/s). Body i meets
-// the spacecraft at x[0] + T_0 + ... + T_(i-1) (MJD2000), summed in order.
-void encounterStates(const DecisionVector& x, TrajectoryProblem& problem);
+// into work.positions (km) and work.velocities (km/s). Body i meets the
+// spacecraft at x[0] + T_0 + ... + T_(i-1) (MJD2000), summed in order.
+// Unchecked: work must be sized for the problem and x long enough.
+void encounterStates(DecisionVectorView x, const TrajectoryProblem& problem,
+                     TrajectoryWorkspace& work);
+
+// Throws std::invalid_argument unless the problem can be evaluated: its
+// sequence holds at least two bodies.
+void checkProblem(const TrajectoryProblem& problem);
 
 // Objective of one candidate trajectory.
 //
 // Given:
-//   x         decision vector of decisionVectorSize(n, kind) entries
-//   problem   sequence, kind and target data; work arrays sized for n
+//   x         decision vector of decisionVectorSize(problem) entries
+//   problem   sequence (n >= 2 bodies), kind and target data
+//   work      a workspace built for this problem (or one of the same n)
 // Returned (arguments):
-//   problem.deltaV   launch excess speed, the n - 1 manoeuvres and the
-//                    change at the last body, in flight order (km/s)
-//   objective        by problem.objectiveKind:
+//   work.deltaV   launch excess speed, the n - 1 manoeuvres and the change
+//                 at the last body, in flight order (km/s)
+//   objective     by problem.objectiveKind:
 //     OrbitInsertion, Rendezvous: S, the sum of the manoeuvres and the
 //       change at the last body (km/s);
 //     OrbitInsertionWithLaunch, RendezvousWithLaunch: S + x[1];
@@ -30,10 +38,15 @@ void encounterStates(const DecisionVector& x, TrajectoryProblem& problem);
 //       reached;
 //     any other kind: left as the caller set it.
 //
-// Nothing is validated: NaN and infinities propagate into the objective,
-// the thresholds of TimeToReachDistance included. A flyby (the final one of
-// TimeToReachDistance included) of a body without a radius in the tables,
-// or an orbit insertion at one without a gravitational parameter, gives NaN.
-void evaluateTrajectory(const DecisionVector& x, TrajectoryProblem& problem, double& objective);
+// Checked, before anything is written: a sequence of fewer than two bodies,
+// a vector of another length than decisionVectorSize(problem) or a
+// workspace sized for another n throw std::invalid_argument. The values
+// themselves are not validated: NaN and infinities propagate into the
+// objective, the thresholds of TimeToReachDistance included. A flyby (the
+// final one of TimeToReachDistance included) of a body without a radius in
+// the tables, or an orbit insertion at one without a gravitational
+// parameter, gives NaN.
+void evaluateTrajectory(DecisionVectorView x, const TrajectoryProblem& problem,
+                        TrajectoryWorkspace& work, double& objective);
 
 }  // namespace varnoke

@@ -34,26 +34,28 @@ TrajectoryProblem fourBodyProblem(ObjectiveKind kind) {
 const DecisionVector fourBodyVector{
     {3000.0, 3.2, 0.3, 0.6, 150.0, 300.0, 250.0, 0.3, 0.5, 0.6, 1.5, 2.0, 0.4, -1.1}};
 
-double evaluated(const DecisionVector& x, TrajectoryProblem& problem, double initial = 0.0) {
+double evaluated(const DecisionVector& x, const TrajectoryProblem& problem,
+                 TrajectoryWorkspace& work, double initial = 0.0) {
   double objective = initial;
-  evaluateTrajectory(x, problem, objective);
+  evaluateTrajectory(x, problem, work, objective);
   return objective;
 }
 
-// The legs flown one by one, in the order of the model, on a fresh record.
-std::vector<double> legByLegChanges(const DecisionVector& x, TrajectoryProblem problem) {
+// The legs flown one by one, in the order of the model, on a fresh workspace.
+std::vector<double> legByLegChanges(const DecisionVector& x, const TrajectoryProblem& problem) {
   const int n = static_cast<int>(problem.sequence.size());
-  encounterStates(x, problem);
+  TrajectoryWorkspace work{problem};
+  encounterStates(x, problem, work);
   std::vector<double> changes;
   Vector3 velocity;
-  changes.push_back(departureLeg(x, problem, velocity));
+  changes.push_back(departureLeg(x, problem, work, velocity));
   for (int k = 0; k + 2 < n; ++k) {
     Vector3 next;
-    changes.push_back(flybyLeg(x, problem, k, velocity, next));
+    changes.push_back(flybyLeg(x, problem, work, k, velocity, next));
     velocity = next;
   }
-  arrivalDeltaV(problem, velocity);
-  changes.push_back(problem.deltaV[n - 1]);
+  arrivalDeltaV(problem, work, velocity);
+  changes.push_back(work.deltaV[n - 1]);
   return changes;
 }
 
@@ -67,20 +69,21 @@ TEST(EvaluateTrajectory, DeltaVHoldsLaunchManoeuvresAndArrivalInFlightOrder) {
   for (ObjectiveKind kind : {OrbitInsertion, Rendezvous}) {
     SCOPED_TRACE(kind);
     TrajectoryProblem problem = fourBodyProblem(kind);
+    TrajectoryWorkspace work{problem};
     const std::vector<double> legs = legByLegChanges(fourBodyVector, problem);
-    const double objective = evaluated(fourBodyVector, problem);
+    const double objective = evaluated(fourBodyVector, problem, work);
 
-    ASSERT_EQ(problem.deltaV.size(), 5u);
-    EXPECT_EQ(problem.deltaV[0], 3.2);
-    for (std::size_t i = 0; i < legs.size(); ++i) EXPECT_EQ(problem.deltaV[i + 1], legs[i]);
+    ASSERT_EQ(work.deltaV.size(), 5u);
+    EXPECT_EQ(work.deltaV[0], 3.2);
+    for (std::size_t i = 0; i < legs.size(); ++i) EXPECT_EQ(work.deltaV[i + 1], legs[i]);
     EXPECT_TRUE(std::isfinite(objective));
     // The launch is not part of the sum.
-    EXPECT_EQ(objective, sumFromOne(problem.deltaV));
+    EXPECT_EQ(objective, sumFromOne(work.deltaV));
 
     // The record's arrays from the last run are overwritten, never summed.
-    const std::vector<double> first = problem.deltaV;
-    EXPECT_EQ(evaluated(fourBodyVector, problem), objective);
-    EXPECT_EQ(problem.deltaV, first);
+    const std::vector<double> first = work.deltaV;
+    EXPECT_EQ(evaluated(fourBodyVector, problem, work), objective);
+    EXPECT_EQ(work.deltaV, first);
   }
 }
 
@@ -91,9 +94,11 @@ TEST(EvaluateTrajectory, WithLaunchKindsAddTheExcessSpeedOnce) {
     SCOPED_TRACE(pair[1]);
     TrajectoryProblem without = fourBodyProblem(pair[0]);
     TrajectoryProblem with = fourBodyProblem(pair[1]);
-    const double base = evaluated(fourBodyVector, without);
-    EXPECT_EQ(evaluated(fourBodyVector, with), base + 3.2);
-    EXPECT_EQ(with.deltaV, without.deltaV);
+    TrajectoryWorkspace withoutWork{without};
+    TrajectoryWorkspace withWork{with};
+    const double base = evaluated(fourBodyVector, without, withoutWork);
+    EXPECT_EQ(evaluated(fourBodyVector, with, withWork), base + 3.2);
+    EXPECT_EQ(withWork.deltaV, withoutWork.deltaV);
   }
 }
 
@@ -101,10 +106,11 @@ TEST(EvaluateTrajectory, UnlistedKindsLeaveTheCallersObjective) {
   for (int kind : {4, 6, 7, -1}) {
     SCOPED_TRACE(kind);
     TrajectoryProblem problem = fourBodyProblem(static_cast<ObjectiveKind>(kind));
-    EXPECT_EQ(evaluated(fourBodyVector, problem, 42.5), 42.5);
-    EXPECT_EQ(problem.deltaV[0], 3.2);
-    EXPECT_TRUE(std::isfinite(problem.deltaV[1]));
-    EXPECT_EQ(problem.deltaV[4], 0.0);  // no change at the last body
+    TrajectoryWorkspace work{problem};
+    EXPECT_EQ(evaluated(fourBodyVector, problem, work, 42.5), 42.5);
+    EXPECT_EQ(work.deltaV[0], 3.2);
+    EXPECT_TRUE(std::isfinite(work.deltaV[1]));
+    EXPECT_EQ(work.deltaV[4], 0.0);  // no change at the last body
   }
 }
 
@@ -112,11 +118,12 @@ TEST(EvaluateTrajectory, UnlistedKindsLeaveTheCallersObjective) {
 TEST(EvaluateTrajectory, TwoBodiesRunNoFlyby) {
   const DecisionVector x{{2000.0, 2.5, 0.1, 0.4, 260.0, 0.3}};
   TrajectoryProblem problem = problemWith({earth, mars}, Rendezvous);
+  TrajectoryWorkspace work{problem};
   const std::vector<double> legs = legByLegChanges(x, problem);
-  const double objective = evaluated(x, problem);
+  const double objective = evaluated(x, problem, work);
 
   ASSERT_EQ(legs.size(), 2u);
-  EXPECT_EQ(problem.deltaV, (std::vector<double>{2.5, legs[0], legs[1]}));
+  EXPECT_EQ(work.deltaV, (std::vector<double>{2.5, legs[0], legs[1]}));
   EXPECT_EQ(objective, 0.0 + legs[0] + legs[1]);
 }
 
@@ -129,11 +136,12 @@ TEST(EvaluateTrajectory, NoLambertArcGivesNaNAndOneLine) {
     DecisionVector x = fourBodyVector;
     x.entries[7 + leg] = 1.0;
     TrajectoryProblem problem = fourBodyProblem(Rendezvous);
+    TrajectoryWorkspace work{problem};
     double objective = 0.0;
-    EXPECT_EQ(captureStdout([&] { objective = evaluated(x, problem); }), lambertLine);
+    EXPECT_EQ(captureStdout([&] { objective = evaluated(x, problem, work); }), lambertLine);
     EXPECT_TRUE(std::isnan(objective));
-    for (int i = 0; i < leg; ++i) EXPECT_TRUE(std::isfinite(problem.deltaV[1 + i]));
-    for (int i = leg; i < 4; ++i) EXPECT_TRUE(std::isnan(problem.deltaV[1 + i]));
+    for (int i = 0; i < leg; ++i) EXPECT_TRUE(std::isfinite(work.deltaV[1 + i]));
+    for (int i = leg; i < 4; ++i) EXPECT_TRUE(std::isnan(work.deltaV[1 + i]));
   }
 }
 
@@ -171,14 +179,16 @@ TEST(EvaluateTrajectory, MissingTableEntryGivesNaN) {
     x.entries.resize(decisionVectorSize(n, c.kind));
     if (n == 2) x.entries[5] = 0.3;  // the fraction of the only leg
     TrajectoryProblem problem = withCustomBody(c.sequence, c.kind);
-    EXPECT_TRUE(std::isnan(evaluated(x, problem)));
+    TrajectoryWorkspace work{problem};
+    EXPECT_TRUE(std::isnan(evaluated(x, problem, work)));
   }
 }
 
 TEST(EvaluateTrajectory, RendezvousAtPlutoNeedsNoTableEntry) {
   const DecisionVector x{{2000.0, 2.5, 0.1, 0.4, 3000.0, 0.3}};
   TrajectoryProblem problem = problemWith({earth, 9}, Rendezvous);
-  EXPECT_TRUE(std::isfinite(evaluated(x, problem)));
+  TrajectoryWorkspace work{problem};
+  EXPECT_TRUE(std::isfinite(evaluated(x, problem, work)));
 }
 
 // Body 1 at exactly the custom body's element epoch: x[0] + x[4] = 300
@@ -187,22 +197,23 @@ TEST(EvaluateTrajectory, RendezvousAtPlutoNeedsNoTableEntry) {
 // from the Sun, moving along +y at sqrt(mu (1 + e) / (a (1 - e))).
 TEST(EncounterStates, DatesEachBodyByTheLegsBeforeIt) {
   TrajectoryProblem problem = problemWith({earth, earth, firstCustomBody}, Rendezvous);
+  TrajectoryWorkspace work{problem};
   const double elements[6] = {2.0, 0.5, 0.0, 0.0, 0.0, 0.0};
   for (int k = 0; k < 6; ++k) problem.customElements[k] = elements[k];
   problem.customEpoch = 51844.0;
   const DecisionVector x{{100.0, 0.0, 0.0, 0.0, 150.0, 50.0, 0.5, 0.5, 2.0, 0.0}};
-  encounterStates(x, problem);
+  encounterStates(x, problem, work);
 
   for (int i = 0; i < 2; ++i) {
     Vector3 position;
     Vector3 velocity;
     planetEphemeris(i == 0 ? 100.0 : 250.0, earth, position, velocity);
-    EXPECT_EQ(problem.positions[i].x, position.x);
-    EXPECT_EQ(problem.positions[i].y, position.y);
-    EXPECT_EQ(problem.velocities[i].z, velocity.z);
+    EXPECT_EQ(work.positions[i].x, position.x);
+    EXPECT_EQ(work.positions[i].y, position.y);
+    EXPECT_EQ(work.velocities[i].z, velocity.z);
   }
-  const Vector3& r = problem.positions[2];
-  const Vector3& v = problem.velocities[2];
+  const Vector3& r = work.positions[2];
+  const Vector3& v = work.velocities[2];
   // Kepler's equation is solved to 1e-13 rad.
   EXPECT_NEAR(r.x, auKm, 1e-12 * auKm);
   EXPECT_NEAR(r.y, 0.0, 1e-12 * auKm);
@@ -228,6 +239,7 @@ class TimeToReachDistanceTest : public testing::Test {
   }
 
   TrajectoryProblem problem = problemWith({earth, mars}, TimeToReachDistance);
+  TrajectoryWorkspace work{problem};
 };
 
 // With the manoeuvre at Earth, 400 days is longer than any parabolic flight
@@ -236,8 +248,8 @@ class TimeToReachDistanceTest : public testing::Test {
 // 1e30 radii does not turn it.
 TEST_F(TimeToReachDistanceTest, DistanceBeyondTheApocentreIsNeverReached) {
   problem.targetDistance = 1e6;
-  EXPECT_EQ(evaluated(vector(400.0, 0.0, 1e30), problem), 100000.0);
-  EXPECT_EQ(problem.deltaV[2], 0.0);  // kind 5 changes nothing at the last body
+  EXPECT_EQ(evaluated(vector(400.0, 0.0, 1e30), problem, work), 100000.0);
+  EXPECT_EQ(work.deltaV[2], 0.0);  // kind 5 changes nothing at the last body
 }
 
 // Mars is never within 0.5 AU of the Sun: the time to the distance is the
@@ -246,7 +258,7 @@ TEST_F(TimeToReachDistanceTest, DistanceAlreadyPassedCountsTwelveTimeUnits) {
   problem.targetDistance = 0.5;
   const double twelveUnitsDays = 12.0 * auKm / std::sqrt(sunMuOverAu) / secondsPerDay;
   const double expected = (twelveUnitsDays + 400.0) / daysPerYear;
-  const double years = evaluated(vector(400.0, 0.4, 2.0), problem);
+  const double years = evaluated(vector(400.0, 0.4, 2.0), problem, work);
   EXPECT_NEAR(years, expected, 1e-14 * expected);
   EXPECT_NEAR(twelveUnitsDays, 697.6, 0.1);  // 12 x 58.13 days
 }
@@ -254,26 +266,26 @@ TEST_F(TimeToReachDistanceTest, DistanceAlreadyPassedCountsTwelveTimeUnits) {
 // Each km/s beyond a threshold costs ten years (3652.5 days).
 TEST_F(TimeToReachDistanceTest, BudgetExcessCostsTenYearsPerKmPerSecond) {
   problem.targetDistance = 0.5;
-  const double withinBudget = evaluated(vector(400.0, 0.4, 2.0), problem);
-  const double total = problem.deltaV[0] + problem.deltaV[1] + problem.deltaV[2];
-  const double onboard = problem.deltaV[1] + problem.deltaV[2];
+  const double withinBudget = evaluated(vector(400.0, 0.4, 2.0), problem, work);
+  const double total = work.deltaV[0] + work.deltaV[1] + work.deltaV[2];
+  const double onboard = work.deltaV[1] + work.deltaV[2];
 
   problem.onboardDeltaVThreshold = onboard - 0.5;
-  EXPECT_NEAR(evaluated(vector(400.0, 0.4, 2.0), problem), withinBudget + 5.0, 1e-12);
+  EXPECT_NEAR(evaluated(vector(400.0, 0.4, 2.0), problem, work), withinBudget + 5.0, 1e-12);
 
   problem.totalDeltaVThreshold = total - 0.25;
-  EXPECT_NEAR(evaluated(vector(400.0, 0.4, 2.0), problem), withinBudget + 7.5, 1e-12);
+  EXPECT_NEAR(evaluated(vector(400.0, 0.4, 2.0), problem, work), withinBudget + 7.5, 1e-12);
 
   problem.totalDeltaVThreshold = 0.0;
   problem.onboardDeltaVThreshold = 0.0;
-  EXPECT_NEAR(evaluated(vector(400.0, 0.4, 2.0), problem), withinBudget + 10.0 * (total + onboard),
+  EXPECT_NEAR(evaluated(vector(400.0, 0.4, 2.0), problem, work), withinBudget + 10.0 * (total + onboard),
               1e-10);
 }
 
 TEST_F(TimeToReachDistanceTest, NaNThresholdGivesNaN) {
   problem.targetDistance = 0.5;
   problem.totalDeltaVThreshold = nan;
-  EXPECT_TRUE(std::isnan(evaluated(vector(400.0, 0.4, 2.0), problem)));
+  EXPECT_TRUE(std::isnan(evaluated(vector(400.0, 0.4, 2.0), problem, work)));
 }
 
 // Five days from Earth to Mars is far below the parabolic time (over 17
@@ -281,7 +293,7 @@ TEST_F(TimeToReachDistanceTest, NaNThresholdGivesNaN) {
 // hyperbola reaches every distance.
 TEST_F(TimeToReachDistanceTest, ReachableDistanceAddsAPositiveTime) {
   problem.targetDistance = 100.0;
-  const double years = evaluated(vector(5.0, 0.0, 1e30), problem);
+  const double years = evaluated(vector(5.0, 0.0, 1e30), problem, work);
   EXPECT_TRUE(std::isfinite(years));
   EXPECT_GT(years, 5.0 / daysPerYear);
   EXPECT_NE(years, 100000.0);
@@ -290,7 +302,7 @@ TEST_F(TimeToReachDistanceTest, ReachableDistanceAddsAPositiveTime) {
 TEST_F(TimeToReachDistanceTest, LastBodyWithoutRadiusGivesNaN) {
   problem.sequence[1] = 7;
   problem.targetDistance = 100.0;
-  EXPECT_TRUE(std::isnan(evaluated(vector(3000.0, 0.4, 2.0), problem)));
+  EXPECT_TRUE(std::isnan(evaluated(vector(3000.0, 0.4, 2.0), problem, work)));
 }
 
 TEST_F(TimeToReachDistanceTest, NoLambertArcGivesNaNNotNeverReached) {
@@ -298,7 +310,7 @@ TEST_F(TimeToReachDistanceTest, NoLambertArcGivesNaNNotNeverReached) {
   DecisionVector x = vector(400.0, 0.0, 1e30);
   x.entries[5] = 1.0;
   double years = 0.0;
-  EXPECT_EQ(captureStdout([&] { years = evaluated(x, problem); }), lambertLine);
+  EXPECT_EQ(captureStdout([&] { years = evaluated(x, problem, work); }), lambertLine);
   EXPECT_TRUE(std::isnan(years));
 }
 

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "astro/bodies.h"
 #include "astro/constants.h"
 #include "transfer/lambert.h"
 #include "transfer/propagate.h"
@@ -44,10 +45,11 @@ double coastManoeuvreAndArc(const Vector3& r0, const Vector3& v0, double eta, do
 
 }  // namespace
 
-double departureLeg(const DecisionVector& x, TrajectoryProblem& problem, Vector3& arrivalVelocity) {
+double departureLeg(DecisionVectorView x, const TrajectoryProblem& problem,
+                    TrajectoryWorkspace& work, Vector3& arrivalVelocity) {
   const int n = static_cast<int>(problem.sequence.size());
-  const Vector3& r0 = problem.positions[0];
-  const Vector3& V0 = problem.velocities[0];
+  const Vector3& r0 = work.positions[0];
+  const Vector3& V0 = work.velocities[0];
 
   Vector3 h;
   cross(r0, V0, h);
@@ -72,8 +74,8 @@ double departureLeg(const DecisionVector& x, TrajectoryProblem& problem, Vector3
   const Vector3 vLaunch{V0.x + vInfinity.x, V0.y + vInfinity.y, V0.z + vInfinity.z};
 
   const double dv = coastManoeuvreAndArc(r0, vLaunch, x.manoeuvreFraction(n, 0), x.legDuration(0),
-                                         problem.positions[1], arrivalVelocity);
-  problem.deltaV[0] = dv;
+                                         work.positions[1], arrivalVelocity);
+  work.deltaV[0] = dv;
   return dv;
 }
 
@@ -106,27 +108,28 @@ void flybyOutgoingVelocity(const Vector3& incoming, const Vector3& body, double 
                    (cosDelta * e1.z + cosGamma * sinDelta * e2.z + sinGamma * sinDelta * e3.z)};
 }
 
-double flybyLeg(const DecisionVector& x, TrajectoryProblem& problem, int k,
-                const Vector3& incomingVelocity, Vector3& arrivalVelocity) {
+double flybyLeg(DecisionVectorView x, const TrajectoryProblem& problem, TrajectoryWorkspace& work,
+                int k, const Vector3& incomingVelocity, Vector3& arrivalVelocity) {
   const int n = static_cast<int>(problem.sequence.size());
   const int b = k + 1;
   const BodyCode code = problem.sequence[b];
   const double rp = flybyBodyRadius(code) * x.flybyRadiusFactor(n, k);
 
   Vector3 outgoing;
-  flybyOutgoingVelocity(incomingVelocity, problem.velocities[b], rp,
+  flybyOutgoingVelocity(incomingVelocity, work.velocities[b], rp,
                         gravitationalParameter(problem, code), x.flybyPlaneAngle(n, k), outgoing);
 
   const double dv =
-      coastManoeuvreAndArc(problem.positions[b], outgoing, x.manoeuvreFraction(n, b),
-                           x.legDuration(b), problem.positions[b + 1], arrivalVelocity);
-  problem.deltaV[b] = dv;
+      coastManoeuvreAndArc(work.positions[b], outgoing, x.manoeuvreFraction(n, b),
+                           x.legDuration(b), work.positions[b + 1], arrivalVelocity);
+  work.deltaV[b] = dv;
   return dv;
 }
 
-void arrivalDeltaV(TrajectoryProblem& problem, const Vector3& arrivalVelocity) {
+void arrivalDeltaV(const TrajectoryProblem& problem, TrajectoryWorkspace& work,
+                   const Vector3& arrivalVelocity) {
   const std::size_t last = problem.sequence.size() - 1;
-  const double s = norm(difference(problem.velocities[last], arrivalVelocity));
+  const double s = norm(difference(work.velocities[last], arrivalVelocity));
 
   double change = 0.0;
   switch (problem.objectiveKind) {
@@ -146,7 +149,7 @@ void arrivalDeltaV(TrajectoryProblem& problem, const Vector3& arrivalVelocity) {
     default:
       break;
   }
-  problem.deltaV[last] = change;
+  work.deltaV[last] = change;
 }
 
 }  // namespace varnoke

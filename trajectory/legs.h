@@ -1,14 +1,15 @@
 #pragma once
 
 #include "astro/vector.h"
-#include "gateway/problem.h"
+#include "trajectory/problem.h"
+#include "trajectory/workspace.h"
 
 namespace varnoke {
 
 // The legs of a multiple-gravity-assist trajectory with one deep-space
-// manoeuvre each. They read the body states that the problem's positions and
-// velocities hold (km, km/s, at each body's encounter) and write one deltaV
-// entry each (km/s). Nothing is validated: NaN and infinities propagate. A
+// manoeuvre each. They read the body states that the workspace's positions
+// and velocities hold (km, km/s, at each body's encounter) and write one
+// deltaV entry each (km/s); the workspace must be sized for the problem. Nothing is validated: NaN and infinities propagate. A
 // leg whose arc time (1 - eta) T is not positive gets no Lambert arc (one
 // line on standard output) and yields a NaN manoeuvre and arrival velocity.
 // A flyby of a body without a radius in the tables (codes 0 and 7 and up,
@@ -20,19 +21,21 @@ namespace varnoke {
 // coast for eta T, manoeuvre, Lambert arc to body 1.
 // Returned: deltaV[0] (also the function value); arrivalVelocity, the
 // heliocentric velocity at body 1 (km/s).
-double departureLeg(const DecisionVector& x, TrajectoryProblem& problem, Vector3& arrivalVelocity);
+double departureLeg(DecisionVectorView x, const TrajectoryProblem& problem,
+                    TrajectoryWorkspace& work, Vector3& arrivalVelocity);
 
 // Leg k + 1 (k = 0 ... n - 3): unpowered flyby of body k + 1 at
 // incomingVelocity, coast, manoeuvre, Lambert arc to body k + 2.
 // Returned: deltaV[k + 1] (also the function value); arrivalVelocity at body
 // k + 2, a different object from incomingVelocity.
-double flybyLeg(const DecisionVector& x, TrajectoryProblem& problem, int k,
-                const Vector3& incomingVelocity, Vector3& arrivalVelocity);
+double flybyLeg(DecisionVectorView x, const TrajectoryProblem& problem, TrajectoryWorkspace& work,
+                int k, const Vector3& incomingVelocity, Vector3& arrivalVelocity);
 
 // Velocity change at the last body, into deltaV[n - 1]: the insertion into
 // the target orbit (OrbitInsertion kinds), the speed relative to the body
 // (Rendezvous kinds), or 0 for every other kind.
-void arrivalDeltaV(TrajectoryProblem& problem, const Vector3& arrivalVelocity);
+void arrivalDeltaV(const TrajectoryProblem& problem, TrajectoryWorkspace& work,
+                   const Vector3& arrivalVelocity);
 
 // Heliocentric velocity after an unpowered flyby.
 //

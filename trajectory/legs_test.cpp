@@ -24,7 +24,6 @@ const double arcTolerance = 1e-6;  // km/s
 using testsupport::allNaN;
 using testsupport::captureStdout;
 using testsupport::difference;
-using testsupport::dot;
 using testsupport::expectVectorNear;
 using testsupport::scaled;
 using testsupport::sum;
@@ -62,9 +61,9 @@ const KnownArc tiltedArc = minorAxisToApocentre(1.2 * auKm, 0.25, pi / 6);
 class DepartureLegTest : public testing::Test {
  protected:
   void SetUp() override {
-    problem.positions[0] = tiltedArc.start;
-    problem.velocities[0] = {0.0, bodySpeed, 0.0};
-    problem.positions[1] = tiltedArc.end;
+    work.positions[0] = tiltedArc.start;
+    work.velocities[0] = {0.0, bodySpeed, 0.0};
+    work.positions[1] = tiltedArc.end;
   }
 
   // t0, v_inf, u, v, T_0, eta_0.
@@ -74,6 +73,7 @@ class DepartureLegTest : public testing::Test {
 
   const double bodySpeed = 0.9 * std::sqrt(sunMu / (1.2 * auKm));
   TrajectoryProblem problem = problemWith({earth, mars}, Rendezvous);
+  TrajectoryWorkspace work{problem};
 };
 
 struct LaunchDirectionCase {
@@ -105,40 +105,40 @@ TEST_F(DepartureLegTest, LaunchesAlongTheDirectionOfUAndV) {
   const double speed = 5.0;
   for (const LaunchDirectionCase& c : launchDirectionCases) {
     SCOPED_TRACE(c.name);
-    const Vector3 launched = sum(problem.velocities[0], scaled(c.direction, speed));
+    const Vector3 launched = sum(work.velocities[0], scaled(c.direction, speed));
     const double expected = norm(difference(tiltedArc.startVelocity, launched));
     Vector3 arrival;
-    const double dv = departureLeg(launch(speed, c.u, c.v), problem, arrival);
+    const double dv = departureLeg(launch(speed, c.u, c.v), problem, work, arrival);
     EXPECT_NEAR(dv, expected, arcTolerance);
-    EXPECT_EQ(problem.deltaV[0], dv);
+    EXPECT_EQ(work.deltaV[0], dv);
     expectVectorNear(arrival, tiltedArc.endVelocity, arcTolerance);
   }
 }
 
 TEST_F(DepartureLegTest, NoExcessSpeedLeavesWithTheBodysVelocity) {
-  const double expected = norm(difference(tiltedArc.startVelocity, problem.velocities[0]));
+  const double expected = norm(difference(tiltedArc.startVelocity, work.velocities[0]));
   for (const LaunchDirectionCase& c : launchDirectionCases) {
     SCOPED_TRACE(c.name);
     Vector3 arrival;
-    EXPECT_NEAR(departureLeg(launch(0.0, c.u, c.v), problem, arrival), expected, arcTolerance);
+    EXPECT_NEAR(departureLeg(launch(0.0, c.u, c.v), problem, work, arrival), expected, arcTolerance);
   }
 }
 
 TEST_F(DepartureLegTest, OutOfPlaneParameterBeyondOneGivesNaN) {
   Vector3 arrival;
-  EXPECT_TRUE(std::isnan(departureLeg(launch(5.0, 0.0, 1.5), problem, arrival)));
-  EXPECT_TRUE(std::isnan(departureLeg(launch(5.0, 0.0, -0.5), problem, arrival)));
+  EXPECT_TRUE(std::isnan(departureLeg(launch(5.0, 0.0, 1.5), problem, work, arrival)));
+  EXPECT_TRUE(std::isnan(departureLeg(launch(5.0, 0.0, -0.5), problem, work, arrival)));
 }
 
 // Launched onto the arc itself, the spacecraft coasts along it for eta T and
 // the Lambert arc over the rest of the leg is the same ellipse: wherever the
 // manoeuvre point lies, nothing is left to change.
 TEST_F(DepartureLegTest, LaunchOntoTheArcNeedsNoManoeuvreAtAnyFraction) {
-  problem.velocities[0] = tiltedArc.startVelocity;
+  work.velocities[0] = tiltedArc.startVelocity;
   for (double eta : {0.0, 0.25, 0.5, 0.9}) {
     SCOPED_TRACE(eta);
     Vector3 arrival;
-    EXPECT_NEAR(departureLeg(launch(0.0, 0.3, 0.4, eta), problem, arrival), 0.0, arcTolerance);
+    EXPECT_NEAR(departureLeg(launch(0.0, 0.3, 0.4, eta), problem, work, arrival), 0.0, arcTolerance);
     expectVectorNear(arrival, tiltedArc.endVelocity, arcTolerance);
   }
 }
@@ -152,13 +152,13 @@ TEST_F(DepartureLegTest, ZeroNormalComponentTakesTheLongWay) {
   const double R = auKm;
   const double circular = std::sqrt(sunMu / R);
   const double period = 2 * pi * std::sqrt(R * R * R / sunMu);
-  problem.positions[0] = {R, 0.0, 0.0};
-  problem.velocities[0] = {0.0, 0.0, -0.8 * circular};
-  problem.positions[1] = {0.0, 0.0, R};
+  work.positions[0] = {R, 0.0, 0.0};
+  work.velocities[0] = {0.0, 0.0, -0.8 * circular};
+  work.positions[1] = {0.0, 0.0, R};
   const DecisionVector x{{0.0, 0.0, 0.0, 0.5, 0.75 * period / secondsPerDay, 0.0}};
 
   Vector3 arrival;
-  EXPECT_NEAR(departureLeg(x, problem, arrival), 0.2 * circular, arcTolerance);
+  EXPECT_NEAR(departureLeg(x, problem, work, arrival), 0.2 * circular, arcTolerance);
   expectVectorNear(arrival, {circular, 0.0, 0.0}, arcTolerance);
 }
 
@@ -184,9 +184,9 @@ TEST_F(DepartureLegTest, NoLambertArcGivesNaNAndOneLine) {
     x.entries[4] = c.days;
     Vector3 arrival{1.0, 2.0, 3.0};
     double dv = 0.0;
-    EXPECT_EQ(captureStdout([&] { dv = departureLeg(x, problem, arrival); }), lambertLine);
+    EXPECT_EQ(captureStdout([&] { dv = departureLeg(x, problem, work, arrival); }), lambertLine);
     EXPECT_TRUE(std::isnan(dv));
-    EXPECT_TRUE(std::isnan(problem.deltaV[0]));
+    EXPECT_TRUE(std::isnan(work.deltaV[0]));
     EXPECT_TRUE(allNaN(arrival));
   }
 }
@@ -292,11 +292,11 @@ class FlybyLegTest : public testing::Test {
  protected:
   void SetUp() override {
     const Vector3 relativeOut{2.0, -twoRoot3, 0.0};  // 4 km/s turned 60 degrees
-    problem.positions[2] = planarArc.start;
-    problem.positions[3] = planarArc.end;
-    problem.velocities[2] = difference(planarArc.startVelocity, relativeOut);
-    flybyIncoming = sum(problem.velocities[2], {4.0, 0.0, 0.0});
-    for (double& dv : problem.deltaV) dv = -7.0;
+    work.positions[2] = planarArc.start;
+    work.positions[3] = planarArc.end;
+    work.velocities[2] = difference(planarArc.startVelocity, relativeOut);
+    flybyIncoming = sum(work.velocities[2], {4.0, 0.0, 0.0});
+    for (double& dv : work.deltaV) dv = -7.0;
   }
 
   // Layout for n = 4: durations 4..6, fractions 7..9, radius factors 10..11,
@@ -309,6 +309,7 @@ class FlybyLegTest : public testing::Test {
 
   const KnownArc planarArc = minorAxisToApocentre(1.2 * auKm, 0.25, 0.0);
   TrajectoryProblem problem = problemWith({earth, mars, earth, mars}, Rendezvous);
+  TrajectoryWorkspace work{problem};
   Vector3 flybyIncoming{};
 };
 
@@ -318,16 +319,16 @@ TEST_F(FlybyLegTest, ReadsItsOwnEntriesAndLeavesAlongTheTurnedVelocity) {
     Vector3 arrival;
     double dv = 0.0;
     EXPECT_EQ(
-        captureStdout([&] { dv = flybyLeg(flybyVector(eta), problem, 1, flybyIncoming, arrival); }),
+        captureStdout([&] { dv = flybyLeg(flybyVector(eta), problem, work, 1, flybyIncoming, arrival); }),
         "");
     EXPECT_NEAR(dv, 0.0, arcTolerance);
-    EXPECT_EQ(problem.deltaV[2], dv);
+    EXPECT_EQ(work.deltaV[2], dv);
     expectVectorNear(arrival, planarArc.endVelocity, arcTolerance);
   }
-  EXPECT_EQ(problem.deltaV[0], -7.0);
-  EXPECT_EQ(problem.deltaV[1], -7.0);
-  EXPECT_EQ(problem.deltaV[3], -7.0);
-  EXPECT_EQ(problem.deltaV[4], -7.0);
+  EXPECT_EQ(work.deltaV[0], -7.0);
+  EXPECT_EQ(work.deltaV[1], -7.0);
+  EXPECT_EQ(work.deltaV[3], -7.0);
+  EXPECT_EQ(work.deltaV[4], -7.0);
 }
 
 // The radius table covers Mercury to Saturn only: Uranus, Neptune, Pluto
@@ -338,7 +339,7 @@ TEST_F(FlybyLegTest, BodyWithoutRadiusGivesNaN) {
     problem.sequence[2] = code;
     problem.customMu = 1000.0;
     Vector3 arrival;
-    EXPECT_TRUE(std::isnan(flybyLeg(flybyVector(0.4), problem, 1, flybyIncoming, arrival)));
+    EXPECT_TRUE(std::isnan(flybyLeg(flybyVector(0.4), problem, work, 1, flybyIncoming, arrival)));
     EXPECT_TRUE(allNaN(arrival));
   }
 }
@@ -347,10 +348,10 @@ TEST_F(FlybyLegTest, NoLambertArcGivesNaNAndOneLine) {
   Vector3 arrival{1.0, 2.0, 3.0};
   double dv = 0.0;
   EXPECT_EQ(
-      captureStdout([&] { dv = flybyLeg(flybyVector(1.0), problem, 1, flybyIncoming, arrival); }),
+      captureStdout([&] { dv = flybyLeg(flybyVector(1.0), problem, work, 1, flybyIncoming, arrival); }),
       lambertLine);
   EXPECT_TRUE(std::isnan(dv));
-  EXPECT_TRUE(std::isnan(problem.deltaV[2]));
+  EXPECT_TRUE(std::isnan(work.deltaV[2]));
   EXPECT_TRUE(allNaN(arrival));
 }
 
@@ -393,48 +394,51 @@ TEST(ArrivalDeltaV, DependsOnTheObjectiveKind) {
   for (const ArrivalCase& c : arrivalCases) {
     SCOPED_TRACE(c.name);
     TrajectoryProblem problem = problemWith({earth, firstCustomBody}, c.kind);
+    TrajectoryWorkspace work{problem};
     problem.customMu = 400000.0;
     problem.targetPericentreRadius = 10000.0;
     problem.targetEccentricity = c.eccentricity;
-    problem.velocities[1] = lastBodyVelocity;
-    problem.deltaV = {-7.0, -7.0, -7.0};
-    arrivalDeltaV(problem, c.arrival);
+    work.velocities[1] = lastBodyVelocity;
+    work.deltaV = {-7.0, -7.0, -7.0};
+    arrivalDeltaV(problem, work, c.arrival);
     // Two roots and a difference: a few ulps of the larger root.
-    EXPECT_NEAR(problem.deltaV[1], c.expected, 1e-14);
+    EXPECT_NEAR(work.deltaV[1], c.expected, 1e-14);
     if (c.kind == Rendezvous || c.kind == RendezvousWithLaunch) {
-      EXPECT_EQ(problem.deltaV[1], 13.0);  // exactly the relative speed
+      EXPECT_EQ(work.deltaV[1], 13.0);  // exactly the relative speed
     }
     if (c.expected == 0.0) {
-      EXPECT_EQ(problem.deltaV[1], 0.0);
+      EXPECT_EQ(work.deltaV[1], 0.0);
     }
-    EXPECT_EQ(problem.deltaV[0], -7.0);
-    EXPECT_EQ(problem.deltaV[2], -7.0);
+    EXPECT_EQ(work.deltaV[0], -7.0);
+    EXPECT_EQ(work.deltaV[2], -7.0);
   }
 }
 
 // Insertion at Mars from the table: a 200 km circular parking orbit.
 TEST(ArrivalDeltaV, InsertionUsesTheTableParameterOfPlanets) {
   TrajectoryProblem problem = problemWith({earth, mars}, OrbitInsertion);
+  TrajectoryWorkspace work{problem};
   const double mu = 42828.3;
   const double rp = 3397.0 + 200.0;
   problem.targetPericentreRadius = rp;
-  problem.velocities[1] = lastBodyVelocity;
-  arrivalDeltaV(problem, arrivingAt13);
-  EXPECT_NEAR(problem.deltaV[1], std::sqrt(169.0 + 2.0 * mu / rp) - std::sqrt(mu / rp), 1e-14);
+  work.velocities[1] = lastBodyVelocity;
+  arrivalDeltaV(problem, work, arrivingAt13);
+  EXPECT_NEAR(work.deltaV[1], std::sqrt(169.0 + 2.0 * mu / rp) - std::sqrt(mu / rp), 1e-14);
 }
 
 // Pluto has no gravitational parameter in the table: insertion there is NaN,
 // a rendezvous needs none.
 TEST(ArrivalDeltaV, InsertionAtPlutoGivesNaN) {
   TrajectoryProblem problem = problemWith({earth, 9}, OrbitInsertion);
+  TrajectoryWorkspace work{problem};
   problem.targetPericentreRadius = 2000.0;
-  problem.velocities[1] = lastBodyVelocity;
-  arrivalDeltaV(problem, arrivingAt13);
-  EXPECT_TRUE(std::isnan(problem.deltaV[1]));
+  work.velocities[1] = lastBodyVelocity;
+  arrivalDeltaV(problem, work, arrivingAt13);
+  EXPECT_TRUE(std::isnan(work.deltaV[1]));
 
   problem.objectiveKind = Rendezvous;
-  arrivalDeltaV(problem, arrivingAt13);
-  EXPECT_EQ(problem.deltaV[1], 13.0);
+  arrivalDeltaV(problem, work, arrivingAt13);
+  EXPECT_EQ(work.deltaV[1], 13.0);
 }
 
 }  // namespace

@@ -3,19 +3,19 @@
 #include <utility>
 #include <vector>
 
-#include "gateway/problem.h"
+#include "trajectory/problem.h"
+#include "trajectory/workspace.h"
 
 namespace varnoke {
 
 // What the Lambert solver prints, once, for an arc time that is not positive.
 inline const char lambertLine[] = "ERROR in Lambert Solver: Negative Time in input.\n";
 
-// A problem over the sequence with its work arrays sized, other fields zero.
+// A problem over the sequence, other fields zero.
 inline TrajectoryProblem problemWith(std::vector<BodyCode> sequence, ObjectiveKind kind) {
   TrajectoryProblem problem;
   problem.objectiveKind = kind;
   problem.sequence = std::move(sequence);
-  sizeWorkArrays(problem);
   return problem;
 }
 

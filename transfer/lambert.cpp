@@ -3,6 +3,8 @@
 #include <cmath>
 #include <iostream>
 
+#include "astro/constants.h"
+
 namespace varnoke {
 
 namespace {
@@ -71,7 +73,7 @@ void solveLambert(const Vector3& r1, const Vector3& r2, double t, double mu, int
   cosAngle += r2n.y * r1Hat.y;
   cosAngle += r2n.z * r1Hat.z;
   theta = std::acos(cosAngle / rho);
-  if (longWay) theta = 2.0 * std::acos(-1.0) - theta;
+  if (longWay) theta = twoPi - theta;
 
   const double c = std::sqrt((rho - 2.0 * std::cos(theta)) * rho + 1.0);
   const double s = (rho + 1.0 + c) * 0.5;

@@ -22,6 +22,7 @@
 
 namespace {
 
+using varnoke::pi;
 using varnoke::Vector3;
 
 // splitmix64: a stream of well-mixed 64-bit values from any seed.
@@ -88,7 +89,6 @@ LambertInput makeInput(std::uint64_t seed, std::uint64_t index) {
   const double R = varnoke::auKm * random.logUniform(-4.0, 3.0);
   const Vector3 u1 = random.direction();
 
-  const double pi = 3.141592653589793;
   double rho = random.logUniform(-6.0, 6.0);
   double phi = random.uniform(0.0, pi);
   switch (in.geometry) {

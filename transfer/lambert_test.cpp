@@ -18,7 +18,7 @@ using varnoke::sunMu;
 using varnoke::Vector3;
 using varnoke::testsupport::allNaN;
 using varnoke::testsupport::captureStdout;
-using varnoke::testsupport::dot;
+using varnoke::dot;
 using varnoke::testsupport::expectRelativelyNear;
 using varnoke::testsupport::expectVectorEq;
 using varnoke::testsupport::integrateTwoBody;

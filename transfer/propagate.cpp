@@ -37,12 +37,11 @@ void propagateTwoBody(const Vector3& r0, const Vector3& v0, double t, double mu,
   double M;
   if (e < 1.0) {
     const double E = el.anomaly;
-    M = std::sqrt(mu / (a * a * a)) * t + (E - e * std::sin(E));
+    M = std::sqrt(mu / (a * a * a)) * t + ellipticMeanAnomaly(E, e);
   } else {
     const double G = el.anomaly;
     const double minusA = -a;
-    M = std::sqrt(mu / (minusA * minusA * minusA)) * t +
-        (e * std::tan(G) - std::log(std::tan(G / 2.0 + quarterPi)));
+    M = std::sqrt(mu / (minusA * minusA * minusA)) * t + hyperbolicMeanAnomaly(G, e);
   }
   el.anomaly = eccentricFromMean(M, e);
 

@@ -12,7 +12,7 @@ namespace {
 using varnoke::propagateTwoBody;
 using varnoke::sunMu;
 using varnoke::Vector3;
-using varnoke::testsupport::dot;
+using varnoke::dot;
 using varnoke::testsupport::expectRelativelyNear;
 using varnoke::testsupport::expectVectorEq;
 using varnoke::testsupport::integrateTwoBody;

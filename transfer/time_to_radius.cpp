@@ -4,6 +4,7 @@
 
 #include "astro/constants.h"
 #include "astro/elements.h"
+#include "astro/kepler.h"
 
 namespace varnoke {
 
@@ -12,19 +13,13 @@ namespace {
 constexpr double alreadyOutside = 12.0;
 constexpr double neverReached = -1.0;
 
-double meanAnomaly(double E, double e) { return E - e * std::sin(E); }
-
-double hyperbolicMeanAnomaly(double G, double e) {
-  return e * std::tan(G) - std::log(std::tan(G / 2.0 + quarterPi));
-}
-
 }  // namespace
 
 double timeToRadius(const Vector3& r, const Vector3& v, double distance) {
   const double d = distance;
   if (!(norm(r) < d)) return alreadyOutside;
 
-  const double sigma = r.x * v.x + r.y * v.y + r.z * v.z;
+  const double sigma = dot(r, v);
   OrbitalElements el;
   stateToElements(r, v, 1.0, el);
   const double a = el.a;
@@ -36,8 +31,8 @@ double timeToRadius(const Vector3& r, const Vector3& v, double distance) {
     if (d > (1.0 + e) * a) return neverReached;
     const double nu = std::acos((p / d - 1.0) / e);
     const double E = 2.0 * std::atan(std::tan(nu / 2.0) * std::sqrt((1.0 - e) / (1.0 + e)));
-    const double dM = sigma > 0.0 ? meanAnomaly(E, e) - meanAnomaly(anomaly, e)
-                                  : meanAnomaly(E, e) + meanAnomaly(-anomaly, e);
+    const double dM = sigma > 0.0 ? ellipticMeanAnomaly(E, e) - ellipticMeanAnomaly(anomaly, e)
+                                  : ellipticMeanAnomaly(E, e) + ellipticMeanAnomaly(-anomaly, e);
     return dM * std::sqrt(a * a * a);
   }
 

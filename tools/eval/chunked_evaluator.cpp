@@ -5,9 +5,8 @@
 #include <istream>
 #include <ostream>
 
-#include "batch/batch.h"
+#include "mission/mission.h"
 #include "batch/threads.h"
-#include "gateway/mission.h"
 
 namespace varnoke::eval {
 

@@ -5,7 +5,8 @@
 #include <istream>
 #include <ostream>
 
-#include "batch/batch.h"
+#include "batch/evaluate_many.h"
+#include "mission/mission.h"
 #include "tools/eval/chunked_evaluator.h"
 
 namespace varnoke::eval {

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <utility>
 
-#include "batch/search_box.h"
-#include "gateway/mission.h"
+#include "mission/search_box.h"
+#include "mission/mission.h"
 
 namespace varnoke::eval::test {
 

@@ -12,7 +12,7 @@ namespace {
 
 const char* const usage =
     "usage: varnoke eval [--threads N] [FILE...]\n"
-    "       varnoke --help\n"
+    "       varnoke --help | --version\n"
     "\n"
     "Commands:\n"
     "  eval   the mission's objective for decision vectors read as text\n"
@@ -48,6 +48,10 @@ int main(int argc, char** argv) {
   const std::string& command = arguments[0];
   if (command == "--help" || command == "-h") {
     std::cout << usage;
+    return varnoke::eval::exitSuccess;
+  }
+  if (command == "--version") {
+    std::cout << "varnoke " << VARNOKE_VERSION << '\n';
     return varnoke::eval::exitSuccess;
   }
   if (command == "eval") {

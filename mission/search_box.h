@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "gateway/mission.h"
+#include "mission/mission.h"
 
 namespace varnoke {
 

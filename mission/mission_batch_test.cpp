@@ -1,12 +1,11 @@
-#include "batch/batch.h"
+#include "mission/mission.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <vector>
 
-#include "batch/search_box.h"
-#include "gateway/mission.h"
+#include "mission/search_box.h"
 #include "testsupport/bits.h"
 
 namespace {

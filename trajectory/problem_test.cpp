@@ -1,4 +1,4 @@
-#include "gateway/problem.h"
+#include "trajectory/problem.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +6,8 @@
 #include <functional>
 #include <limits>
 #include <vector>
+
+#include "trajectory/workspace.h"
 
 namespace varnoke {
 namespace {
@@ -30,18 +32,18 @@ struct LayoutCase {
 // n = 6: t0, v_inf, u, v at 0..3, durations at 4..8, fractions at 9..13,
 // flyby radius factors at 14..17, plane angles at 18..21.
 const LayoutCase sixBodyCases[] = {
-    {"departure epoch", [](const DecisionVector& x) { return x.departureEpoch(); }, 0},
-    {"launch excess speed", [](const DecisionVector& x) { return x.launchExcessSpeed(); }, 1},
-    {"launch u", [](const DecisionVector& x) { return x.launchU(); }, 2},
-    {"launch v", [](const DecisionVector& x) { return x.launchV(); }, 3},
-    {"duration of leg 0", [](const DecisionVector& x) { return x.legDuration(0); }, 4},
-    {"duration of leg 4", [](const DecisionVector& x) { return x.legDuration(4); }, 8},
-    {"fraction of leg 0", [](const DecisionVector& x) { return x.manoeuvreFraction(6, 0); }, 9},
-    {"fraction of leg 4", [](const DecisionVector& x) { return x.manoeuvreFraction(6, 4); }, 13},
-    {"radius of body 1", [](const DecisionVector& x) { return x.flybyRadiusFactor(6, 0); }, 14},
-    {"radius of body 4", [](const DecisionVector& x) { return x.flybyRadiusFactor(6, 3); }, 17},
-    {"plane angle of body 1", [](const DecisionVector& x) { return x.flybyPlaneAngle(6, 0); }, 18},
-    {"plane angle of body 4", [](const DecisionVector& x) { return x.flybyPlaneAngle(6, 3); }, 21},
+    {"departure epoch", [](DecisionVectorView x) { return x.departureEpoch(); }, 0},
+    {"launch excess speed", [](DecisionVectorView x) { return x.launchExcessSpeed(); }, 1},
+    {"launch u", [](DecisionVectorView x) { return x.launchU(); }, 2},
+    {"launch v", [](DecisionVectorView x) { return x.launchV(); }, 3},
+    {"duration of leg 0", [](DecisionVectorView x) { return x.legDuration(0); }, 4},
+    {"duration of leg 4", [](DecisionVectorView x) { return x.legDuration(4); }, 8},
+    {"fraction of leg 0", [](DecisionVectorView x) { return x.manoeuvreFraction(6, 0); }, 9},
+    {"fraction of leg 4", [](DecisionVectorView x) { return x.manoeuvreFraction(6, 4); }, 13},
+    {"radius of body 1", [](DecisionVectorView x) { return x.flybyRadiusFactor(6, 0); }, 14},
+    {"radius of body 4", [](DecisionVectorView x) { return x.flybyRadiusFactor(6, 3); }, 17},
+    {"plane angle of body 1", [](DecisionVectorView x) { return x.flybyPlaneAngle(6, 0); }, 18},
+    {"plane angle of body 4", [](DecisionVectorView x) { return x.flybyPlaneAngle(6, 3); }, 21},
 };
 
 TEST(DecisionVector, SixBodiesTakeTwentyTwoEntries) {
@@ -55,12 +57,12 @@ TEST(DecisionVector, SixBodiesTakeTwentyTwoEntries) {
 
 // n = 2: no flyby, t0, v_inf, u, v, T_0 and eta_0.
 const LayoutCase twoBodyCases[] = {
-    {"departure epoch", [](const DecisionVector& x) { return x.departureEpoch(); }, 0},
-    {"launch excess speed", [](const DecisionVector& x) { return x.launchExcessSpeed(); }, 1},
-    {"launch u", [](const DecisionVector& x) { return x.launchU(); }, 2},
-    {"launch v", [](const DecisionVector& x) { return x.launchV(); }, 3},
-    {"duration of leg 0", [](const DecisionVector& x) { return x.legDuration(0); }, 4},
-    {"fraction of leg 0", [](const DecisionVector& x) { return x.manoeuvreFraction(2, 0); }, 5},
+    {"departure epoch", [](DecisionVectorView x) { return x.departureEpoch(); }, 0},
+    {"launch excess speed", [](DecisionVectorView x) { return x.launchExcessSpeed(); }, 1},
+    {"launch u", [](DecisionVectorView x) { return x.launchU(); }, 2},
+    {"launch v", [](DecisionVectorView x) { return x.launchV(); }, 3},
+    {"duration of leg 0", [](DecisionVectorView x) { return x.legDuration(0); }, 4},
+    {"fraction of leg 0", [](DecisionVectorView x) { return x.manoeuvreFraction(2, 0); }, 5},
 };
 
 TEST(DecisionVector, TwoBodiesTakeSixEntries) {
@@ -81,24 +83,25 @@ TEST(DecisionVector, FinalFlybyEntriesFollowTheLayout) {
   EXPECT_EQ(decisionVectorSize(6, TimeToReachDistance), 24u);
   EXPECT_EQ(decisionVectorSize(2, TimeToReachDistance), 8u);
 
-  const DecisionVector six = indexVector(6, TimeToReachDistance);
+  const DecisionVector sixEntries = indexVector(6, TimeToReachDistance);
+  const DecisionVectorView six = sixEntries;
   EXPECT_EQ(six.finalFlybyRadiusFactor(6), 22.0);
   EXPECT_EQ(six.finalFlybyPlaneAngle(6), 23.0);
-  const DecisionVector two = indexVector(2, TimeToReachDistance);
+  const DecisionVector twoEntries = indexVector(2, TimeToReachDistance);
+  const DecisionVectorView two = twoEntries;
   EXPECT_EQ(two.finalFlybyRadiusFactor(2), 6.0);
   EXPECT_EQ(two.finalFlybyPlaneAngle(2), 7.0);
 }
 
-TEST(TrajectoryProblem, WorkArraysAreSizedForTheSequence) {
+TEST(TrajectoryWorkspace, IsSizedForTheSequence) {
   for (int n : {2, 3, 6}) {
     SCOPED_TRACE(n);
     TrajectoryProblem problem;
     problem.sequence.assign(n, 3);
-    problem.deltaV = {5.0};
-    sizeWorkArrays(problem);
-    EXPECT_EQ(problem.positions.size(), static_cast<std::size_t>(n));
-    EXPECT_EQ(problem.velocities.size(), static_cast<std::size_t>(n));
-    EXPECT_EQ(problem.deltaV, std::vector<double>(n + 1, 0.0));
+    const TrajectoryWorkspace work(problem);
+    EXPECT_EQ(work.positions.size(), static_cast<std::size_t>(n));
+    EXPECT_EQ(work.velocities.size(), static_cast<std::size_t>(n));
+    EXPECT_EQ(work.deltaV, std::vector<double>(n + 1, 0.0));
   }
 }
 
@@ -124,23 +127,6 @@ TEST(GravitationalParameter, ComesFromTheTableOrTheCustomBody) {
       EXPECT_TRUE(std::isnan(gravitationalParameter(problem, c.code)));
     } else {
       EXPECT_EQ(gravitationalParameter(problem, c.code), c.expected);
-    }
-  }
-}
-
-// Radii (km) exist for Mercury to Saturn only.
-const TableCase radiusCases[] = {
-    {1, 2440.0}, {2, 6052.0}, {3, 6378.0}, {4, 3397.0}, {5, 71492.0}, {6, 60330.0},
-    {0, nan},    {7, nan},    {8, nan},    {9, nan},    {10, nan},    {-1, nan},
-};
-
-TEST(FlybyBodyRadius, CoversMercuryToSaturn) {
-  for (const TableCase& c : radiusCases) {
-    SCOPED_TRACE(c.code);
-    if (std::isnan(c.expected)) {
-      EXPECT_TRUE(std::isnan(flybyBodyRadius(c.code)));
-    } else {
-      EXPECT_EQ(flybyBodyRadius(c.code), c.expected);
     }
   }
 }

@@ -1,14 +1,8 @@
-#include "batch/search_box.h"
+#include "mission/search_box.h"
 
 #include <random>
 
 namespace varnoke {
-
-namespace {
-
-const double pi = 3.141592653589793;
-
-}  // namespace
 
 const double missionBoxLower[missionVectorSize] = {
     1460.0, 3.0,  0.0,  0.0,  300.0, 150.0, 150.0, 300.0, 700.0, 0.01, 0.01,

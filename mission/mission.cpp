@@ -1,6 +1,7 @@
-#include "gateway/mission.h"
+#include "mission/mission.h"
 
-#include "trajectory/evaluate.h"
+#include "batch/evaluate_many.h"
+#include "trajectory/evaluator.h"
 
 namespace varnoke {
 
@@ -12,15 +13,16 @@ TrajectoryProblem missionProblem() {
   for (int k = 0; k < 6; ++k) problem.customElements[k] = elements[k];
   problem.customEpoch = 52504.23754000012;
   problem.customMu = 0.0;
-  sizeWorkArrays(problem);
   return problem;
 }
 
-double missionObjective(const DecisionVector& x) {
-  TrajectoryProblem problem = missionProblem();
-  double objective = 0.0;
-  evaluateTrajectory(x, problem, objective);
-  return objective;
+double missionObjective(DecisionVectorView x) {
+  return TrajectoryEvaluator(missionProblem()).objective(x);
+}
+
+void missionObjectives(const double* columns, std::size_t count, double* objectives,
+                       unsigned threads) {
+  evaluateMany(missionProblem(), columns, count, objectives, threads);
 }
 
 }  // namespace varnoke

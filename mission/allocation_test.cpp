@@ -9,8 +9,8 @@
 #include <new>
 #include <vector>
 
-#include "batch/batch.h"
-#include "batch/search_box.h"
+#include "mission/mission.h"
+#include "mission/search_box.h"
 
 namespace {
 

@@ -1,11 +1,10 @@
-#include "gateway/problem.h"
+#include "astro/bodies.h"
 
 #include <limits>
 
 namespace varnoke {
 
-double gravitationalParameter(const TrajectoryProblem& problem, BodyCode code) {
-  if (code >= firstCustomBody) return problem.customMu;
+double tabulatedGravitationalParameter(BodyCode code) {
   if (code >= 0 && code < bodyMuCount) return bodyMu[code];
   return std::numeric_limits<double>::quiet_NaN();
 }

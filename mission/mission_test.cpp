@@ -1,4 +1,4 @@
-#include "gateway/mission.h"
+#include "mission/mission.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "testsupport/bits.h"
-#include "trajectory/evaluate.h"
+#include "trajectory/evaluator.h"
 
 namespace varnoke {
 namespace {
@@ -28,9 +28,6 @@ TEST(MissionProblem, IsTheFixedRendezvous) {
   for (int k = 0; k < 6; ++k) EXPECT_EQ(problem.customElements[k], elements[k]);
   EXPECT_EQ(problem.customEpoch, 52504.23754000012);
   EXPECT_EQ(problem.customMu, 0.0);
-  EXPECT_EQ(problem.positions.size(), 6u);
-  EXPECT_EQ(problem.velocities.size(), 6u);
-  EXPECT_EQ(problem.deltaV, std::vector<double>(7, 0.0));
   EXPECT_EQ(decisionVectorSize(6, problem.objectiveKind),
             static_cast<std::size_t>(missionVectorSize));
 }
@@ -40,17 +37,18 @@ TEST(MissionProblem, IsTheFixedRendezvous) {
 TEST(MissionObjective, SumsTheManoeuvresAndTheArrivalNotTheLaunch) {
   ASSERT_EQ(candidate.entries.size(), static_cast<std::size_t>(missionVectorSize));
   TrajectoryProblem problem = missionProblem();
+  TrajectoryWorkspace work{problem};
   double evaluated = 0.0;
-  evaluateTrajectory(candidate, problem, evaluated);
+  evaluateTrajectory(candidate, problem, work, evaluated);
 
   double sum = 0.0;
-  for (int i = 1; i <= 6; ++i) sum += problem.deltaV[i];
+  for (int i = 1; i <= 6; ++i) sum += work.deltaV[i];
   const double objective = missionObjective(candidate);
   EXPECT_TRUE(std::isfinite(objective));
   EXPECT_GT(objective, 0.0);
   EXPECT_EQ(objective, sum);
   EXPECT_EQ(bitsOf(objective), bitsOf(evaluated));
-  EXPECT_EQ(problem.deltaV[0], 3.4);
+  EXPECT_EQ(work.deltaV[0], 3.4);
 }
 
 // Without excess speed there is nothing to turn: u and v anywhere in [0, 1]
@@ -72,10 +70,11 @@ TEST(MissionObjective, LaunchDirectionActsOnlyThroughTheTrajectory) {
   x = candidate;
   x.entries[2] = 0.05;
   TrajectoryProblem problem = missionProblem();
+  TrajectoryWorkspace work{problem};
   double turned = 0.0;
-  evaluateTrajectory(x, problem, turned);
+  evaluateTrajectory(x, problem, work, turned);
   double sum = 0.0;
-  for (int i = 1; i <= 6; ++i) sum += problem.deltaV[i];
+  for (int i = 1; i <= 6; ++i) sum += work.deltaV[i];
   EXPECT_NE(turned, missionObjective(candidate));
   EXPECT_EQ(turned, sum);
 }

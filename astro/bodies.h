@@ -1,0 +1,15 @@
+#pragma once
+
+#include "astro/constants.h"
+
+namespace varnoke {
+
+// Gravitational parameter (km^3/s^2) of a body in the table: codes 0 (Sun)
+// to 8 (Neptune); NaN for every other code, the custom bodies included.
+double tabulatedGravitationalParameter(BodyCode code);
+
+// Radius (km) of a body that can be flown by: codes 1 to 6; NaN for every
+// other code, so that a flyby of a body without a radius evaluates to NaN.
+double flybyBodyRadius(BodyCode code);
+
+}  // namespace varnoke

@@ -1,0 +1,30 @@
+# The installed package: find_package(varnoke CONFIG) gives the varnoke::
+# library targets, with a version file that accepts any request of the same
+# major version.
+include(CMakePackageConfigHelpers)
+
+set(varnokePackageDir ${CMAKE_INSTALL_LIBDIR}/cmake/varnoke)
+install(EXPORT varnokeTargets NAMESPACE varnoke:: DESTINATION ${varnokePackageDir})
+configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/varnokeConfig.cmake.in
+  ${CMAKE_CURRENT_BINARY_DIR}/varnokeConfig.cmake INSTALL_DESTINATION ${varnokePackageDir})
+write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/varnokeConfigVersion.cmake
+  VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/varnokeConfig.cmake
+  ${CMAKE_CURRENT_BINARY_DIR}/varnokeConfigVersion.cmake DESTINATION ${varnokePackageDir})
+
+# The package installed into a folder of the build tree, and the examples
+# built against it as a project of their own.
+if(VARNOKE_TESTING)
+  set(stage ${CMAKE_CURRENT_BINARY_DIR}/package-test)
+  add_test(NAME package.install COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR}
+    --prefix ${stage}/prefix --config $<CONFIG>)
+  add_test(NAME package.consume COMMAND ${CMAKE_CTEST_COMMAND}
+    --build-and-test ${PROJECT_SOURCE_DIR}/examples ${stage}/examples
+    --build-generator ${CMAKE_GENERATOR}
+    --build-options -DCMAKE_PREFIX_PATH=${stage}/prefix -DCMAKE_BUILD_TYPE=$<CONFIG>
+      -DCMAKE_CXX_COMPILER=${CMAKE_CXX_COMPILER}
+    --test-command ${stage}/examples/mission_objective)
+  set_tests_properties(package.install PROPERTIES FIXTURES_SETUP varnokePackage)
+  set_tests_properties(package.consume PROPERTIES FIXTURES_REQUIRED varnokePackage
+    PASS_REGULAR_EXPRESSION "objective +[0-9.]+ km/s")
+endif()

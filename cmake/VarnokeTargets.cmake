@@ -1,0 +1,38 @@
+# How every folder declares its library and its tests.
+
+# varnoke_library(<name> SOURCES <file>... [DEPENDS <target>...])
+# A static library varnoke::<name> (file libvarnoke_<name>.a), its headers
+# included from the source root in the build and from include/varnoke once
+# installed. The project's options (language level, warnings, the numerics
+# flag) apply to its own sources only: they are linked privately and left
+# out of the installed interface. DEPENDS are public.
+function(varnoke_library name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;DEPENDS")
+  add_library(${name} ${arg_SOURCES})
+  add_library(varnoke::${name} ALIAS ${name})
+  target_include_directories(${name} PUBLIC
+    $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
+    $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/varnoke>)
+  target_link_libraries(${name} PUBLIC ${arg_DEPENDS} PRIVATE $<BUILD_INTERFACE:varnoke_options>)
+  set_target_properties(${name} PROPERTIES OUTPUT_NAME varnoke_${name} EXPORT_NAME ${name})
+  install(TARGETS ${name} EXPORT varnokeTargets
+    ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  # The folder's public headers: everything but what only its tests use.
+  install(DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/
+    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/varnoke/${name}
+    FILES_MATCHING PATTERN "*.h"
+    PATTERN "*test*" EXCLUDE
+    PATTERN "testdata" EXCLUDE)
+endfunction()
+
+# varnoke_test(<name> SOURCES <file>... [DEPENDS <target>...] [PREFIX <text>])
+# A GoogleTest program registered with CTest (test names PREFIX first),
+# built with the project's options and the shared test support.
+function(varnoke_test name)
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "PREFIX" "SOURCES;DEPENDS")
+  add_executable(${name} ${arg_SOURCES})
+  target_link_libraries(${name} PRIVATE ${arg_DEPENDS} varnoke_options varnoke_test_support
+    GTest::gtest_main)
+  gtest_discover_tests(${name} TEST_PREFIX "${arg_PREFIX}" DISCOVERY_TIMEOUT 60)
+endfunction()

@@ -1,0 +1,12 @@
+#include "trajectory/problem.h"
+
+#include "astro/bodies.h"
+
+namespace varnoke {
+
+double gravitationalParameter(const TrajectoryProblem& problem, BodyCode code) {
+  if (code >= firstCustomBody) return problem.customMu;
+  return tabulatedGravitationalParameter(code);
+}
+
+}  // namespace varnoke
