@@ -29,8 +29,8 @@ void expectTable(double (*lookup)(BodyCode), const TableCase* begin, const Table
 // The published table of gravitational parameters (km^3/s^2): the Sun to
 // Neptune; Pluto, custom and negative codes have none.
 const TableCase muCases[] = {
-    {0, 1.32712428e11}, {1, 22321.0},  {3, 398601.19}, {4, 42828.3}, {6, 37939519.70883},
-    {8, 6800000.0},     {9, nan},      {10, nan},      {-1, nan},    {-100, nan},
+    {0, 1.32712428e11}, {1, 22321.0}, {3, 398601.19}, {4, 42828.3}, {6, 37939519.70883},
+    {8, 6800000.0},     {9, nan},     {10, nan},      {-1, nan},    {-100, nan},
 };
 
 TEST(TabulatedGravitationalParameter, CoversTheSunToNeptune) {

@@ -82,9 +82,7 @@ double bisect(ZeroFinder::Function1D& f, double& lower, double& upper, double si
 
 }  // namespace
 
-double CZF::evaluate(double x) {
-  return hyperbolicMeanAnomaly(x, coef1) - coef2;
-}
+double CZF::evaluate(double x) { return hyperbolicMeanAnomaly(x, coef1) - coef2; }
 
 namespace ZeroFinder {
 

@@ -46,9 +46,8 @@ void evaluateMany(const TrajectoryProblem& problem, const double* vectors, std::
   const std::size_t used = std::max<std::size_t>(1, std::min(wanted, blocks));
 
   std::atomic<std::size_t> nextVector{0};
-  runOnThreads(used, [&](std::size_t) {
-    evaluateBlocks(problem, vectors, count, objectives, nextVector);
-  });
+  runOnThreads(
+      used, [&](std::size_t) { evaluateBlocks(problem, vectors, count, objectives, nextVector); });
 }
 
 }  // namespace varnoke

@@ -36,7 +36,8 @@ std::vector<double> vectorsFor(const TrajectoryProblem& problem, std::size_t cou
   for (std::size_t j = 0; j < count; ++j) {
     for (std::size_t k = 0; k < size; ++k) {
       const double wobble = std::fmod(0.618034 * static_cast<double>(j * size + k), 1.0);
-      vectors[j * size + k] = k == 0 ? 2000.0 + 300.0 * wobble : k < 4 ? wobble
+      vectors[j * size + k] = k == 0                                ? 2000.0 + 300.0 * wobble
+                              : k < 4                               ? wobble
                               : k < 4 + problem.sequence.size() - 1 ? 150.0 + 300.0 * wobble
                                                                     : 0.1 + 0.8 * wobble;
     }

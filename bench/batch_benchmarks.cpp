@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "batch/evaluate_many.h"
-#include "mission/mission.h"
 #include "bench/benchmarks.h"
+#include "mission/mission.h"
 
 namespace varnokeBench {
 

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "astro/constants.h"
-#include "mission/search_box.h"
 #include "mission/mission.h"
+#include "mission/search_box.h"
 
 namespace varnokeBench {
 
@@ -64,7 +64,8 @@ bool prepareInputs(std::size_t candidates, BenchInputs& inputs) {
 
   for (std::size_t j = 0; j < candidates; ++j) {
     const double* column = inputs.columns.data() + j * varnoke::missionVectorSize;
-    if (bits(varnoke::missionObjective({column, varnoke::missionVectorSize})) != bits(inputs.profile.objectives[j])) {
+    if (bits(varnoke::missionObjective({column, varnoke::missionVectorSize})) !=
+        bits(inputs.profile.objectives[j])) {
       std::fprintf(stderr, "counting copy differs from the library at candidate %zu\n", j);
       return false;
     }

@@ -10,8 +10,8 @@
 #include <cstring>
 #include <vector>
 
-#include "mission/search_box.h"
 #include "mission/mission.h"
+#include "mission/search_box.h"
 #include "trajectory/evaluator.h"
 
 int main(int argc, char** argv) {

@@ -24,7 +24,7 @@ if(VARNOKE_TESTING)
     --build-options -DCMAKE_PREFIX_PATH=${stage}/prefix -DCMAKE_BUILD_TYPE=$<CONFIG>
       -DCMAKE_CXX_COMPILER=${CMAKE_CXX_COMPILER}
     --test-command ${stage}/examples/mission_objective)
-  set_tests_properties(package.install PROPERTIES FIXTURES_SETUP varnokePackage)
-  set_tests_properties(package.consume PROPERTIES FIXTURES_REQUIRED varnokePackage
+  set_tests_properties(package.install PROPERTIES FIXTURES_SETUP varnokePackage LABELS package)
+  set_tests_properties(package.consume PROPERTIES FIXTURES_REQUIRED varnokePackage LABELS package
     PASS_REGULAR_EXPRESSION "objective +[0-9.]+ km/s")
 endif()

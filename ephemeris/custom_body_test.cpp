@@ -11,10 +11,10 @@ namespace {
 
 using varnoke::auKm;
 using varnoke::customBodyEphemeris;
+using varnoke::dot;
 using varnoke::sunMu;
 using varnoke::Vector3;
 using varnoke::testsupport::distance;
-using varnoke::dot;
 using varnoke::testsupport::pericentreDirection;
 using varnoke::testsupport::recoverOrbit;
 

@@ -4,8 +4,8 @@
 // is allocated and no object with a destructor is alive at an error call.
 
 #include "gateway/real_double_input.h"
-#include "mission/mission.h"
 #include "mex.h"
+#include "mission/mission.h"
 
 extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   if (nlhs != 1 || nrhs != nlhs) {

@@ -1,10 +1,9 @@
-#include "mission/mission.h"
-
 #include <gtest/gtest.h>
 
 #include <limits>
 #include <vector>
 
+#include "mission/mission.h"
 #include "mission/search_box.h"
 #include "testsupport/bits.h"
 

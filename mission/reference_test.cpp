@@ -47,8 +47,8 @@ std::vector<ReferenceRow> referenceRows() {
     ReferenceRow row;
     row.line = line;
     const std::size_t comment = text.find('#');
-    row.repaired = comment != std::string::npos &&
-                   text.find("repaired", comment) != std::string::npos;
+    row.repaired =
+        comment != std::string::npos && text.find("repaired", comment) != std::string::npos;
     std::istringstream fields(text.substr(0, comment));
     std::string vector, objective, bits, deltaV;
     std::getline(fields, vector, '|');
@@ -72,8 +72,8 @@ void expectReference(double actual, double expected, bool repaired, const char* 
   } else if (repaired) {
     EXPECT_NEAR(actual, expected, 1e-9 * std::fabs(expected)) << what;
   } else {
-    EXPECT_EQ(bitsOf(actual), bitsOf(expected)) << what << ": " << actual << " against "
-                                                << expected;
+    EXPECT_EQ(bitsOf(actual), bitsOf(expected))
+        << what << ": " << actual << " against " << expected;
   }
 }
 
@@ -86,7 +86,9 @@ TEST(MissionReference, ObjectivesAndVelocityChangesMatchTheIndependentValues) {
     ASSERT_EQ(row.x.size(), static_cast<std::size_t>(missionVectorSize));
     ASSERT_EQ(row.deltaV.size(), 7u);
     // The decimal objective and its bit pattern are the same double.
-    if (!std::isnan(row.objective)) ASSERT_EQ(bitsOf(row.objective), row.objectiveBits);
+    if (!std::isnan(row.objective)) {
+      ASSERT_EQ(bitsOf(row.objective), row.objectiveBits);
+    }
 
     const double objective = evaluator.objective({row.x.data(), row.x.size()});
     expectReference(objective, row.objective, row.repaired, "objective");

@@ -278,8 +278,8 @@ TEST_F(TimeToReachDistanceTest, BudgetExcessCostsTenYearsPerKmPerSecond) {
 
   problem.totalDeltaVThreshold = 0.0;
   problem.onboardDeltaVThreshold = 0.0;
-  EXPECT_NEAR(evaluated(vector(400.0, 0.4, 2.0), problem, work), withinBudget + 10.0 * (total + onboard),
-              1e-10);
+  EXPECT_NEAR(evaluated(vector(400.0, 0.4, 2.0), problem, work),
+              withinBudget + 10.0 * (total + onboard), 1e-10);
 }
 
 TEST_F(TimeToReachDistanceTest, NaNThresholdGivesNaN) {

@@ -119,9 +119,8 @@ double flybyLeg(DecisionVectorView x, const TrajectoryProblem& problem, Trajecto
   flybyOutgoingVelocity(incomingVelocity, work.velocities[b], rp,
                         gravitationalParameter(problem, code), x.flybyPlaneAngle(n, k), outgoing);
 
-  const double dv =
-      coastManoeuvreAndArc(work.positions[b], outgoing, x.manoeuvreFraction(n, b),
-                           x.legDuration(b), work.positions[b + 1], arrivalVelocity);
+  const double dv = coastManoeuvreAndArc(work.positions[b], outgoing, x.manoeuvreFraction(n, b),
+                                         x.legDuration(b), work.positions[b + 1], arrivalVelocity);
   work.deltaV[b] = dv;
   return dv;
 }

@@ -9,12 +9,11 @@ namespace varnoke {
 // The legs of a multiple-gravity-assist trajectory with one deep-space
 // manoeuvre each. They read the body states that the workspace's positions
 // and velocities hold (km, km/s, at each body's encounter) and write one
-// deltaV entry each (km/s); the workspace must be sized for the problem. Nothing is validated: NaN and infinities propagate. A
-// leg whose arc time (1 - eta) T is not positive gets no Lambert arc (one
-// line on standard output) and yields a NaN manoeuvre and arrival velocity.
-// A flyby of a body without a radius in the tables (codes 0 and 7 and up,
-// the custom body included) and an orbit insertion at a body without a
-// gravitational parameter (Pluto) yield NaN as well; no table is read
+// deltaV entry each (km/s); the workspace must be sized for the problem. Nothing is validated: NaN
+// and infinities propagate. A leg whose arc time (1 - eta) T is not positive gets no Lambert arc
+// (one line on standard output) and yields a NaN manoeuvre and arrival velocity. A flyby of a body
+// without a radius in the tables (codes 0 and 7 and up, the custom body included) and an orbit
+// insertion at a body without a gravitational parameter (Pluto) yield NaN as well; no table is read
 // beyond its end.
 
 // Leg 0: launch from body 0 with the decision vector's excess velocity,

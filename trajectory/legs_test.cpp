@@ -120,7 +120,8 @@ TEST_F(DepartureLegTest, NoExcessSpeedLeavesWithTheBodysVelocity) {
   for (const LaunchDirectionCase& c : launchDirectionCases) {
     SCOPED_TRACE(c.name);
     Vector3 arrival;
-    EXPECT_NEAR(departureLeg(launch(0.0, c.u, c.v), problem, work, arrival), expected, arcTolerance);
+    EXPECT_NEAR(departureLeg(launch(0.0, c.u, c.v), problem, work, arrival), expected,
+                arcTolerance);
   }
 }
 
@@ -138,7 +139,8 @@ TEST_F(DepartureLegTest, LaunchOntoTheArcNeedsNoManoeuvreAtAnyFraction) {
   for (double eta : {0.0, 0.25, 0.5, 0.9}) {
     SCOPED_TRACE(eta);
     Vector3 arrival;
-    EXPECT_NEAR(departureLeg(launch(0.0, 0.3, 0.4, eta), problem, work, arrival), 0.0, arcTolerance);
+    EXPECT_NEAR(departureLeg(launch(0.0, 0.3, 0.4, eta), problem, work, arrival), 0.0,
+                arcTolerance);
     expectVectorNear(arrival, tiltedArc.endVelocity, arcTolerance);
   }
 }
@@ -318,9 +320,10 @@ TEST_F(FlybyLegTest, ReadsItsOwnEntriesAndLeavesAlongTheTurnedVelocity) {
     SCOPED_TRACE(eta);
     Vector3 arrival;
     double dv = 0.0;
-    EXPECT_EQ(
-        captureStdout([&] { dv = flybyLeg(flybyVector(eta), problem, work, 1, flybyIncoming, arrival); }),
-        "");
+    EXPECT_EQ(captureStdout([&] {
+                dv = flybyLeg(flybyVector(eta), problem, work, 1, flybyIncoming, arrival);
+              }),
+              "");
     EXPECT_NEAR(dv, 0.0, arcTolerance);
     EXPECT_EQ(work.deltaV[2], dv);
     expectVectorNear(arrival, planarArc.endVelocity, arcTolerance);
@@ -347,9 +350,9 @@ TEST_F(FlybyLegTest, BodyWithoutRadiusGivesNaN) {
 TEST_F(FlybyLegTest, NoLambertArcGivesNaNAndOneLine) {
   Vector3 arrival{1.0, 2.0, 3.0};
   double dv = 0.0;
-  EXPECT_EQ(
-      captureStdout([&] { dv = flybyLeg(flybyVector(1.0), problem, work, 1, flybyIncoming, arrival); }),
-      lambertLine);
+  EXPECT_EQ(captureStdout(
+                [&] { dv = flybyLeg(flybyVector(1.0), problem, work, 1, flybyIncoming, arrival); }),
+            lambertLine);
   EXPECT_TRUE(std::isnan(dv));
   EXPECT_TRUE(std::isnan(work.deltaV[2]));
   EXPECT_TRUE(allNaN(arrival));

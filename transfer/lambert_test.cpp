@@ -13,12 +13,12 @@
 namespace {
 
 using varnoke::auKm;
+using varnoke::dot;
 using varnoke::solveLambert;
 using varnoke::sunMu;
 using varnoke::Vector3;
 using varnoke::testsupport::allNaN;
 using varnoke::testsupport::captureStdout;
-using varnoke::dot;
 using varnoke::testsupport::expectRelativelyNear;
 using varnoke::testsupport::expectVectorEq;
 using varnoke::testsupport::integrateTwoBody;

@@ -9,10 +9,10 @@
 
 namespace {
 
+using varnoke::dot;
 using varnoke::propagateTwoBody;
 using varnoke::sunMu;
 using varnoke::Vector3;
-using varnoke::dot;
 using varnoke::testsupport::expectRelativelyNear;
 using varnoke::testsupport::expectVectorEq;
 using varnoke::testsupport::integrateTwoBody;

@@ -10,10 +10,10 @@
 
 namespace {
 
+using varnoke::dot;
 using varnoke::propagateTwoBody;
 using varnoke::timeToRadius;
 using varnoke::Vector3;
-using varnoke::dot;
 
 // Canonical units, mu = 1. Each orbit is taken at one point twice: moving
 // outwards as given, and moving inwards with the radial part of the velocity

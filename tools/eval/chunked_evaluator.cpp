@@ -5,8 +5,8 @@
 #include <istream>
 #include <ostream>
 
-#include "mission/mission.h"
 #include "batch/threads.h"
+#include "mission/mission.h"
 
 namespace varnoke::eval {
 

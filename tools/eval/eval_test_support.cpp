@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <utility>
 
-#include "mission/search_box.h"
 #include "mission/mission.h"
+#include "mission/search_box.h"
 
 namespace varnoke::eval::test {
 
