@@ -20,6 +20,14 @@ const DecisionVector candidate{{1540.0, 3.4, 0.55, 0.45, 370.0, 450.0, 390.0, 74
                                 1300.0, 0.4, 0.3,  0.5,  0.6,   0.45,  1.6,   3.0,
                                 1.2,    2.1, 0.3,  -1.4, 2.2,   0.8}};
 
+// The five manoeuvres and the arrival of the last evaluation, summed in
+// flight order.
+double changesAfterLaunch(const TrajectoryEvaluator& evaluator) {
+  double sum = 0.0;
+  for (int i = 1; i <= 6; ++i) sum += evaluator.workspace().deltaV[i];
+  return sum;
+}
+
 TEST(MissionProblem, IsTheFixedRendezvous) {
   const TrajectoryProblem problem = missionProblem();
   EXPECT_EQ(problem.sequence, (std::vector<BodyCode>{3, 3, 4, 3, 3, 10}));
@@ -36,19 +44,15 @@ TEST(MissionProblem, IsTheFixedRendezvous) {
 // is the five manoeuvres plus the speed relative to the small body.
 TEST(MissionObjective, SumsTheManoeuvresAndTheArrivalNotTheLaunch) {
   ASSERT_EQ(candidate.entries.size(), static_cast<std::size_t>(missionVectorSize));
-  TrajectoryProblem problem = missionProblem();
-  TrajectoryWorkspace work{problem};
-  double evaluated = 0.0;
-  evaluateTrajectory(candidate, problem, work, evaluated);
+  TrajectoryEvaluator evaluator(missionProblem());
+  const double evaluated = evaluator.objective(candidate);
 
-  double sum = 0.0;
-  for (int i = 1; i <= 6; ++i) sum += work.deltaV[i];
   const double objective = missionObjective(candidate);
   EXPECT_TRUE(std::isfinite(objective));
   EXPECT_GT(objective, 0.0);
-  EXPECT_EQ(objective, sum);
+  EXPECT_EQ(objective, changesAfterLaunch(evaluator));
   EXPECT_EQ(bitsOf(objective), bitsOf(evaluated));
-  EXPECT_EQ(work.deltaV[0], 3.4);
+  EXPECT_EQ(evaluator.workspace().deltaV[0], 3.4);
 }
 
 // Without excess speed there is nothing to turn: u and v anywhere in [0, 1]
@@ -69,14 +73,10 @@ TEST(MissionObjective, LaunchDirectionActsOnlyThroughTheTrajectory) {
 
   x = candidate;
   x.entries[2] = 0.05;
-  TrajectoryProblem problem = missionProblem();
-  TrajectoryWorkspace work{problem};
-  double turned = 0.0;
-  evaluateTrajectory(x, problem, work, turned);
-  double sum = 0.0;
-  for (int i = 1; i <= 6; ++i) sum += work.deltaV[i];
+  TrajectoryEvaluator evaluator(missionProblem());
+  const double turned = evaluator.objective(x);
   EXPECT_NE(turned, missionObjective(candidate));
-  EXPECT_EQ(turned, sum);
+  EXPECT_EQ(turned, changesAfterLaunch(evaluator));
 }
 
 TEST(MissionObjective, RepeatedCallsAreBitIdentical) {
