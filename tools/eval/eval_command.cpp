@@ -1,5 +1,6 @@
 #include "tools/eval/eval_command.h"
 
+#include <CLI/CLI.hpp>
 #include <climits>
 #include <fstream>
 #include <istream>
@@ -55,37 +56,26 @@ bool readThreadCount(const std::string& text, unsigned& threads) {
   return true;
 }
 
-const std::string threadsOption = "--threads";
-
-// Reads the command line; false with the reason for a usage error.
-bool readRequest(const std::vector<std::string>& arguments, EvalRequest& request,
-                 std::string& problem) {
-  bool optionsEnded = false;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    const std::string& argument = arguments[i];
-    if (optionsEnded || argument == "-" || argument.empty() || argument[0] != '-') {
-      request.files.push_back(argument);
-    } else if (argument == "--") {
-      optionsEnded = true;
-    } else if (argument == "--help" || argument == "-h") {
-      request.help = true;
-    } else if (argument == threadsOption || argument.rfind(threadsOption + '=', 0) == 0) {
-      const bool joined = argument != threadsOption;  // --threads=N
-      if (!joined && i + 1 == arguments.size()) {
-        problem = "--threads needs a number of threads";
-        return false;
-      }
-      const std::string count = joined ? argument.substr(threadsOption.size() + 1) : arguments[++i];
-      if (!readThreadCount(count, request.threads)) {
-        problem = "--threads needs a whole number of threads, at least 1, not \"" + count + "\"";
-        return false;
-      }
-    } else {
-      problem = "unknown option " + argument;
-      return false;
-    }
-  }
-  return true;
+// Declares the command's options on app, to be read into request.
+void declareOptions(CLI::App& app, EvalRequest& request) {
+  // The help text is evalUsage, written out in full.
+  app.set_help_flag();
+  app.add_flag("-h,--help", request.help);
+  // A value that may be missing, so that the message can say what is wrong
+  // with it: CLI11 gives an empty one for "--threads" at the end and for
+  // "--threads=".
+  app.add_option_function<std::string>(
+         "--threads",
+         [&request](const std::string& count) {
+           if (count.empty()) throw CLI::ValidationError("--threads needs a number of threads");
+           if (!readThreadCount(count, request.threads)) {
+             throw CLI::ValidationError(
+                 "--threads needs a whole number of threads, at least 1, not \"" + count + "\"");
+           }
+         })
+      ->expected(0, 1)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  app.add_option("FILE", request.files);
 }
 
 }  // namespace
@@ -93,11 +83,9 @@ bool readRequest(const std::vector<std::string>& arguments, EvalRequest& request
 int runEval(const std::vector<std::string>& arguments, std::istream& standardInput,
             std::ostream& results, std::ostream& messages) {
   EvalRequest request;
-  std::string problem;
-  if (!readRequest(arguments, request, problem)) {
-    messages << "varnoke eval: " << problem << "\n\n" << evalUsage;
-    return exitUsage;
-  }
+  CLI::App app;
+  declareOptions(app, request);
+  if (!cli::readArguments(app, arguments, "eval", evalUsage, messages)) return exitUsage;
   if (request.help) {
     results << evalUsage;
     return exitSuccess;
@@ -130,5 +118,8 @@ int runEval(const std::vector<std::string>& arguments, std::istream& standardInp
   }
   return failed ? exitInputFailed : exitSuccess;
 }
+
+const cli::Subcommand evalSubcommand = {
+    "eval", "The mission's objective for decision vectors read as text", runEval};
 
 }  // namespace varnoke::eval

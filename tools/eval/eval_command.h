@@ -4,16 +4,18 @@
 #include <string>
 #include <vector>
 
+#include "tools/cli/subcommand.h"
+
 namespace varnoke::eval {
 
 // The help text of `varnoke eval`.
 extern const char* const evalUsage;
 
 // Exit statuses of the command.
-constexpr int exitSuccess = 0;
-constexpr int exitInputFailed = 1;  // a malformed line, an unreadable file, a failed write,
-                                    // no memory or no thread for the evaluation
-constexpr int exitUsage = 2;        // an unknown option, a thread count that is no count
+constexpr int exitSuccess = cli::exitSuccess;
+constexpr int exitInputFailed = cli::exitFailed;  // a malformed line, an unreadable file, a failed
+                                                  // write, no memory or no thread
+constexpr int exitUsage = cli::exitUsage;  // an unknown option, a thread count that is no count
 
 // `varnoke eval [--threads N] [FILE...]`: the mission's objective for every
 // decision vector of the named files, in order, or of standard input when
@@ -38,5 +40,8 @@ constexpr int exitUsage = 2;        // an unknown option, a thread count that is
 // be started) pass through.
 int runEval(const std::vector<std::string>& arguments, std::istream& standardInput,
             std::ostream& results, std::ostream& messages);
+
+// runEval as the varnoke program's subcommand eval.
+extern const cli::Subcommand evalSubcommand;
 
 }  // namespace varnoke::eval

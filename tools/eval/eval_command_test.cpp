@@ -90,7 +90,8 @@ const BadCountCase badCountCases[] = {
     {"fraction", {"--threads", "1.5"}, needsCount + "not \"1.5\""},
     {"sign", {"--threads=+3"}, needsCount + "not \"+3\""},
     {"trailing letter", {"--threads=3x"}, needsCount + "not \"3x\""},
-    {"empty after =", {"--threads="}, needsCount + "not \"\""},
+    // As for most command lines, "--threads=" gives the option no value.
+    {"empty after =", {"--threads="}, "varnoke eval: --threads needs a number of threads"},
     {"beyond 32 bits", {"--threads", "4294967296"}, needsCount + "not \"4294967296\""},
     {"missing", {"file.txt", "--threads"}, "varnoke eval: --threads needs a number of threads"},
 };
