@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <future>
 #include <istream>
+#include <limits>
 #include <ostream>
+#include <string_view>
 
 #include "batch/threads.h"
 #include "mission/mission.h"
@@ -18,18 +20,57 @@ constexpr std::size_t minLinesPerThread = 256;
 
 constexpr std::size_t vectorSize = missionVectorSize;
 
-// Reads up to chunkLines lines that follow firstLine - 1 lines already
-// read; false if the source had none left.
+// Reads the next line into chunk.text from `used` on and records its end;
+// false if the source had none left. A line beyond maxLineLength is read
+// to its end without being kept and recorded as too long and empty.
+bool readLine(std::istream& in, std::size_t& used, LineChunk& chunk) {
+  // Room for the longest line, one character more to tell a longer one,
+  // and the terminating zero that getline writes.
+  const std::size_t room = maxLineLength + 2;
+  if (chunk.text.size() < used + room) chunk.text.resize(used + room);
+  in.getline(chunk.text.data() + used, static_cast<std::streamsize>(room));
+  const auto extracted = static_cast<std::size_t>(in.gcount());
+  // No line left; or a read error, which the caller reports.
+  if (in.bad() || (extracted == 0 && in.fail())) return false;
+  std::size_t length = in.eof() ? extracted : extracted - 1;  // without the line break
+  if (in.fail()) {
+    // The buffer filled before the line ended: skip the rest of it.
+    in.clear();
+    in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
+    length = room - 1;
+  }
+  const bool tooLong = length > maxLineLength;
+  if (!tooLong) used += length;
+  chunk.lineEnds[chunk.lineCount] = used;
+  chunk.tooLong[chunk.lineCount] = tooLong;
+  return true;
+}
+
+// Reads up to chunkLines lines, and no more once the text reaches
+// chunkTextLimit, that follow firstLine - 1 lines already read; false if
+// the source had none left.
 bool readChunk(std::istream& in, std::size_t chunkLines, long firstLine, LineChunk& chunk) {
   chunk.firstLine = firstLine;
   chunk.lineCount = 0;
-  while (chunk.lineCount < chunkLines) {
-    if (chunk.lineCount == chunk.lines.size()) chunk.lines.emplace_back();
-    if (!std::getline(in, chunk.lines[chunk.lineCount])) break;
+  std::size_t used = 0;
+  while (chunk.lineCount < chunkLines && used < chunkTextLimit) {
+    if (chunk.lineCount == chunk.lineEnds.size()) {
+      chunk.lineEnds.emplace_back();
+      chunk.tooLong.emplace_back();
+    }
+    if (!readLine(in, used, chunk)) break;
     ++chunk.lineCount;
   }
   return chunk.lineCount > 0;
 }
+
+std::string_view lineText(const LineChunk& chunk, std::size_t i) {
+  const std::size_t begin = i == 0 ? 0 : chunk.lineEnds[i - 1];
+  return {chunk.text.data() + begin, chunk.lineEnds[i] - begin};
+}
+
+const std::string tooLongProblem =
+    "line longer than " + std::to_string(maxLineLength) + " characters";
 
 void parseChunk(unsigned threads, LineChunk& chunk) {
   chunk.kinds.resize(chunk.lineCount);
@@ -41,7 +82,13 @@ void parseChunk(unsigned threads, LineChunk& chunk) {
         std::vector<double> values;
         values.reserve(vectorSize);
         for (std::size_t i = begin; i < end; ++i) {
-          chunk.kinds[i] = parseVectorLine(chunk.lines[i], vectorSize, values, chunk.problems[i]);
+          if (chunk.tooLong[i]) {
+            chunk.kinds[i] = LineKind::Malformed;
+            chunk.problems[i] = tooLongProblem;
+            continue;
+          }
+          chunk.kinds[i] =
+              parseVectorLine(lineText(chunk, i), vectorSize, values, chunk.problems[i]);
           if (chunk.kinds[i] == LineKind::Vector) {
             std::copy(values.begin(), values.end(), chunk.columns.begin() + i * vectorSize);
           }

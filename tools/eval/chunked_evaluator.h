@@ -10,15 +10,25 @@
 namespace varnoke::eval {
 
 // Lines read at a time unless the caller says otherwise: long runs of work
-// for the threads to share, and a few tens of megabytes of buffers even
-// for long lines.
+// for the threads to share.
 constexpr std::size_t defaultChunkLines = 65536;
+
+// Characters of text after which a chunk takes no further line, so that
+// long lines make shorter chunks and the buffers stay at a few tens of
+// megabytes.
+constexpr std::size_t chunkTextLimit = std::size_t{16} << 20;
+
+// Longest line read (characters before its line break): a longer one is a
+// malformed line, skipped to its end without being kept.
+constexpr std::size_t maxLineLength = std::size_t{1} << 20;
 
 // A run of input lines and what became of them.
 struct LineChunk {
   long firstLine = 1;                 // number of the first line in its source
   std::size_t lineCount = 0;          // lines in use
-  std::vector<std::string> lines;     // grows to the chunk size, then reused
+  std::vector<char> text;             // their text, one line after the other; grows, then reused
+  std::vector<std::size_t> lineEnds;  // per line, where its text ends
+  std::vector<char> tooLong;          // per line, whether it was longer than maxLineLength
   std::vector<LineKind> kinds;        // per line
   std::vector<std::string> problems;  // per line, why a malformed one is
   std::size_t vectorCount = 0;        // vector lines
@@ -30,10 +40,10 @@ struct LineChunk {
 
 // Evaluates decision-vector text a chunk of lines at a time: while the
 // threads parse and evaluate one chunk, the results of the chunk before
-// are written and the chunk after is read into its buffers. Memory thus stays bounded for inputs
-// of any length, and the buffers are reused from one chunk and one source
-// to the next. The output does not depend on the number of threads or on
-// the chunk size.
+// are written and the chunk after is read into its buffers. Memory thus
+// stays bounded for inputs of any length, lines of any length included, and
+// the buffers are reused from one chunk and one source to the next. The output does not depend on
+// the number of threads or on the chunk size.
 class ChunkedEvaluator {
  public:
   // Given:
@@ -49,7 +59,9 @@ class ChunkedEvaluator {
   // Returned (arguments):
   //   results    per vector or malformed line, in input order, one line:
   //              the objective as appendObjective writes it, or "error"
-  //   messages   per malformed line, in input order: "NAME:LINE: why"
+  //   messages   per malformed line, in input order: "NAME:LINE: why";
+  //              for a line longer than maxLineLength, "line longer than
+  //              1048576 characters"
   // Returned (function value):
   //              false if any line was malformed
   //

@@ -14,6 +14,8 @@ namespace {
 
 using varnoke::missionVectorSize;
 using varnoke::eval::ChunkedEvaluator;
+using varnoke::eval::chunkTextLimit;
+using varnoke::eval::maxLineLength;
 using varnoke::eval::test::boxCandidates;
 using varnoke::eval::test::ExpectedRun;
 using varnoke::eval::test::noArcTimeCandidate;
@@ -116,6 +118,78 @@ TEST(ChunkedEvaluator, WellFormedAndEmptySourcesSucceed) {
   EXPECT_TRUE(emptyRun.allWellFormed);
   EXPECT_EQ(emptyRun.results, "");
   EXPECT_EQ(emptyRun.messages, "");
+}
+
+// A vector's line padded with spaces to the given length.
+std::string paddedVectorLine(const double* x, std::size_t length) {
+  ExpectedRun line("");
+  line.addVector(x);
+  std::string text = line.input();
+  text.pop_back();
+  text.resize(length, ' ');
+  return text;
+}
+
+const std::string tooLong = "line longer than 1048576 characters";
+
+// Lines at the limit are read; lines beyond it, by one character or by
+// megabytes, are malformed, and the lines around them are still evaluated.
+TEST(ChunkedEvaluator, RejectsLinesLongerThanTheLimit) {
+  const std::vector<double> box = boxCandidates(4);
+  ExpectedRun expected("long.txt");
+  expected.addVector(box.data());
+  expected.addMalformed(std::string(maxLineLength + 1, '7'), tooLong);
+  expected.addVector(box.data() + missionVectorSize);
+  expected.addBlank(paddedVectorLine(box.data(), maxLineLength).replace(0, 1, "#"));
+  expected.addMalformed(paddedVectorLine(box.data(), maxLineLength + 1), tooLong);
+  expected.addMalformed(std::string(3 * maxLineLength, ' ') + "1", tooLong);
+  expected.addVector(box.data() + 2 * missionVectorSize);
+  std::string input =
+      expected.input() + paddedVectorLine(box.data() + 3 * missionVectorSize, maxLineLength) + '\n';
+  ExpectedRun last("long.txt");
+  last.addVector(box.data() + 3 * missionVectorSize);
+  for (std::size_t chunkLines : {1, 3, 1000}) {
+    SCOPED_TRACE(std::to_string(chunkLines) + " lines a chunk");
+    ChunkedEvaluator evaluator(2, chunkLines);
+    const SourceRun run = evaluate(evaluator, input, "long.txt");
+    EXPECT_EQ(run.results, expected.results() + last.results());
+    EXPECT_EQ(run.messages, expected.messages());
+    EXPECT_FALSE(run.allWellFormed);
+  }
+}
+
+// The last line, without a line break, one character beyond the limit.
+TEST(ChunkedEvaluator, RejectsALongLastLineWithoutLineBreak) {
+  const std::vector<double> box = boxCandidates(1);
+  ExpectedRun expected("end.txt");
+  expected.addVector(box.data());
+  expected.addMalformed(std::string(maxLineLength + 1, '1'), tooLong);
+  std::string input = expected.input();
+  input.pop_back();
+  ChunkedEvaluator evaluator(1);
+  const SourceRun run = evaluate(evaluator, input, "end.txt");
+  EXPECT_EQ(run.results, expected.results());
+  EXPECT_EQ(run.messages, expected.messages());
+}
+
+// Long lines end a chunk before its line count: more text than one chunk
+// holds (vectors with long runs of spaces, two thirds of the limit long)
+// gives the same output, lines numbered on across chunks.
+TEST(ChunkedEvaluator, EndsAChunkAtItsTextLimit) {
+  const std::vector<double> box = boxCandidates(1);
+  const std::size_t lineCount = chunkTextLimit / maxLineLength * 2 + 3;
+  ExpectedRun expected("wide.txt");
+  for (std::size_t j = 0; j < lineCount; ++j) {
+    if (j % 7 == 3) {
+      expected.addMalformed("2", "expected 22 numbers, found 1");
+    } else {
+      expected.addVector(box.data(), std::string(maxLineLength / 32, ' '));
+    }
+  }
+  ChunkedEvaluator evaluator(3);
+  const SourceRun run = evaluate(evaluator, expected.input(), "wide.txt");
+  EXPECT_EQ(run.results, expected.results());
+  EXPECT_EQ(run.messages, expected.messages());
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-# Runs varnoke eval on a file and on standard input and checks what comes
-# out: one line per vector on standard output, in order, and everything
-# else, the Lambert solver's report included, on standard error.
+# Runs varnoke eval on a file, on standard input and on standard input named
+# twice, and checks what comes out: one line per vector on standard output,
+# in order, and everything else, the Lambert report included, on standard error.
 #   cmake -DVARNOKE=<program> -DINPUT=<file> -P end_to_end_test.cmake
 
 cmake_minimum_required(VERSION 3.20)
@@ -52,4 +52,13 @@ execute_process(COMMAND ${VARNOKE} eval INPUT_FILE ${INPUT}
 checkRun("standard input" "<stdin>")
 if(NOT out STREQUAL fromFile)
   fail("standard input" "results differ from those of the file")
+endif()
+
+# Standard input named twice: read to its end the first time, found at its
+# end the second, as cat - - does.
+execute_process(COMMAND ${VARNOKE} eval - - INPUT_FILE ${INPUT}
+  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE status)
+checkRun("standard input twice" "<stdin>")
+if(NOT out STREQUAL fromFile)
+  fail("standard input twice" "results differ from those of the file")
 endif()

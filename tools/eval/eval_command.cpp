@@ -21,7 +21,8 @@ const char* const evalUsage =
     "\n"
     "Input: one vector a line, 22 numbers separated by white space or commas;\n"
     "'#' starts a comment that runs to the end of the line; blank lines are\n"
-    "skipped.\n"
+    "skipped; a line longer than 1048576 characters (1 MiB) is malformed.\n"
+    "A FILE named more than once, \"-\" included, is read each time.\n"
     "\n"
     "Output: one line per vector, in input order: the objective with 17\n"
     "significant digits (nan, inf and -inf as such), or \"error\" for a\n"
@@ -98,7 +99,13 @@ int runEval(const std::vector<std::string>& arguments, std::istream& standardInp
     const bool isStandardInput = file == "-";
     const std::string name = isStandardInput ? "<stdin>" : file;
     std::ifstream opened;
-    if (!isStandardInput) opened.open(file);
+    if (isStandardInput) {
+      // Named again, standard input is read on from where it ended, as cat
+      // does: nothing more from a file or pipe, more lines from a terminal.
+      standardInput.clear();
+    } else {
+      opened.open(file);
+    }
     std::istream& in = isStandardInput ? standardInput : opened;
     if (!in) {
       messages << "varnoke eval: cannot read " << name << '\n';

@@ -134,4 +134,25 @@ TEST(RunEval, TakesEveryArgumentAfterDoubleDashAsAFile) {
   EXPECT_EQ(outcome.messages, "varnoke eval: cannot read --threads\n");
 }
 
+// "-" named again reads standard input on from its end, as cat does: its
+// lines once, and nothing the second time, which is no error.
+TEST(RunEval, ReadsStandardInputForEveryDash) {
+  const std::vector<double> box = boxCandidates(1);
+  ExpectedRun expected("<stdin>");
+  expected.addVector(box.data());
+  expected.addMalformed("1 2", "expected 22 numbers, found 2");
+
+  const Outcome twice = run({"-", "-"}, expected.input());
+  EXPECT_EQ(twice.status, exitInputFailed);
+  EXPECT_EQ(twice.results, expected.results());
+  EXPECT_EQ(twice.messages, expected.messages());
+
+  ExpectedRun sound("<stdin>");
+  sound.addVector(box.data());
+  const Outcome thrice = run({"-", "--threads", "2", "-", "-"}, sound.input());
+  EXPECT_EQ(thrice.status, exitSuccess);
+  EXPECT_EQ(thrice.results, sound.results());
+  EXPECT_EQ(thrice.messages, "");
+}
+
 }  // namespace

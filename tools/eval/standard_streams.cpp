@@ -46,6 +46,9 @@ BlocksFromStandardInput::int_type BlocksFromStandardInput::underflow() {
   if (count == 0) {
     // The stream reading through this buffer turns the exception into badbit.
     if (std::ferror(stdin)) throw std::ios_base::failure("cannot read standard input");
+    // The end of a terminal's input is no end for good: a later read, for
+    // standard input named again, waits for more.
+    std::clearerr(stdin);
     return traits_type::eof();
   }
   setg(block_.data(), block_.data(), block_.data() + count);

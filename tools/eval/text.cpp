@@ -20,6 +20,18 @@ bool isSpace(char c) {
 
 bool endsToken(char c) { return c == ',' || isSpace(c); }
 
+// A token as a message quotes it: in quotes, cut after quotedTokenLength
+// characters and marked "...", so that a message stays short whatever the
+// line holds. The cut moves back to the start of a UTF-8 sequence (at most
+// three continuation bytes) rather than split one.
+std::string quoted(std::string_view token) {
+  if (token.size() <= quotedTokenLength) return '"' + std::string(token) + '"';
+  std::size_t cut = quotedTokenLength;
+  const auto isContinuation = [](char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; };
+  while (cut > quotedTokenLength - 3 && isContinuation(token[cut])) --cut;
+  return '"' + std::string(token.substr(0, cut)) + "...\"";
+}
+
 // Reads the whole token [begin, end) as a double; false with the reason
 // otherwise. from_chars reads the plain decimal numbers of most input fast;
 // whatever it does not read in full (a sign '+', hexadecimal, a value out of
@@ -35,12 +47,12 @@ bool readNumber(const char* begin, const char* end, double& value, std::string& 
   errno = 0;
   value = std::strtod(token.c_str(), &stop);
   if (stop != token.c_str() + token.size()) {
-    problem = "not a number: \"" + token + "\"";
+    problem = "not a number: " + quoted(token);
     return false;
   }
   // ERANGE also marks underflow, which keeps strtod's nearest value.
   if (errno == ERANGE && std::isinf(value)) {
-    problem = "out of double range: \"" + token + "\"";
+    problem = "out of double range: " + quoted(token);
     return false;
   }
   return true;
@@ -54,7 +66,7 @@ LineKind malformed(std::vector<double>& values, std::string& problem, std::strin
 
 }  // namespace
 
-LineKind parseVectorLine(const std::string& line, std::size_t count, std::vector<double>& values,
+LineKind parseVectorLine(std::string_view line, std::size_t count, std::vector<double>& values,
                          std::string& problem) {
   values.clear();
   problem.clear();

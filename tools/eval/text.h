@@ -3,9 +3,14 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace varnoke::eval {
+
+// Characters of a token that a message quotes; a longer one is cut there
+// and marked "...".
+constexpr std::size_t quotedTokenLength = 40;
 
 // What one line of input holds.
 enum class LineKind {
@@ -27,13 +32,14 @@ enum class LineKind {
 // Returned (arguments):
 //   values     the numbers of a Vector line, in order; cleared otherwise
 //   problem    for a Malformed line, why: a token that is not a number, a
-//              value beyond the range of double, a comma without a number
-//              on one side, or the wrong count; cleared otherwise
+//              value beyond the range of double (the token quoted, cut
+//              after quotedTokenLength characters), a comma without a
+//              number on one side, or the wrong count; cleared otherwise
 //
 // A value too small for a normal double reads as the subnormal or zero that
 // strtod rounds it to, and is accepted; a finite value too large for any
 // double is out of range (the words inf and infinity are not).
-LineKind parseVectorLine(const std::string& line, std::size_t count, std::vector<double>& values,
+LineKind parseVectorLine(std::string_view line, std::size_t count, std::vector<double>& values,
                          std::string& problem);
 
 // Appends an objective as text that strtod reads back as the same double:

@@ -134,13 +134,26 @@ const MalformedCase malformedCases[] = {
     {"two decimal points", numbers(" ", count, 7, "1.2.3"), "not a number: \"1.2.3\""},
     {"exponent without digits", numbers(" ", count, 7, "1e"), "not a number: \"1e\""},
     {"semicolon separator", numbers(";"),
-     "not a number: \"1;2;3;4;5;6;7;8;9;10;11;12;13;14;"
-     "15;16;17;18;19;20;21;22\""},
+     "not a number: \"1;2;3;4;5;6;7;8;9;10;11;12;13;14;15;16;1...\""},
     {"bad token wins over the count", numbers(" ", 3, 1, "x"), "not a number: \"x\""},
     {"beyond the largest double", numbers(" ", count, 8, "1e999"),
      "out of double range: \"1e999\""},
     {"beyond the most negative double", numbers(" ", count, 8, "-2e308"),
      "out of double range: \"-2e308\""},
+    // Quoted tokens end after 40 characters, marked "...", so that a long
+    // one does not make a long message; a cut that would fall inside a
+    // two-byte UTF-8 sequence ("\xc3\xa9", e with an acute accent) moves to
+    // its start.
+    {"word of 40 characters quoted whole", numbers(" ", count, 7, std::string(40, 'w')),
+     "not a number: \"" + std::string(40, 'w') + "\""},
+    {"word of 41 characters cut", numbers(" ", count, 7, std::string(41, 'w')),
+     "not a number: \"" + std::string(40, 'w') + "...\""},
+    {"ten million characters cut", numbers(" ", count, 7, std::string(10000000, 'w')),
+     "not a number: \"" + std::string(40, 'w') + "...\""},
+    {"cut before a two-byte sequence", numbers(" ", count, 7, std::string(39, 'w') + "\xc3\xa9w"),
+     "not a number: \"" + std::string(39, 'w') + "...\""},
+    {"long number out of range cut", numbers(" ", count, 8, "1" + std::string(400, '0')),
+     "out of double range: \"1" + std::string(39, '0') + "...\""},
     {"leading comma", "," + numbers(","), "a comma without a number before it"},
     {"two commas", numbers(",", count, 9, ""), "a comma without a number before it"},
     {"trailing comma", numbers(",") + ",", "a comma without a number after it"},
