@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <iosfwd>
+#include <random>
+
+namespace varnoke {
+
+// Random numbers that are the same on every platform for a given seed: a
+// 64-bit Mersenne twister with the conversions written here, since the
+// standard library's distributions differ between implementations. The
+// whole state can be written and read back, so a run can be continued
+// exactly where it stopped.
+class Random {
+ public:
+  explicit Random(std::uint64_t seed = 1);
+
+  // Uniform in [0, 1): the generator's top 53 bits as a fraction.
+  double uniform();
+
+  // Standard normal, by the polar method (the second value of each pair is
+  // kept for the next call).
+  double normal();
+
+  // Uniform integer in [0, count), count >= 1.
+  std::size_t below(std::size_t count);
+
+  // A fresh 64-bit value, for seeding another generator.
+  std::uint64_t next() { return engine_(); }
+
+  // Writes the state as one line of text; read() restores exactly that
+  // state or sets failbit on the stream.
+  void write(std::ostream& out) const;
+  void read(std::istream& in);
+
+ private:
+  std::mt19937_64 engine_;
+  bool hasSpare_ = false;
+  double spare_ = 0.0;
+};
+
+}  // namespace varnoke
