@@ -14,4 +14,12 @@ double flybyBodyRadius(BodyCode code) {
   return std::numeric_limits<double>::quiet_NaN();
 }
 
+const char* bodyName(BodyCode code) {
+  static const char* const names[] = {"Sun",     "Mercury", "Venus",  "Earth",   "Mars",
+                                      "Jupiter", "Saturn",  "Uranus", "Neptune", "Pluto"};
+  if (code < 0) return "unknown body";
+  if (code < firstCustomBody) return names[code];
+  return "custom body";
+}
+
 }  // namespace varnoke

@@ -12,4 +12,8 @@ double tabulatedGravitationalParameter(BodyCode code);
 // other code, so that a flyby of a body without a radius evaluates to NaN.
 double flybyBodyRadius(BodyCode code);
 
+// Name of a body for people: "Sun", "Mercury" ... "Pluto" for codes 0 to 9,
+// "custom body" for codes 10 and up, "unknown body" for negative codes.
+const char* bodyName(BodyCode code);
+
 }  // namespace varnoke

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace varnoke {
 namespace {
@@ -45,6 +46,14 @@ const TableCase radiusCases[] = {
 
 TEST(FlybyBodyRadius, CoversMercuryToSaturn) {
   expectTable(flybyBodyRadius, std::begin(radiusCases), std::end(radiusCases));
+}
+
+TEST(BodyName, NamesEveryCode) {
+  const std::pair<BodyCode, const char*> names[] = {
+      {0, "Sun"},          {3, "Earth"},        {4, "Mars"},          {9, "Pluto"},
+      {10, "custom body"}, {11, "custom body"}, {-1, "unknown body"},
+  };
+  for (const auto& [code, name] : names) EXPECT_STREQ(bodyName(code), name) << code;
 }
 
 }  // namespace

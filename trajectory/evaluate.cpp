@@ -42,15 +42,15 @@ double budgetPenaltyDays(const TrajectoryProblem& problem, const TrajectoryWorks
 // Years from launch until the spacecraft, after a flyby of the last body,
 // reaches the problem's target distance from the Sun.
 double timeToReachDistanceObjective(DecisionVectorView x, const TrajectoryProblem& problem,
-                                    const TrajectoryWorkspace& work,
-                                    const Vector3& arrivalVelocity) {
+                                    TrajectoryWorkspace& work, const Vector3& arrivalVelocity) {
   const int n = static_cast<int>(problem.sequence.size());
   const int b = n - 1;
   const BodyCode code = problem.sequence[b];
   Vector3 outgoing;
   flybyOutgoingVelocity(arrivalVelocity, work.velocities[b],
                         flybyBodyRadius(code) * x.finalFlybyRadiusFactor(n),
-                        gravitationalParameter(problem, code), x.finalFlybyPlaneAngle(n), outgoing);
+                        gravitationalParameter(problem, code), x.finalFlybyPlaneAngle(n),
+                        work.flybys[b - 1], outgoing);
 
   const double speedUnit = std::sqrt(sunMuOverAu);
   const Vector3& position = work.positions[b];
@@ -73,6 +73,7 @@ void encounterStates(DecisionVectorView x, const TrajectoryProblem& problem,
   double t = x.departureEpoch();
   for (std::size_t i = 0; i < n; ++i) {
     const BodyCode code = problem.sequence[i];
+    work.epochs[i] = t;
     if (code < firstCustomBody) {
       planetEphemeris(t, code, work.positions[i], work.velocities[i]);
     } else {
@@ -96,8 +97,9 @@ void evaluateTrajectory(DecisionVectorView x, const TrajectoryProblem& problem,
   if (x.size() != decisionVectorSize(problem)) {
     throw std::invalid_argument("the decision vector's length does not fit the problem");
   }
-  if (work.positions.size() != bodies || work.velocities.size() != bodies ||
-      work.deltaV.size() != bodies + 1) {
+  if (work.epochs.size() != bodies || work.positions.size() != bodies ||
+      work.velocities.size() != bodies || work.deltaV.size() != bodies + 1 ||
+      work.legs.size() != bodies - 1 || work.flybys.size() != bodies - 1) {
     throw std::invalid_argument("the workspace was sized for another problem");
   }
 

@@ -15,13 +15,15 @@ namespace {
 Vector3 difference(const Vector3& a, const Vector3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 
 // Coast from (r0, v0) for eta T days, manoeuvre, and Lambert arc to target
-// over the rest of the leg. Returns the manoeuvre's magnitude; arrival gets
-// the arc's velocity at target.
+// over the rest of the leg, each state passed through kept in leg. Returns
+// the manoeuvre's magnitude; arrival gets the arc's velocity at target.
 double coastManoeuvreAndArc(const Vector3& r0, const Vector3& v0, double eta, double T,
-                            const Vector3& target, Vector3& arrival) {
-  Vector3 rD;
-  Vector3 vD;
-  propagateTwoBody(r0, v0, eta * T * secondsPerDay, bodyMu[sun], rD, vD);
+                            const Vector3& target, LegState& leg, Vector3& arrival) {
+  leg.departureVelocity = v0;
+  leg.coastDays = eta * T;
+  Vector3& rD = leg.manoeuvrePosition;
+  Vector3& vD = leg.velocityBeforeManoeuvre;
+  propagateTwoBody(r0, v0, leg.coastDays * secondsPerDay, bodyMu[sun], rD, vD);
 
   Vector3 w;
   cross(rD, target, w);
@@ -30,14 +32,17 @@ double coastManoeuvreAndArc(const Vector3& r0, const Vector3& v0, double eta, do
   // The solver writes nothing for a non-positive arc time; NaN then marks
   // the leg as failed instead of leaving its results unset.
   const double nan = std::numeric_limits<double>::quiet_NaN();
-  Vector3 vA{nan, nan, nan};
-  Vector3 vB{nan, nan, nan};
+  Vector3& vA = leg.velocityAfterManoeuvre;
+  Vector3& vB = leg.arrivalVelocity;
+  vA = {nan, nan, nan};
+  vB = {nan, nan, nan};
   double a;
   double p;
   double theta;
   int iterations;
-  solveLambert(rD, target, (1.0 - eta) * T * secondsPerDay, bodyMu[sun], longWay, vA, vB, a, p,
-               theta, iterations);
+  leg.arcDays = (1.0 - eta) * T;
+  solveLambert(rD, target, leg.arcDays * secondsPerDay, bodyMu[sun], longWay, vA, vB, a, p, theta,
+               iterations);
 
   arrival = vB;
   return norm(difference(vA, vD));
@@ -60,27 +65,30 @@ double departureLeg(DecisionVectorView x, const TrajectoryProblem& problem,
   Vector3 j;
   cross(k, i, j);
 
-  const double theta = twoPi * x.launchU();
-  const double phi = std::acos(2.0 * x.launchV() - 1.0) - halfPi;
+  LaunchState& launch = work.launch;
+  launch.inPlaneAngle = twoPi * x.launchU();
+  launch.outOfPlaneAngle = std::acos(2.0 * x.launchV() - 1.0) - halfPi;
+  const double theta = launch.inPlaneAngle;
+  const double phi = launch.outOfPlaneAngle;
   const double cosTheta = std::cos(theta);
   const double sinTheta = std::sin(theta);
   const double cosPhi = std::cos(phi);
   const double sinPhi = std::sin(phi);
   const double speed = x.launchExcessSpeed();
-  const Vector3 vInfinity{
-      speed * (cosTheta * cosPhi * i.x + sinTheta * cosPhi * j.x + sinPhi * k.x),
-      speed * (cosTheta * cosPhi * i.y + sinTheta * cosPhi * j.y + sinPhi * k.y),
-      speed * (cosTheta * cosPhi * i.z + sinTheta * cosPhi * j.z + sinPhi * k.z)};
+  Vector3& vInfinity = launch.excessVelocity;
+  vInfinity = {speed * (cosTheta * cosPhi * i.x + sinTheta * cosPhi * j.x + sinPhi * k.x),
+               speed * (cosTheta * cosPhi * i.y + sinTheta * cosPhi * j.y + sinPhi * k.y),
+               speed * (cosTheta * cosPhi * i.z + sinTheta * cosPhi * j.z + sinPhi * k.z)};
   const Vector3 vLaunch{V0.x + vInfinity.x, V0.y + vInfinity.y, V0.z + vInfinity.z};
 
   const double dv = coastManoeuvreAndArc(r0, vLaunch, x.manoeuvreFraction(n, 0), x.legDuration(0),
-                                         work.positions[1], arrivalVelocity);
+                                         work.positions[1], work.legs[0], arrivalVelocity);
   work.deltaV[0] = dv;
   return dv;
 }
 
 void flybyOutgoingVelocity(const Vector3& incoming, const Vector3& body, double rp, double mu,
-                           double planeAngle, Vector3& outgoing) {
+                           double planeAngle, FlybyState& flyby, Vector3& outgoing) {
   const Vector3 vRel = difference(incoming, body);
   const double relativeSpeed = norm(vRel);
   const double e = rp * (relativeSpeed * relativeSpeed) / mu + 1.0;
@@ -99,13 +107,15 @@ void flybyOutgoingVelocity(const Vector3& incoming, const Vector3& body, double 
   const double sinDelta = std::sin(delta);
   const double cosGamma = std::cos(planeAngle);
   const double sinGamma = std::sin(planeAngle);
-  outgoing = {
-      body.x + relativeSpeed *
-                   (cosDelta * e1.x + cosGamma * sinDelta * e2.x + sinGamma * sinDelta * e3.x),
-      body.y + relativeSpeed *
-                   (cosDelta * e1.y + cosGamma * sinDelta * e2.y + sinGamma * sinDelta * e3.y),
-      body.z + relativeSpeed *
-                   (cosDelta * e1.z + cosGamma * sinDelta * e2.z + sinGamma * sinDelta * e3.z)};
+  flyby.incomingRelativeVelocity = vRel;
+  flyby.pericentreRadius = rp;
+  flyby.turnAngle = delta;
+  Vector3& out = flyby.outgoingRelativeVelocity;
+  out = {
+      relativeSpeed * (cosDelta * e1.x + cosGamma * sinDelta * e2.x + sinGamma * sinDelta * e3.x),
+      relativeSpeed * (cosDelta * e1.y + cosGamma * sinDelta * e2.y + sinGamma * sinDelta * e3.y),
+      relativeSpeed * (cosDelta * e1.z + cosGamma * sinDelta * e2.z + sinGamma * sinDelta * e3.z)};
+  outgoing = {body.x + out.x, body.y + out.y, body.z + out.z};
 }
 
 double flybyLeg(DecisionVectorView x, const TrajectoryProblem& problem, TrajectoryWorkspace& work,
@@ -117,10 +127,12 @@ double flybyLeg(DecisionVectorView x, const TrajectoryProblem& problem, Trajecto
 
   Vector3 outgoing;
   flybyOutgoingVelocity(incomingVelocity, work.velocities[b], rp,
-                        gravitationalParameter(problem, code), x.flybyPlaneAngle(n, k), outgoing);
+                        gravitationalParameter(problem, code), x.flybyPlaneAngle(n, k),
+                        work.flybys[k], outgoing);
 
-  const double dv = coastManoeuvreAndArc(work.positions[b], outgoing, x.manoeuvreFraction(n, b),
-                                         x.legDuration(b), work.positions[b + 1], arrivalVelocity);
+  const double dv =
+      coastManoeuvreAndArc(work.positions[b], outgoing, x.manoeuvreFraction(n, b), x.legDuration(b),
+                           work.positions[b + 1], work.legs[b], arrivalVelocity);
   work.deltaV[b] = dv;
   return dv;
 }
@@ -129,6 +141,7 @@ void arrivalDeltaV(const TrajectoryProblem& problem, TrajectoryWorkspace& work,
                    const Vector3& arrivalVelocity) {
   const std::size_t last = problem.sequence.size() - 1;
   const double s = norm(difference(work.velocities[last], arrivalVelocity));
+  work.arrivalRelativeSpeed = s;
 
   double change = 0.0;
   switch (problem.objectiveKind) {

@@ -223,16 +223,23 @@ TEST(FlybyOutgoingVelocity, TurnsSixtyDegreesInThePlaneOfGamma) {
   for (const PlaneAngleCase& c : planeAngleCases) {
     SCOPED_TRACE(c.name);
     Vector3 outgoing;
-    flybyOutgoingVelocity(incoming, bodyVelocity, sixtyDegreeRp, flybyMu, c.gamma, outgoing);
+    FlybyState flyby;
+    flybyOutgoingVelocity(incoming, bodyVelocity, sixtyDegreeRp, flybyMu, c.gamma, flyby, outgoing);
     expectVectorNear(outgoing, c.outgoing, 1e-13);
     // Unpowered: the relative speed is kept up to rounding.
     EXPECT_NEAR(norm(difference(outgoing, bodyVelocity)), 4.0, 1e-14);
+    // What the flyby keeps: its relative velocities, the radius, 60 degrees.
+    expectVectorNear(flyby.incomingRelativeVelocity, {4.0, 0.0, 0.0}, 0.0);
+    expectVectorNear(flyby.outgoingRelativeVelocity, difference(c.outgoing, bodyVelocity), 1e-13);
+    EXPECT_EQ(flyby.pericentreRadius, sixtyDegreeRp);
+    EXPECT_NEAR(flyby.turnAngle, pi / 3, 1e-15);
   }
 }
 
 TEST(FlybyOutgoingVelocity, ZeroPlaneAngleStaysInThePlaneOfE1AndE2) {
   Vector3 outgoing;
-  flybyOutgoingVelocity(incoming, bodyVelocity, sixtyDegreeRp, flybyMu, 0.0, outgoing);
+  FlybyState flyby;
+  flybyOutgoingVelocity(incoming, bodyVelocity, sixtyDegreeRp, flybyMu, 0.0, flyby, outgoing);
   // The e3 = -y term is multiplied by sin 0 = 0: nothing is left along y.
   EXPECT_EQ(outgoing.y - bodyVelocity.y, 0.0);
 }
@@ -256,10 +263,12 @@ TEST(FlybyOutgoingVelocity, TurnsByTwiceTheArcsineOfOneOverE) {
     SCOPED_TRACE(c.name);
     for (double gamma : {0.0, 0.7, -2.0}) {
       Vector3 outgoing;
-      flybyOutgoingVelocity(incoming, bodyVelocity, c.rp, flybyMu, gamma, outgoing);
+      FlybyState flyby;
+      flybyOutgoingVelocity(incoming, bodyVelocity, c.rp, flybyMu, gamma, flyby, outgoing);
       const Vector3 relativeIn = difference(incoming, bodyVelocity);
       const Vector3 relativeOut = difference(outgoing, bodyVelocity);
       EXPECT_NEAR(dot(relativeOut, relativeIn) / 16.0, c.cosineOfTurn, 1e-15);
+      EXPECT_NEAR(std::cos(flyby.turnAngle), c.cosineOfTurn, 1e-15);
     }
   }
 }
@@ -272,7 +281,8 @@ TEST(FlybyOutgoingVelocity, DistantPassBarelyTurns) {
     SCOPED_TRACE(rp);
     const double e = 1.0 + rp * 83.0 / flybyMu;
     Vector3 outgoing;
-    flybyOutgoingVelocity(inclinedIncoming, bodyVelocity, rp, flybyMu, 0.4, outgoing);
+    FlybyState flyby;
+    flybyOutgoingVelocity(inclinedIncoming, bodyVelocity, rp, flybyMu, 0.4, flyby, outgoing);
     // Rounding of a 30 km/s velocity: some 1e-14 km/s.
     EXPECT_NEAR(norm(difference(outgoing, inclinedIncoming)), 2.0 * std::sqrt(83.0) / e, 1e-13);
   }
@@ -280,7 +290,8 @@ TEST(FlybyOutgoingVelocity, DistantPassBarelyTurns) {
 
 TEST(FlybyOutgoingVelocity, ZeroRelativeSpeedGivesNaN) {
   Vector3 outgoing;
-  flybyOutgoingVelocity(bodyVelocity, bodyVelocity, sixtyDegreeRp, flybyMu, 0.0, outgoing);
+  FlybyState flyby;
+  flybyOutgoingVelocity(bodyVelocity, bodyVelocity, sixtyDegreeRp, flybyMu, 0.0, flyby, outgoing);
   EXPECT_TRUE(allNaN(outgoing));
 }
 
