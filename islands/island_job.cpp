@@ -55,9 +55,10 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 // Flags of one step, reduced by maximum.
 enum Flag { stopFlag, checkpointFlag, exchangeFlag, activeFlag, hasBestFlag, minusBest, flagCount };
 
-// Values of the stop flag; the larger wins.
-constexpr double stopForTime = 1.0;
-constexpr double stopForInterrupt = 2.0;
+// Values of the stop flag; the larger wins, as the time limit comes before
+// an interrupt.
+constexpr double stopForInterrupt = 1.0;
+constexpr double stopForTime = 2.0;
 
 }  // namespace
 
@@ -113,7 +114,7 @@ void IslandJob::resume(const std::string& path) {
   throwTogether(communicator_, error);
 }
 
-JobResult IslandJob::run(const volatile std::sig_atomic_t& interrupted,
+JobResult IslandJob::run(const std::atomic<bool>& interrupted,
                          const std::function<void(const JobProgress&)>& progress,
                          const std::function<void(const std::string&)>& warn) {
   const auto start = std::chrono::steady_clock::now();
@@ -136,10 +137,10 @@ JobResult IslandJob::run(const volatile std::sig_atomic_t& interrupted,
     const std::uint64_t after = island_.evaluations();
 
     double flags[flagCount] = {};
-    if (interrupted) flags[stopFlag] = stopForInterrupt;
+    if (interrupted.load()) flags[stopFlag] = stopForInterrupt;
     if (rank_ == 0) {
       const double seconds = secondsSince(start);
-      if (flags[stopFlag] == 0.0 && seconds >= settings_.seconds) flags[stopFlag] = stopForTime;
+      if (seconds >= settings_.seconds) flags[stopFlag] = stopForTime;
       flags[checkpointFlag] = checkpoints && seconds - lastCheckpoint >= settings_.checkpointEvery;
     }
     flags[exchangeFlag] = passesExchange(before, after, settings_.run.exchangeEvery);
@@ -168,14 +169,14 @@ JobResult IslandJob::run(const volatile std::sig_atomic_t& interrupted,
       progress(now);
     }
     result.evaluations = evaluations;
-    if (agreed[stopFlag] == stopForInterrupt) {
-      result.end = JobEnd::interrupted;
-    } else if (agreed[stopFlag] == stopForTime) {
-      result.end = JobEnd::time;
+    if (agreed[activeFlag] == 0.0) {
+      result.end = JobEnd::budget;
     } else if (hasBest && best <= settings_.target) {
       result.end = JobEnd::target;
-    } else if (agreed[activeFlag] == 0.0) {
-      result.end = JobEnd::budget;
+    } else if (agreed[stopFlag] == stopForTime) {
+      result.end = JobEnd::time;
+    } else if (agreed[stopFlag] == stopForInterrupt) {
+      result.end = JobEnd::interrupted;
     } else {
       if (agreed[checkpointFlag] != 0.0) {
         try {

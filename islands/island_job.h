@@ -2,7 +2,7 @@
 
 #include <mpi.h>
 
-#include <csignal>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -77,14 +77,14 @@ class IslandJob {
   void resume(const std::string& path);
 
   // Runs to the first stop: the budget spent, the best at or below the
-  // target, the time limit, or a nonzero `interrupted` on any rank (a
-  // signal handler's flag). With saveCheckpoint, a checkpoint is saved at
+  // target, the time limit, or `interrupted` set on any rank (by a signal
+  // handler), in this order when several hold. With saveCheckpoint, a checkpoint is saved at
   // the start (its failure throws: the job has not begun), every
   // checkpointEvery seconds and at the end; a later failure is passed to
   // warn on the first rank and named in the result, and the job goes on.
   //
   // progress is called on the first rank after every step.
-  JobResult run(const volatile std::sig_atomic_t& interrupted,
+  JobResult run(const std::atomic<bool>& interrupted,
                 const std::function<void(const JobProgress&)>& progress,
                 const std::function<void(const std::string&)>& warn);
 

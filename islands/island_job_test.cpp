@@ -42,7 +42,7 @@ double bowl(double x0, double x1) { return (x0 - 0.05) * (x0 - 0.05) + (x1 - 0.5
 // raises `interrupt` once it has made interruptAt evaluations (0: never).
 class StripeIsland : public Island {
  public:
-  StripeIsland(std::uint64_t seed, int island, int islands, volatile std::sig_atomic_t* interrupt,
+  StripeIsland(std::uint64_t seed, int island, int islands, std::atomic<bool>* interrupt,
                std::uint64_t interruptAt)
       : state_(seed),
         low_(static_cast<double>(island) / islands),
@@ -65,7 +65,7 @@ class StripeIsland : public Island {
       }
     }
     evaluations_ += count;
-    if (interruptAt_ != 0 && evaluations_ >= interruptAt_) *interrupt_ = 1;
+    if (interruptAt_ != 0 && evaluations_ >= interruptAt_) *interrupt_ = true;
     return count;
   }
 
@@ -123,7 +123,7 @@ class StripeIsland : public Island {
 
   std::uint64_t state_;
   double low_, width_;
-  volatile std::sig_atomic_t* interrupt_;
+  std::atomic<bool>* interrupt_;
   std::uint64_t interruptAt_;
   std::uint64_t evaluations_ = 0;
   bool hasBest_ = false;
@@ -153,11 +153,11 @@ struct Outcome {
   int injected = 0;
 };
 
-volatile std::sig_atomic_t interrupted = 0;
+std::atomic<bool> interrupted{false};
 
 Outcome runJob(const IslandJobSettings& s, std::uint64_t interruptAt = 0, int interruptRank = -1,
                const std::string& resumeFrom = "") {
-  interrupted = 0;
+  interrupted = false;
   StripeIsland island(varnoke::islandSeed(s.run.seed, rank()), rank(), ranks(), &interrupted,
                       rank() == interruptRank ? interruptAt : 0);
   IslandJob job(MPI_COMM_WORLD, island, s);
@@ -298,7 +298,7 @@ TEST(IslandJob, WritesACheckpointOnSchedule) {
   std::string mid;
   StripeIsland island(varnoke::islandSeed(5, rank()), rank(), ranks(), &interrupted, 0);
   IslandJob job(MPI_COMM_WORLD, island, s);
-  interrupted = 0;
+  interrupted = false;
   // After the 10th step the file holds the state after the 9th (it is
   // written after the progress of a step).
   job.run(
