@@ -1,6 +1,7 @@
 #include "optimize/retry_optimizer.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <istream>
 #include <limits>
@@ -80,12 +81,16 @@ std::vector<Found> RetryOptimizer::step(const BatchObjective& objective,
   if (count < total) return improvements;
 
   // Each run touches only its own state and its own share of the points,
-  // so the runs can go on any threads in any order.
+  // so the runs can go on any threads in any order. Runs in their CMA-ES
+  // phase cost more than those in DE, so threads claim them one by one.
   const unsigned threads = settings_.threads != 0
                                ? settings_.threads
                                : std::max(1u, std::thread::hardware_concurrency());
-  forEachShare(runs_.size(), threads, 1, [&](std::size_t begin, std::size_t end) {
-    for (std::size_t slot = begin; slot < end; ++slot) {
+  std::atomic<std::size_t> nextSlot{0};
+  runOnThreads(std::min<std::size_t>(threads, runs_.size()), [&](std::size_t) {
+    for (;;) {
+      const std::size_t slot = nextSlot.fetch_add(1, std::memory_order_relaxed);
+      if (slot >= runs_.size()) return;
       SearchRun& run = runs_[slot];
       run.tell(values_.data() + slot * settings_.population);
       if (!run.finished()) {

@@ -8,6 +8,7 @@
 #include "tools/cli/program.h"
 #include "tools/eval/eval_command.h"
 #include "tools/eval/standard_streams.h"
+#include "tools/optimize/optimize_command.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ class CoutToStandardError {
 int main(int argc, char** argv) {
   const std::vector<varnoke::cli::Subcommand> subcommands = {
       varnoke::eval::evalSubcommand,
+      varnoke::optimize::optimizeSubcommand,
   };
   CoutToStandardError redirect;
   std::ostream results(redirect.standardOutput());

@@ -1,0 +1,264 @@
+#include "tools/optimize/optimize_command.h"
+
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <chrono>
+#include <cinttypes>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <limits>
+#include <ostream>
+#include <string>
+
+#include "batch/evaluate_many.h"
+#include "mission/mission.h"
+#include "mission/search_box.h"
+#include "optimize/retry_optimizer.h"
+#include "optimize/run_until.h"
+#include "tools/eval/text.h"
+#include "tools/optimize/interrupt_flag.h"
+#include "tools/optimize/replace_file.h"
+
+namespace varnoke::optimize {
+
+const char* const optimizeUsage =
+    "usage: varnoke optimize [--seed S] [--max-evals N] [--target F] [--time SECONDS]\n"
+    "                        [--threads T] [--output FILE] [--log FILE]\n"
+    "\n"
+    "Searches the mission's standard box for the decision vector of the lowest\n"
+    "total velocity change, until the first of: N evaluations, a best value of\n"
+    "at most F km/s, SECONDS of wall time, or Ctrl-C (which stops cleanly).\n"
+    "The same seed gives the same result on any number of threads.\n"
+    "\n"
+    "Output: the best vector as one line of 22 numbers that 'varnoke eval'\n"
+    "reads, then a comment line with its objective (re-evaluated), the\n"
+    "evaluations, the seconds and what ended the run. On a terminal, standard\n"
+    "error shows one status line while it runs.\n"
+    "\n"
+    "Options:\n"
+    "  --seed S          seed of the search, a whole number (default 1)\n"
+    "  --max-evals N     evaluation budget, exactly, N >= 1 (default 50000000)\n"
+    "  --target F        stop once the best is at most F km/s\n"
+    "  --time SECONDS    stop after this much wall time, > 0\n"
+    "  --threads T       evaluate on T threads, T >= 1 (default: one per core)\n"
+    "  --output FILE     also write the two output lines to FILE, replaced\n"
+    "                    whole, never half-written\n"
+    "  --log FILE        write one line per improvement of the best:\n"
+    "                    evaluations, seconds, best (km/s)\n"
+    "  --help            print this text\n";
+
+namespace {
+
+struct OptimizeRequest {
+  bool help = false;
+  std::uint64_t seed = 1;
+  std::uint64_t maxEvaluations = 50000000;
+  double target = -std::numeric_limits<double>::infinity();
+  double seconds = 0.0;
+  unsigned threads = 0;
+  std::string output;
+  std::string log;
+};
+
+// A whole number as written: decimal digits only.
+bool readWholeNumber(const std::string& text, std::uint64_t& value) {
+  if (text.empty() || text.size() > 19) return false;
+  value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    value = value * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  return true;
+}
+
+// A number that strtod reads in full.
+bool readNumber(const std::string& text, double& value) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  value = std::strtod(text.c_str(), &end);
+  return *end == '\0';
+}
+
+// Declares an option whose value a reader checks; the message names the
+// option and says what it needs.
+template <typename Read>
+void addChecked(CLI::App& app, const std::string& name, const std::string& needs, Read read) {
+  app.add_option_function<std::string>(
+         name,
+         [name, needs, read](const std::string& text) {
+           if (!read(text)) {
+             throw CLI::ValidationError(name + " needs " + needs + ", not \"" + text + "\"");
+           }
+         })
+      ->expected(0, 1)
+      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+}
+
+void declareOptions(CLI::App& app, OptimizeRequest& request) {
+  // The help text is optimizeUsage, written out in full.
+  app.set_help_flag();
+  app.add_flag("-h,--help", request.help);
+  addChecked(app, "--seed", "a whole number",
+             [&request](const std::string& text) { return readWholeNumber(text, request.seed); });
+  addChecked(app, "--max-evals", "a whole number of evaluations, at least 1",
+             [&request](const std::string& text) {
+               return readWholeNumber(text, request.maxEvaluations) && request.maxEvaluations > 0;
+             });
+  addChecked(app, "--target", "a finite number (km/s)", [&request](const std::string& text) {
+    return readNumber(text, request.target) && std::isfinite(request.target);
+  });
+  addChecked(app, "--time", "a number of seconds above 0", [&request](const std::string& text) {
+    return readNumber(text, request.seconds) && request.seconds > 0.0 &&
+           std::isfinite(request.seconds);
+  });
+  addChecked(app, "--threads", "a whole number of threads, at least 1",
+             [&request](const std::string& text) {
+               std::uint64_t threads = 0;
+               if (!readWholeNumber(text, threads) || threads == 0 || threads > 65536) return false;
+               request.threads = static_cast<unsigned>(threads);
+               return true;
+             });
+  app.add_option("--output", request.output);
+  app.add_option("--log", request.log);
+}
+
+const char* reasonText(StopReason reason) {
+  switch (reason) {
+    case StopReason::evaluations:
+      return "budget";
+    case StopReason::target:
+      return "target";
+    case StopReason::time:
+      return "time";
+    case StopReason::interrupted:
+      return "interrupted";
+  }
+  return "";
+}
+
+std::string formatted(const char* format, double a, double b = 0.0, double c = 0.0, double d = 0.0,
+                      double e = 0.0) {
+  char text[200];
+  std::snprintf(text, sizeof text, format, a, b, c, d, e);
+  return text;
+}
+
+// The status line: best, evaluations, their rate, seconds, budget left.
+std::string statusLine(const RetryOptimizer& optimizer, double seconds, std::uint64_t budget) {
+  const double evaluations = static_cast<double>(optimizer.evaluations());
+  const double left = static_cast<double>(budget) - evaluations;
+  return formatted("best %.6f km/s  evaluations %.2fM  %.0fk/s  %.1f s  left %.2fM",
+                   optimizer.hasBest() ? optimizer.bestValue() : std::nan(""), evaluations / 1e6,
+                   seconds > 0.0 ? evaluations / seconds / 1e3 : 0.0, seconds, left / 1e6);
+}
+
+}  // namespace
+
+int runOptimize(const std::vector<std::string>& arguments, std::istream&, std::ostream& results,
+                std::ostream& messages) {
+  OptimizeRequest request;
+  CLI::App app;
+  declareOptions(app, request);
+  if (!cli::readArguments(app, arguments, "optimize", optimizeUsage, messages)) {
+    return cli::exitUsage;
+  }
+  if (request.help) {
+    results << optimizeUsage;
+    return cli::exitSuccess;
+  }
+
+  std::ofstream log;
+  if (!request.log.empty()) {
+    log.open(request.log, std::ios::trunc);
+    log << "# evaluations seconds best (km/s)\n";
+    if (!log.flush()) {
+      messages << "varnoke optimize: cannot write the log " << request.log << '\n';
+      return cli::exitFailed;
+    }
+  }
+
+  const unsigned threads = request.threads == 0 ? defaultBatchThreads() : request.threads;
+  RetrySettings settings;
+  settings.seed = request.seed;
+  settings.threads = threads;
+  RetryOptimizer optimizer(Box{{missionBoxLower, missionBoxLower + missionVectorSize},
+                               {missionBoxUpper, missionBoxUpper + missionVectorSize}},
+                           settings);
+  const BatchObjective objective = [threads](const double* points, std::size_t count,
+                                             double* objectives) {
+    missionObjectives(points, count, objectives, threads);
+  };
+
+  InterruptFlag interrupt;
+  StopConditions stop;
+  stop.maxEvaluations = request.maxEvaluations;
+  stop.target = request.target;
+  stop.seconds = request.seconds;
+  stop.interrupt = &interrupt.flag();
+
+  const bool showStatus = &messages == &std::cerr && isatty(STDERR_FILENO) == 1;
+  double lastStatus = -1.0;
+  bool logFailed = false;
+  RunObservers observers;
+  if (log.is_open()) {
+    observers.improved = [&](const Found& found, double seconds) {
+      log << found.evaluation << ' ' << formatted("%.3f", seconds) << ' '
+          << formatted("%.17g", found.value) << '\n';
+    };
+  }
+  observers.stepped = [&](const RetryOptimizer& o, double seconds) {
+    if (log.is_open() && !log.flush()) logFailed = true;
+    if (showStatus && seconds - lastStatus >= 0.2) {
+      messages << '\r' << statusLine(o, seconds, request.maxEvaluations) << "\x1b[K" << std::flush;
+      lastStatus = seconds;
+    }
+  };
+  const auto start = std::chrono::steady_clock::now();
+  const StopReason reason = runUntil(optimizer, objective, stop, observers);
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (showStatus) {
+    messages << '\r' << statusLine(optimizer, seconds, request.maxEvaluations) << "\x1b[K\n";
+  }
+
+  std::string text;
+  if (optimizer.hasBest()) {
+    const std::vector<double>& best = optimizer.bestPoint();
+    for (std::size_t i = 0; i < best.size(); ++i) {
+      if (i > 0) text += ' ';
+      eval::appendObjective(best[i], text);
+    }
+    text += "\n# objective ";
+    eval::appendObjective(missionObjective(DecisionVectorView(best.data(), best.size())), text);
+  } else {
+    text += "# no vector evaluated\n# objective nan";
+  }
+  text += " km/s (re-evaluated); " + std::to_string(optimizer.evaluations()) + " evaluations; " +
+          formatted("%.1f", seconds) + " s; seed " + std::to_string(request.seed) +
+          "; stopped: " + reasonText(reason) + '\n';
+  results << text << std::flush;
+
+  int status = cli::exitSuccess;
+  if (!results) {
+    messages << "varnoke optimize: cannot write the result\n";
+    status = cli::exitFailed;
+  }
+  if (logFailed || (log.is_open() && !log.flush())) {
+    messages << "varnoke optimize: cannot write the log " << request.log << '\n';
+    status = cli::exitFailed;
+  }
+  if (!request.output.empty() && !replaceFile(request.output, text)) {
+    messages << "varnoke optimize: cannot write " << request.output << '\n';
+    status = cli::exitFailed;
+  }
+  return status;
+}
+
+const cli::Subcommand optimizeSubcommand = {
+    "optimize", "Search the mission's box for the lowest total velocity change", runOptimize};
+
+}  // namespace varnoke::optimize

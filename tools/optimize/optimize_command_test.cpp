@@ -1,0 +1,173 @@
+#include "tools/optimize/optimize_command.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "mission/mission.h"
+#include "mission/search_box.h"
+#include "tools/cli/subcommand.h"
+
+namespace {
+
+using varnoke::missionVectorSize;
+using varnoke::optimize::runOptimize;
+
+struct Outcome {
+  int status;
+  std::string results;
+  std::string messages;
+};
+
+Outcome run(const std::vector<std::string>& arguments) {
+  std::istringstream in;
+  std::ostringstream results;
+  std::ostringstream messages;
+  const int status = runOptimize(arguments, in, results, messages);
+  return {status, results.str(), messages.str()};
+}
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string temporaryPath(const std::string& name) {
+  const char* dir = std::getenv("TMPDIR");
+  return std::string(dir ? dir : "/tmp") + "/varnoke_optimize_test_" + name;
+}
+
+// The two output lines: the vector and the comment after it.
+struct Printed {
+  std::vector<double> vector;
+  std::string comment;
+};
+
+Printed parse(const std::string& results) {
+  Printed printed;
+  std::istringstream lines(results);
+  std::string first;
+  std::getline(lines, first);
+  std::getline(lines, printed.comment);
+  std::istringstream numbers(first);
+  double value = 0.0;
+  while (numbers >> value) printed.vector.push_back(value);
+  return printed;
+}
+
+// The objective from "# objective X km/s ...", read back as a double.
+double printedObjective(const std::string& comment) {
+  const std::string prefix = "# objective ";
+  EXPECT_EQ(comment.rfind(prefix, 0), 0u) << comment;
+  return std::strtod(comment.c_str() + prefix.size(), nullptr);
+}
+
+TEST(OptimizeCommand, PrintsTheBestVectorAndItsReevaluatedObjective) {
+  const Outcome outcome = run({"--seed", "3", "--max-evals", "20000"});
+  ASSERT_EQ(outcome.status, varnoke::cli::exitSuccess) << outcome.messages;
+  EXPECT_EQ(outcome.messages, "");  // no status line when not on a terminal
+  const Printed printed = parse(outcome.results);
+  ASSERT_EQ(printed.vector.size(), static_cast<std::size_t>(missionVectorSize));
+  for (int i = 0; i < missionVectorSize; ++i) {
+    EXPECT_GE(printed.vector[i], varnoke::missionBoxLower[i]);
+    EXPECT_LE(printed.vector[i], varnoke::missionBoxUpper[i]);
+  }
+  const double objective =
+      varnoke::missionObjective({printed.vector.data(), printed.vector.size()});
+  EXPECT_EQ(printedObjective(printed.comment), objective);
+  EXPECT_NE(printed.comment.find("20000 evaluations"), std::string::npos) << printed.comment;
+  EXPECT_NE(printed.comment.find("stopped: budget"), std::string::npos) << printed.comment;
+}
+
+TEST(OptimizeCommand, GivesTheSameResultOnOneAndOnSeveralThreads) {
+  const Printed one = parse(run({"--seed", "7", "--max-evals", "30000", "--threads", "1"}).results);
+  const Printed three =
+      parse(run({"--seed", "7", "--max-evals", "30000", "--threads", "3"}).results);
+  ASSERT_EQ(one.vector.size(), static_cast<std::size_t>(missionVectorSize));
+  EXPECT_EQ(one.vector, three.vector);
+  EXPECT_EQ(printedObjective(one.comment), printedObjective(three.comment));
+}
+
+TEST(OptimizeCommand, StopsAtTheTargetAndAtTheTimeLimit) {
+  const Outcome target = run({"--target", "1000", "--max-evals", "10000000"});
+  EXPECT_EQ(target.status, varnoke::cli::exitSuccess);
+  EXPECT_NE(target.results.find("stopped: target"), std::string::npos) << target.results;
+  const Outcome time = run({"--time", "0.3", "--max-evals", "1000000000"});
+  EXPECT_EQ(time.status, varnoke::cli::exitSuccess);
+  EXPECT_NE(time.results.find("stopped: time"), std::string::npos) << time.results;
+}
+
+TEST(OptimizeCommand, WritesTheOutputFileAndTheLog) {
+  const std::string output = temporaryPath("output.txt");
+  const std::string log = temporaryPath("log.txt");
+  {
+    std::ofstream old(output);
+    old << "an older result\n";
+  }
+  const Outcome outcome =
+      run({"--seed", "2", "--max-evals", "40000", "--output", output, "--log", log});
+  ASSERT_EQ(outcome.status, varnoke::cli::exitSuccess) << outcome.messages;
+  EXPECT_EQ(readFile(output), outcome.results);
+
+  // One line per improvement: evaluations rising, best falling, the last
+  // one the printed objective.
+  std::istringstream lines(readFile(log));
+  std::string line;
+  std::getline(lines, line);
+  EXPECT_EQ(line[0], '#');
+  unsigned long long evaluations = 0, previousEvaluations = 0;
+  double seconds = 0.0, best = 0.0, previousBest = 1e300;
+  int count = 0;
+  while (lines >> evaluations >> seconds >> best) {
+    EXPECT_GT(evaluations, previousEvaluations);
+    EXPECT_LT(best, previousBest);
+    EXPECT_LE(evaluations, 40000u);
+    previousEvaluations = evaluations;
+    previousBest = best;
+    ++count;
+  }
+  EXPECT_GT(count, 1);
+  EXPECT_EQ(best, printedObjective(parse(outcome.results).comment));
+  std::remove(output.c_str());
+  std::remove(log.c_str());
+}
+
+TEST(OptimizeCommand, ReportsAnOutputOrLogItCannotWrite) {
+  const std::string missing = temporaryPath("no_such_folder/result.txt");
+  const Outcome output = run({"--max-evals", "1000", "--output", missing});
+  EXPECT_EQ(output.status, varnoke::cli::exitFailed);
+  EXPECT_NE(output.messages.find("cannot write " + missing), std::string::npos);
+  EXPECT_NE(output.results.find("# objective"), std::string::npos);  // still printed
+  const Outcome log = run({"--max-evals", "1000", "--log", missing});
+  EXPECT_EQ(log.status, varnoke::cli::exitFailed);
+  EXPECT_NE(log.messages.find("cannot write the log"), std::string::npos);
+}
+
+TEST(OptimizeCommand, RejectsAMalformedCommandLine) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--max-evals", "0"}, {"--max-evals", "many"}, {"--threads", "0"},
+      {"--time", "-1"},     {"--time", "0"},         {"--target", "low"},
+      {"--seed", "-3"},     {"--unknown"},           {"extra"},
+  };
+  for (const std::vector<std::string>& arguments : cases) {
+    const Outcome outcome = run(arguments);
+    EXPECT_EQ(outcome.status, varnoke::cli::exitUsage) << arguments[0];
+    EXPECT_EQ(outcome.messages.rfind("varnoke optimize: ", 0), 0u) << outcome.messages;
+    EXPECT_EQ(outcome.results, "");
+  }
+}
+
+TEST(OptimizeCommand, PrintsItsHelp) {
+  const Outcome outcome = run({"--help"});
+  EXPECT_EQ(outcome.status, varnoke::cli::exitSuccess);
+  EXPECT_EQ(outcome.results, varnoke::optimize::optimizeUsage);
+}
+
+}  // namespace
