@@ -9,6 +9,7 @@
 #include "tools/eval/eval_command.h"
 #include "tools/eval/standard_streams.h"
 #include "tools/optimize/optimize_command.h"
+#include "tools/report/report_command.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
   const std::vector<varnoke::cli::Subcommand> subcommands = {
       varnoke::eval::evalSubcommand,
       varnoke::optimize::optimizeSubcommand,
+      varnoke::report::reportSubcommand,
   };
   CoutToStandardError redirect;
   std::ostream results(redirect.standardOutput());

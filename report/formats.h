@@ -1,0 +1,29 @@
+// The report's text forms, all written from the one report document.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace varnoke {
+
+// One JSON line: the document with nothing between its tokens and a line
+// break at the end. Doubles are written so that they read back as the same
+// double; NaN and infinities as null.
+std::string reportJsonLine(const nlohmann::ordered_json& document);
+
+// The header row of the CSV form, with its line break.
+std::string reportCsvHeader();
+
+// One CSV row per event (launch, manoeuvres, flybys, arrival) of the
+// document, in flight order, each starting with the source and its line;
+// numbers with 17 significant digits, empty cells for what an event lacks.
+std::string reportCsvRows(const nlohmann::ordered_json& document, const std::string& source,
+                          long line);
+
+// A table for people: the objective, one row per event with its date,
+// velocity change and position, then what each flyby and leg did, units in
+// the headings.
+std::string reportText(const nlohmann::ordered_json& document, const std::string& source,
+                       long line);
+
+}  // namespace varnoke

@@ -1,0 +1,38 @@
+// Decision vectors read one at a time from files or standard input, by the
+// rules of varnoke eval, for the subcommands that describe single vectors.
+#pragma once
+
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace varnoke::eval {
+
+// Called for every vector line, in order: its values, the source's name
+// ("<stdin>" for standard input) and the line's number in it; false stops
+// the reading.
+using VectorVisitor =
+    std::function<bool(const std::vector<double>& x, const std::string& source, long line)>;
+
+// Reads the named sources in turn ("-" for standard input, read on from
+// where it ended each time it is named), the lines as varnoke eval reads
+// them: parseVectorLine's rules, lines longer than maxLineLength
+// malformed.
+//
+// Given:
+//   files           the sources; none means standard input
+//   standardInput   the stream that "-" names
+//   command         the subcommand's name, for messages
+//   vectorSize      the values a vector has
+//   visit           called for every vector line
+// Returned (arguments):
+//   messages        "NAME:LINE: why" per malformed line, "varnoke COMMAND:
+//                   cannot read NAME" per unreadable source
+// Returned (function value):
+//   false if a line or a source failed
+bool readVectorLines(const std::vector<std::string>& files, std::istream& standardInput,
+                     const std::string& command, std::size_t vectorSize, std::ostream& messages,
+                     const VectorVisitor& visit);
+
+}  // namespace varnoke::eval

@@ -1,0 +1,150 @@
+#include "tools/report/report_command.h"
+
+#include <CLI/CLI.hpp>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <ostream>
+
+#include "mission/mission.h"
+#include "report/document.h"
+#include "report/formats.h"
+#include "tools/cli/output_file.h"
+#include "tools/eval/vector_lines.h"
+#include "trajectory/description.h"
+
+namespace varnoke::report {
+
+const char* const reportUsage =
+    "usage: varnoke report [--format text|json|csv] [-o FILE] [FILE...]\n"
+    "\n"
+    "Describes the mission's trajectory for every decision vector read from\n"
+    "the FILEs in turn, or from standard input when no FILE is named or for\n"
+    "the FILE \"-\", with the line rules of varnoke eval: the launch, each\n"
+    "leg's manoeuvre, each flyby and the arrival, in flight order.\n"
+    "\n"
+    "Epochs are MJD2000, days from 2000-01-01T00:00:00 without leap seconds,\n"
+    "and calendar dates on that count (ISO 8601).\n"
+    "\n"
+    "Formats:\n"
+    "  text   a table per vector, units in the headings (the default)\n"
+    "  json   one JSON document a line per vector; every number reads back as\n"
+    "         the same double (docs/report.md has the fields)\n"
+    "  csv    a header row, then one row per event of every vector\n"
+    "\n"
+    "A malformed line, or a vector whose objective is not finite, gets a\n"
+    "message on standard error and no report; the exit status is then 1\n"
+    "(2 for a usage error).\n"
+    "\n"
+    "Options:\n"
+    "  --format F    text, json or csv\n"
+    "  -o FILE       write to FILE instead of standard output; FILE appears\n"
+    "                only whole, and only when nothing failed\n"
+    "  --help        print this text\n";
+
+namespace {
+
+enum class Format { Text, Json, Csv };
+
+struct ReportRequest {
+  bool help = false;
+  Format format = Format::Text;
+  std::string output;
+  std::vector<std::string> files;
+};
+
+void declareOptions(CLI::App& app, ReportRequest& request) {
+  app.set_help_flag();
+  app.add_flag("-h,--help", request.help);
+  const std::map<std::string, Format> formats = {
+      {"text", Format::Text}, {"json", Format::Json}, {"csv", Format::Csv}};
+  app.add_option("--format", request.format)
+      ->transform(CLI::CheckedTransformer(formats, CLI::ignore_case));
+  app.add_option("-o,--output", request.output);
+  app.add_option("FILE", request.files);
+}
+
+// The reports of every vector, into out; false if any failed.
+bool writeReports(const ReportRequest& request, std::istream& standardInput, std::ostream& out,
+                  std::ostream& messages) {
+  TrajectoryEvaluator evaluator(missionProblem());
+  if (request.format == Format::Csv) out << reportCsvHeader();
+  bool first = true;
+  const bool sound = eval::readVectorLines(
+      request.files, standardInput, "report", missionVectorSize, messages,
+      [&](const std::vector<double>& x, const std::string& source, long line) {
+        const DecisionVectorView view(x.data(), x.size());
+        const TrajectoryDescription description = describeTrajectory(evaluator, view);
+        if (!std::isfinite(description.objective)) {
+          messages << source << ':' << line << ": the objective is " << description.objective
+                   << " (a leg without a transfer arc, or a degenerate trajectory): no report\n";
+          return true;
+        }
+        const nlohmann::ordered_json document = reportDocument(description, view);
+        switch (request.format) {
+          case Format::Json: {
+            // Which input line the document describes, in front.
+            nlohmann::ordered_json located = {{"source", source}, {"line", line}};
+            for (const auto& item : document.items()) located[item.key()] = item.value();
+            out << reportJsonLine(located);
+            break;
+          }
+          case Format::Csv:
+            out << reportCsvRows(document, source, line);
+            break;
+          case Format::Text:
+            if (!first) out << '\n';
+            out << reportText(document, source, line);
+            break;
+        }
+        first = false;
+        return true;
+      });
+  return sound;
+}
+
+}  // namespace
+
+int runReport(const std::vector<std::string>& arguments, std::istream& standardInput,
+              std::ostream& results, std::ostream& messages) {
+  ReportRequest request;
+  CLI::App app;
+  declareOptions(app, request);
+  if (!cli::readArguments(app, arguments, "report", reportUsage, messages)) return cli::exitUsage;
+  if (request.help) {
+    results << reportUsage;
+    return cli::exitSuccess;
+  }
+
+  if (request.output.empty()) {
+    bool sound = writeReports(request, standardInput, results, messages);
+    if (!results.flush()) {
+      messages << "varnoke report: cannot write the results\n";
+      sound = false;
+    }
+    return sound ? cli::exitSuccess : cli::exitFailed;
+  }
+
+  cli::OutputFile file(request.output);
+  std::ofstream out;
+  if (file.ok()) out.open(file.path(), std::ios::binary);
+  if (!out) {
+    messages << "varnoke report: cannot write " << request.output << '\n';
+    return cli::exitFailed;
+  }
+  if (!writeReports(request, standardInput, out, messages)) {
+    messages << "varnoke report: " << request.output << " not written\n";
+    return cli::exitFailed;
+  }
+  out.close();
+  if (!out || !file.commit()) {
+    messages << "varnoke report: cannot write " << request.output << '\n';
+    return cli::exitFailed;
+  }
+  return cli::exitSuccess;
+}
+
+const cli::Subcommand reportSubcommand = {
+    "report", "What the trajectory of decision vectors is: text, JSON Lines or CSV", runReport};
+
+}  // namespace varnoke::report

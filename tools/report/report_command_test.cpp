@@ -1,0 +1,141 @@
+#include "tools/report/report_command.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "mission/mission.h"
+#include "testsupport/bits.h"
+#include "tools/eval/eval_test_support.h"
+
+namespace {
+
+using varnoke::cli::exitFailed;
+using varnoke::cli::exitSuccess;
+using varnoke::cli::exitUsage;
+using varnoke::report::reportUsage;
+using varnoke::report::runReport;
+
+struct Outcome {
+  int status;
+  std::string results;
+  std::string messages;
+};
+
+Outcome run(const std::vector<std::string>& arguments, const std::string& input) {
+  std::istringstream in(input);
+  std::ostringstream results;
+  std::ostringstream messages;
+  const int status = runReport(arguments, in, results, messages);
+  return {status, results.str(), messages.str()};
+}
+
+std::string line(const std::vector<double>& x) {
+  std::string text;
+  char number[32];
+  for (double value : x) {
+    std::snprintf(number, sizeof number, "%.17g ", value);
+    text += number;
+  }
+  return text + '\n';
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  return lines;
+}
+
+const std::vector<double> box = varnoke::eval::test::boxCandidates(3);
+const std::vector<double> first(box.begin(), box.begin() + 22);
+const std::vector<double> second(box.begin() + 22, box.begin() + 44);
+
+TEST(RunReport, JsonLinesCarryTheObjectiveBitForBit) {
+  const Outcome outcome = run({"--format", "json"}, "# two vectors\n" + line(first) + line(second));
+  EXPECT_EQ(outcome.status, exitSuccess);
+  EXPECT_EQ(outcome.messages, "");
+  const std::vector<std::string> lines = linesOf(outcome.results);
+  ASSERT_EQ(lines.size(), 2u);
+  for (std::size_t j = 0; j < 2; ++j) {
+    const nlohmann::json document = nlohmann::json::parse(lines[j]);
+    const double expected = varnoke::missionObjective({box.data() + 22 * j, 22});
+    EXPECT_EQ(varnoke::testsupport::bitsOf(document["objective"].get<double>()),
+              varnoke::testsupport::bitsOf(expected));
+  }
+}
+
+TEST(RunReport, CsvHasOneHeaderForAllVectors) {
+  const Outcome outcome = run({"--format=csv", "-"}, line(first) + "\n" + line(second));
+  EXPECT_EQ(outcome.status, exitSuccess);
+  const std::vector<std::string> lines = linesOf(outcome.results);
+  ASSERT_EQ(lines.size(), 1u + 2u * 11u);
+  EXPECT_EQ(lines[0].rfind("source,line,event,body,epoch_mjd2000,epoch_calendar,", 0), 0u);
+  EXPECT_EQ(lines[1].rfind("<stdin>,1,launch,Earth,", 0), 0u);
+  EXPECT_EQ(lines[12].rfind("<stdin>,3,launch,Earth,", 0), 0u);
+}
+
+TEST(RunReport, ReportsTheOtherVectorsPastAFailingOne) {
+  const std::string input =
+      line(first) + "1 2 3\n" + line(varnoke::eval::test::noArcTimeCandidate()) + line(second);
+  const Outcome outcome = run({"--format", "json"}, input);
+  EXPECT_EQ(outcome.status, exitFailed);
+  EXPECT_EQ(linesOf(outcome.results).size(), 2u);
+  EXPECT_NE(outcome.messages.find("<stdin>:2: expected 22 numbers, found 3\n"), std::string::npos)
+      << outcome.messages;
+  EXPECT_NE(outcome.messages.find("<stdin>:3: the objective is nan"), std::string::npos)
+      << outcome.messages;
+}
+
+// A file of this test's own in the current folder, removed at the end.
+struct ScratchFile {
+  std::string path;
+  explicit ScratchFile(std::string name) : path(std::move(name)) { std::remove(path.c_str()); }
+  ~ScratchFile() { std::remove(path.c_str()); }
+  bool exists() const { return access(path.c_str(), F_OK) == 0; }
+  std::string text() const {
+    std::ifstream in(path);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+};
+
+TEST(RunReport, WritesTheOutputFileWholeOrNotAtAll) {
+  const ScratchFile file("report_command_test_output.json");
+  const Outcome written = run({"--format", "json", "-o", file.path}, line(first));
+  EXPECT_EQ(written.status, exitSuccess);
+  EXPECT_EQ(written.results, "");
+  EXPECT_EQ(file.text(), run({"--format", "json"}, line(first)).results);
+
+  const ScratchFile failed("report_command_test_failed.json");
+  const Outcome failing = run({"--format", "json", "-o", failed.path}, line(first) + "x\n");
+  EXPECT_EQ(failing.status, exitFailed);
+  EXPECT_FALSE(failed.exists());
+  EXPECT_NE(failing.messages.find("report_command_test_failed.json not written"),
+            std::string::npos);
+
+  const Outcome unwritable = run({"-o", "no/such/folder/report.txt"}, line(first));
+  EXPECT_EQ(unwritable.status, exitFailed);
+  EXPECT_EQ(unwritable.messages, "varnoke report: cannot write no/such/folder/report.txt\n");
+}
+
+TEST(RunReport, RejectsUsageErrorsWithTheHelpText) {
+  for (const std::vector<std::string>& arguments :
+       std::vector<std::vector<std::string>>{{"--format", "xml"}, {"--format"}, {"--bogus"}}) {
+    SCOPED_TRACE(arguments[0]);
+    const Outcome outcome = run(arguments, "");
+    EXPECT_EQ(outcome.status, exitUsage);
+    EXPECT_EQ(outcome.messages.rfind("varnoke report: ", 0), 0u);
+    EXPECT_NE(outcome.messages.find(reportUsage), std::string::npos);
+  }
+  const Outcome help = run({"--help"}, "");
+  EXPECT_EQ(help.status, exitSuccess);
+  EXPECT_EQ(help.results, reportUsage);
+}
+
+}  // namespace
