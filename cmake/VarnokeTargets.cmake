@@ -26,13 +26,26 @@ function(varnoke_library name)
     PATTERN "testdata" EXCLUDE)
 endfunction()
 
-# varnoke_test(<name> SOURCES <file>... [DEPENDS <target>...] [PREFIX <text>])
-# A GoogleTest program registered with CTest (test names PREFIX first),
-# built with the project's options and the shared test support.
+# varnoke_test(<name> SOURCES <file>... [DEPENDS <target>...] [PREFIX <text>]
+#              [LABELS <label>...])
+# A GoogleTest program registered with CTest (test names PREFIX first, every
+# test with the LABELS), built with the project's options and the shared
+# test support. Labels in use: threads (runs code on several threads: the
+# ThreadSanitizer run, scripts/test-threads, takes these) and allocator
+# (replaces the global allocation operators).
+# A ThreadSanitizer build leaves out the allocator programs: its runtime
+# defines those operators itself, so that they would not link.
 function(varnoke_test name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "PREFIX" "SOURCES;DEPENDS")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "PREFIX" "SOURCES;DEPENDS;LABELS")
+  if(VARNOKE_TSAN AND "allocator" IN_LIST arg_LABELS)
+    return()
+  endif()
   add_executable(${name} ${arg_SOURCES})
   target_link_libraries(${name} PRIVATE ${arg_DEPENDS} varnoke_options varnoke_test_support
     GTest::gtest_main)
-  gtest_discover_tests(${name} TEST_PREFIX "${arg_PREFIX}" DISCOVERY_TIMEOUT 60)
+  set(properties)
+  if(arg_LABELS)
+    set(properties PROPERTIES LABELS "${arg_LABELS}")
+  endif()
+  gtest_discover_tests(${name} TEST_PREFIX "${arg_PREFIX}" DISCOVERY_TIMEOUT 60 ${properties})
 endfunction()

@@ -1,0 +1,105 @@
+// A host entry point through the in-process host, on calls of every shape:
+// zero to two outputs, zero to three inputs, each of any class, real or
+// complex, full or sparse, of any small size, its doubles raw from the
+// input. Built twice, once with each gateway (VARNOKE_BATCH_GATEWAY 0 for
+// f = varnoke(x), 1 for f = varnoke_batch(X)). A call is accepted exactly
+// by the documented rule, one output of one real full double input of 22
+// rows (and one column for varnoke), and then gives, bit for bit, the
+// mission's objective of every column; a rejected call gives a message and
+// no output; either way no array is left allocated.
+
+#include <cstddef>
+#include <cstdint>
+#include <iostream>
+#include <vector>
+
+#include "fuzz/fuzz_input.h"
+#include "gateway/host/host.h"
+#include "mission/mission.h"
+
+namespace {
+
+using varnoke::fuzz::check;
+using varnoke::fuzz::FuzzInput;
+using varnoke::fuzz::sameBits;
+using varnoke::host::ArrayClass;
+using varnoke::host::ArrayHandle;
+
+constexpr bool batchGateway = VARNOKE_BATCH_GATEWAY;
+constexpr mwSize rows = varnoke::missionVectorSize;
+
+struct InputArray {
+  ArrayHandle array;
+  bool realFullDouble;
+};
+
+InputArray arrayFrom(FuzzInput& input) {
+  const ArrayClass classes[] = {ArrayClass::Double, ArrayClass::Single, ArrayClass::Int32,
+                                ArrayClass::Logical, ArrayClass::Char};
+  const unsigned chosenClass = input.below(8);  // double more often than the others
+  const ArrayClass arrayClass = chosenClass < 5 ? classes[chosenClass] : ArrayClass::Double;
+  const bool complex = input.below(8) == 0;
+  const bool sparse = input.below(8) == 0;
+  // Mostly the 22 rows that the gateways expect, sometimes any up to 40;
+  // up to 6 columns, far more than enough for every rule.
+  const mwSize m = input.below(2) != 0 ? rows : input.below(41);
+  const mwSize n = input.below(7);
+  ArrayHandle array =
+      varnoke::host::createArray(arrayClass, m, n, complex ? mxCOMPLEX : mxREAL, sparse);
+  if (arrayClass == ArrayClass::Double) {
+    double* values = mxGetPr(array.get());
+    for (mwSize i = 0; i < m * n; ++i) values[i] = input.next<double>();
+  }
+  const bool realFullDouble = arrayClass == ArrayClass::Double && !complex && !sparse;
+  return {std::move(array), realFullDouble};
+}
+
+bool acceptedByTheRule(int nlhs, const std::vector<InputArray>& inputs) {
+  if (nlhs != 1 || inputs.size() != 1) return false;
+  const mxArray* x = inputs[0].array.get();
+  if (mxGetM(x) != rows || (!batchGateway && mxGetN(x) != 1)) return false;
+  return inputs[0].realFullDouble;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // The Lambert solver's reports of arcs without time would bury the
+  // fuzzer's output.
+  std::cout.setstate(std::ios::badbit);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  FuzzInput input(data, size);
+  const std::size_t arraysBefore = varnoke::host::liveArrayCount();
+  {
+    const int nlhs = static_cast<int>(input.below(3));
+    std::vector<InputArray> inputs(input.below(4));
+    for (InputArray& in : inputs) in = arrayFrom(input);
+    std::vector<const mxArray*> arguments;
+    for (const InputArray& in : inputs) arguments.push_back(in.array.get());
+
+    const bool accepted = acceptedByTheRule(nlhs, inputs);
+    const varnoke::host::CallOutcome outcome =
+        varnoke::host::callGateway(mexFunction, nlhs, arguments);
+    check(outcome.rejected != accepted, "the call was accepted or rejected against the rule");
+    if (outcome.rejected) {
+      check(!outcome.message.empty() && outcome.outputs.empty(),
+            "a rejection without a message, or with outputs");
+    } else {
+      const mxArray* x = arguments[0];
+      const mwSize columns = mxGetN(x);
+      const mxArray* f = outcome.outputs.at(0).get();
+      check(f != nullptr && mxIsDouble(f) && !mxIsComplex(f) && !mxIsSparse(f) && mxGetM(f) == 1 &&
+                mxGetN(f) == columns,
+            "the result is not a real double row of one entry per column");
+      for (mwSize j = 0; j < columns; ++j) {
+        const double expected = varnoke::missionObjective({mxGetPr(x) + j * rows, rows});
+        check(sameBits(mxGetPr(f)[j], expected), "a result differs from the mission's objective");
+      }
+    }
+  }
+  check(varnoke::host::liveArrayCount() == arraysBefore, "the call left arrays allocated");
+  return 0;
+}
