@@ -32,9 +32,10 @@ endfunction()
 
 # varnoke_mpi_test_properties(<name> <ranks>)
 # The environment, labels and processor count of a test that starts
-# mpirun itself (the command is then VARNOKE_MPIRUN <ranks> VARNOKE_MPIRUN_OPTIONS).
+# mpirun itself: VARNOKE_MPIRUN_PREFIX, then the number of ranks and the
+# program.
 function(varnoke_mpi_test_properties name ranks)
   set_tests_properties(${name} PROPERTIES PROCESSORS ${ranks} LABELS mpi TIMEOUT 600
     ENVIRONMENT "${varnokeMpiEnvironment}")
 endfunction()
-set(VARNOKE_MPIRUN_OPTIONS ${varnokeMpirunOptions})
+set(VARNOKE_MPIRUN_PREFIX ${MPIEXEC_EXECUTABLE} ${varnokeMpirunOptions} ${MPIEXEC_NUMPROC_FLAG})

@@ -10,7 +10,9 @@ namespace {
 std::atomic<bool> interrupted{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 
-struct sigaction previous;
+// SIGTERM too: mpirun hands Ctrl-C on to the ranks as SIGTERM.
+const int stopSignals[] = {SIGINT, SIGTERM};
+struct sigaction previous[2];
 
 void onInterrupt(int) { interrupted.store(true); }
 
@@ -21,12 +23,14 @@ InterruptFlag::InterruptFlag() {
   struct sigaction action = {};
   action.sa_handler = onInterrupt;
   sigemptyset(&action.sa_mask);
-  // The handler runs once; the next SIGINT has the default effect.
+  // The handler runs once; the next signal has the default effect.
   action.sa_flags = SA_RESETHAND;
-  sigaction(SIGINT, &action, &previous);
+  for (int i = 0; i < 2; ++i) sigaction(stopSignals[i], &action, &previous[i]);
 }
 
-InterruptFlag::~InterruptFlag() { sigaction(SIGINT, &previous, nullptr); }
+InterruptFlag::~InterruptFlag() {
+  for (int i = 0; i < 2; ++i) sigaction(stopSignals[i], &previous[i], nullptr);
+}
 
 const std::atomic<bool>& InterruptFlag::flag() const { return interrupted; }
 

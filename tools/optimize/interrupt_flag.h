@@ -4,8 +4,8 @@
 
 namespace varnoke::optimize {
 
-// While an object of this class lives, SIGINT sets flag() instead of ending
-// the process; a second SIGINT ends it as usual. The handler in place
+// While an object of this class lives, SIGINT or SIGTERM sets flag()
+// instead of ending the process; a second such signal ends it as usual. The handler in place
 // before comes back when the object goes.
 class InterruptFlag {
  public:

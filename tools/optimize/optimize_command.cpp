@@ -21,7 +21,12 @@
 #include "optimize/run_until.h"
 #include "tools/eval/text.h"
 #include "tools/optimize/interrupt_flag.h"
+#include "tools/optimize/optimize_request.h"
 #include "tools/optimize/replace_file.h"
+#include "tools/optimize/report.h"
+#ifdef VARNOKE_WITH_MPI
+#include "tools/optimize/islands_command.h"
+#endif
 
 namespace varnoke::optimize {
 
@@ -52,17 +57,6 @@ const char* const optimizeUsage =
     "  --help            print this text\n";
 
 namespace {
-
-struct OptimizeRequest {
-  bool help = false;
-  std::uint64_t seed = 1;
-  std::uint64_t maxEvaluations = 50000000;
-  double target = -std::numeric_limits<double>::infinity();
-  double seconds = 0.0;
-  unsigned threads = 0;
-  std::string output;
-  std::string log;
-};
 
 // A whole number as written: decimal digits only.
 bool readWholeNumber(const std::string& text, std::uint64_t& value) {
@@ -140,22 +134,6 @@ const char* reasonText(StopReason reason) {
   return "";
 }
 
-std::string formatted(const char* format, double a, double b = 0.0, double c = 0.0, double d = 0.0,
-                      double e = 0.0) {
-  char text[200];
-  std::snprintf(text, sizeof text, format, a, b, c, d, e);
-  return text;
-}
-
-// The status line: best, evaluations, their rate, seconds, budget left.
-std::string statusLine(const RetryOptimizer& optimizer, double seconds, std::uint64_t budget) {
-  const double evaluations = static_cast<double>(optimizer.evaluations());
-  const double left = static_cast<double>(budget) - evaluations;
-  return formatted("best %.6f km/s  evaluations %.2fM  %.0fk/s  %.1f s  left %.2fM",
-                   optimizer.hasBest() ? optimizer.bestValue() : std::nan(""), evaluations / 1e6,
-                   seconds > 0.0 ? evaluations / seconds / 1e3 : 0.0, seconds, left / 1e6);
-}
-
 }  // namespace
 
 int runOptimize(const std::vector<std::string>& arguments, std::istream&, std::ostream& results,
@@ -163,6 +141,24 @@ int runOptimize(const std::vector<std::string>& arguments, std::istream&, std::o
   OptimizeRequest request;
   CLI::App app;
   declareOptions(app, request);
+#ifdef VARNOKE_WITH_MPI
+  IslandOptions islandOptions;
+  declareIslandOptions(app, islandOptions);
+  static const std::string usage = std::string(optimizeUsage) + islandUsage;
+  // Started by mpirun, every rank reads the command line; rank 0 alone
+  // speaks.
+  std::ostream silent(nullptr);
+  const bool quiet = launchedByMpi() && startMpi() != 0;
+  std::ostream& said = quiet ? silent : messages;
+  if (!cli::readArguments(app, arguments, "optimize", usage.c_str(), said)) return cli::exitUsage;
+  if (request.help) {
+    (quiet ? silent : results) << usage;
+    return cli::exitSuccess;
+  }
+  if (launchedByMpi() || !islandOptions.checkpoint.empty() || !islandOptions.resume.empty()) {
+    return runIslands(request, islandOptions, quiet ? silent : results, said);
+  }
+#else
   if (!cli::readArguments(app, arguments, "optimize", optimizeUsage, messages)) {
     return cli::exitUsage;
   }
@@ -170,6 +166,7 @@ int runOptimize(const std::vector<std::string>& arguments, std::istream&, std::o
     results << optimizeUsage;
     return cli::exitSuccess;
   }
+#endif
 
   std::ofstream log;
   if (!request.log.empty()) {
@@ -213,7 +210,10 @@ int runOptimize(const std::vector<std::string>& arguments, std::istream&, std::o
   observers.stepped = [&](const RetryOptimizer& o, double seconds) {
     if (log.is_open() && !log.flush()) logFailed = true;
     if (showStatus && seconds - lastStatus >= 0.2) {
-      messages << '\r' << statusLine(o, seconds, request.maxEvaluations) << "\x1b[K" << std::flush;
+      messages << '\r'
+               << statusLine(o.hasBest(), o.bestValue(), o.evaluations(), seconds,
+                             request.maxEvaluations)
+               << "\x1b[K" << std::flush;
       lastStatus = seconds;
     }
   };
@@ -222,24 +222,15 @@ int runOptimize(const std::vector<std::string>& arguments, std::istream&, std::o
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (showStatus) {
-    messages << '\r' << statusLine(optimizer, seconds, request.maxEvaluations) << "\x1b[K\n";
+    messages << '\r'
+             << statusLine(optimizer.hasBest(), optimizer.bestValue(), optimizer.evaluations(),
+                           seconds, request.maxEvaluations)
+             << "\x1b[K\n";
   }
 
-  std::string text;
-  if (optimizer.hasBest()) {
-    const std::vector<double>& best = optimizer.bestPoint();
-    for (std::size_t i = 0; i < best.size(); ++i) {
-      if (i > 0) text += ' ';
-      eval::appendObjective(best[i], text);
-    }
-    text += "\n# objective ";
-    eval::appendObjective(missionObjective(DecisionVectorView(best.data(), best.size())), text);
-  } else {
-    text += "# no vector evaluated\n# objective nan";
-  }
-  text += " km/s (re-evaluated); " + std::to_string(optimizer.evaluations()) + " evaluations; " +
-          formatted("%.1f", seconds) + " s; seed " + std::to_string(request.seed) +
-          "; stopped: " + reasonText(reason) + '\n';
+  const std::string text =
+      resultText(optimizer.hasBest(), optimizer.bestPoint(), optimizer.evaluations(), seconds,
+                 request.seed, reasonText(reason));
   results << text << std::flush;
 
   int status = cli::exitSuccess;

@@ -1,0 +1,208 @@
+#include "tools/optimize/islands_command.h"
+
+#include <mpi.h>
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <limits>
+#include <stdexcept>
+
+#include "batch/evaluate_many.h"
+#include "islands/island_job.h"
+#include "islands/island_threads.h"
+#include "islands/retry_island.h"
+#include "islands/schedule.h"
+#include "mission/mission.h"
+#include "mission/search_box.h"
+#include "tools/cli/subcommand.h"
+#include "tools/optimize/interrupt_flag.h"
+#include "tools/optimize/replace_file.h"
+#include "tools/optimize/report.h"
+
+namespace varnoke::optimize {
+
+const char* const islandUsage =
+    "\n"
+    "Started by mpirun (mpirun -np N varnoke optimize ...), every rank searches\n"
+    "as an island on its own threads (by default its share of its node's\n"
+    "cores); the budget is the total over all ranks, rank 0 prints and writes,\n"
+    "and the islands send their best to each other on a fixed schedule, so a\n"
+    "seed and N give one result. A rank that dies ends the job; a checkpoint\n"
+    "is the way back (it also works without mpirun):\n"
+    "  --exchange-every K    evaluations of an island between exchanges\n"
+    "                        (default 100000)\n"
+    "  --topology T          ring: each island sends to the next; full: to\n"
+    "                        every other (default ring)\n"
+    "  --checkpoint FILE     write the whole state to FILE, replaced whole, at\n"
+    "                        the start, every --checkpoint-every seconds and at\n"
+    "                        the end\n"
+    "  --checkpoint-every S  seconds between checkpoints, > 0 (default 60)\n"
+    "  --resume FILE         continue the run that wrote checkpoint FILE (the\n"
+    "                        same seed, N, --exchange-every and --topology); it\n"
+    "                        ends with the result the run would have had\n";
+
+void declareIslandOptions(CLI::App& app, IslandOptions& options) {
+  app.add_option("--exchange-every", options.exchangeEvery)->check(CLI::PositiveNumber);
+  app.add_option("--topology", options.topology)->check(CLI::IsMember({"ring", "full"}));
+  app.add_option("--checkpoint", options.checkpoint);
+  app.add_option("--checkpoint-every", options.checkpointEvery)->check(CLI::PositiveNumber);
+  app.add_option("--resume", options.resume);
+}
+
+bool launchedByMpi() {
+  for (const char* name : {"OMPI_COMM_WORLD_SIZE", "PMIX_RANK", "PMI_RANK", "PMI_SIZE"}) {
+    if (std::getenv(name) != nullptr) return true;
+  }
+  return false;
+}
+
+int startMpi() {
+  int started = 0;
+  MPI_Initialized(&started);
+  if (!started) {
+    // Only this thread talks to MPI; the evaluation threads never do.
+    int provided = 0;
+    MPI_Init_thread(nullptr, nullptr, MPI_THREAD_FUNNELED, &provided);
+    std::atexit([] {
+      int finished = 0;
+      MPI_Finalized(&finished);
+      if (!finished) MPI_Finalize();
+    });
+  }
+  int rank = 0;
+  MPI_Comm_rank(MPI_COMM_WORLD, &rank);
+  return rank;
+}
+
+namespace {
+
+const char* reasonText(JobEnd end) {
+  switch (end) {
+    case JobEnd::budget:
+      return "budget";
+    case JobEnd::target:
+      return "target";
+    case JobEnd::time:
+      return "time";
+    case JobEnd::interrupted:
+      return "interrupted";
+  }
+  return "";
+}
+
+// Rank 0's status, for every rank.
+int sharedStatus(int status) {
+  MPI_Bcast(&status, 1, MPI_INT, 0, MPI_COMM_WORLD);
+  return status;
+}
+
+}  // namespace
+
+int runIslands(const OptimizeRequest& request, const IslandOptions& options, std::ostream& results,
+               std::ostream& messages) {
+  const int rank = startMpi();
+  int size = 1;
+  MPI_Comm_size(MPI_COMM_WORLD, &size);
+  const bool first = rank == 0;
+  const auto fail = [&](const std::string& why) {
+    if (first) messages << "varnoke optimize: " << why << '\n';
+    return cli::exitFailed;
+  };
+
+  std::ofstream log;
+  int logOpen = 1;
+  if (first && !request.log.empty()) {
+    log.open(request.log, std::ios::trunc);
+    log << "# evaluations seconds best (km/s)\n";
+    logOpen = log.flush() ? 1 : 0;
+  }
+  MPI_Bcast(&logOpen, 1, MPI_INT, 0, MPI_COMM_WORLD);
+  if (logOpen == 0) return fail("cannot write the log " + request.log);
+
+  const unsigned threads = request.threads != 0
+                               ? request.threads
+                               : defaultIslandThreads(MPI_COMM_WORLD, defaultBatchThreads());
+  RetrySettings settings;
+  settings.seed = islandSeed(request.seed, rank);
+  settings.threads = threads;
+  RetryIsland island(Box{{missionBoxLower, missionBoxLower + missionVectorSize},
+                         {missionBoxUpper, missionBoxUpper + missionVectorSize}},
+                     settings, [threads](const double* points, std::size_t count, double* values) {
+                       missionObjectives(points, count, values, threads);
+                     });
+
+  IslandJobSettings job;
+  job.run.problem = "mission";
+  job.run.seed = request.seed;
+  job.run.islands = size;
+  job.run.exchangeEvery = options.exchangeEvery;
+  parseTopology(options.topology, job.run.topology);
+  job.maxEvaluations = request.maxEvaluations;
+  job.target = request.target;
+  if (request.seconds > 0.0) job.seconds = request.seconds;
+  if (!options.checkpoint.empty()) {
+    job.saveCheckpoint = [path = options.checkpoint](const std::string& text) {
+      if (!replaceFile(path, text)) throw std::runtime_error("cannot write the checkpoint " + path);
+    };
+  }
+  job.checkpointEvery = options.checkpointEvery;
+  IslandJob islands(MPI_COMM_WORLD, island, job);
+
+  const bool showStatus = first && &messages == &std::cerr && isatty(STDERR_FILENO) == 1;
+  double lastStatus = -1.0;
+  bool logFailed = false;
+  const auto progress = [&](const JobProgress& now) {
+    if (log.is_open() && now.improved) {
+      log << now.evaluations << ' ' << formatted("%.3f", now.seconds) << ' '
+          << formatted("%.17g", now.best) << '\n';
+      if (!log.flush()) logFailed = true;
+    }
+    if (showStatus && now.seconds - lastStatus >= 0.2) {
+      messages << '\r'
+               << statusLine(now.hasBest, now.best, now.evaluations, now.seconds,
+                             request.maxEvaluations)
+               << "\x1b[K" << std::flush;
+      lastStatus = now.seconds;
+    }
+  };
+  const auto warn = [&](const std::string& why) {
+    messages << "varnoke optimize: " << why << '\n';
+  };
+
+  InterruptFlag interrupt;
+  const auto start = std::chrono::steady_clock::now();
+  JobResult result;
+  try {
+    if (!options.resume.empty()) islands.resume(options.resume);
+    result = islands.run(interrupt.flag(), progress, warn);
+  } catch (const std::runtime_error& error) {
+    return fail(error.what());
+  }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (!first) return sharedStatus(cli::exitSuccess);
+
+  if (showStatus) {
+    messages << '\r'
+             << statusLine(result.hasBest, result.value, result.evaluations, seconds,
+                           request.maxEvaluations)
+             << "\x1b[K\n";
+  }
+  const std::string text = resultText(result.hasBest, result.point, result.evaluations, seconds,
+                                      request.seed, reasonText(result.end));
+  results << text << std::flush;
+  int status = cli::exitSuccess;
+  if (!results) status = fail("cannot write the result");
+  if (logFailed) status = fail("cannot write the log " + request.log);
+  if (!request.output.empty() && !replaceFile(request.output, text)) {
+    status = fail("cannot write " + request.output);
+  }
+  if (!result.checkpointError.empty()) status = cli::exitFailed;
+  return sharedStatus(status);
+}
+
+}  // namespace varnoke::optimize

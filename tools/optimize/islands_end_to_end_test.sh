@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# varnoke optimize as islands under mpirun, on small budgets and one thread
+# a rank: one island gives the single-machine result; a seed and a number
+# of ranks give one result; a run stopped by its time limit and resumed from
+# its checkpoint ends with the uninterrupted result; a malformed or foreign
+# checkpoint is rejected with a message and leaves the result file as it was.
+#   islands_end_to_end_test.sh <varnoke program> <work folder> <ranks> <mpirun>...
+# where mpirun, followed by a number of ranks and a program, starts it.
+set -u
+varnoke=$1
+work=$2/islands_test
+ranks=$3
+shift 3
+mpirun=("$@")
+rm -rf "$work" && mkdir -p "$work"
+
+fail() {
+  echo "FAIL: $1"
+  echo "--- stdout:"; cat "$work/stdout" 2>/dev/null
+  echo "--- stderr:"; cat "$work/stderr" 2>/dev/null
+  exit 1
+}
+
+# Runs mpirun with the ranks given, then varnoke optimize with the options.
+islands() {
+  "${mpirun[@]}" "$ranks" "$varnoke" optimize --threads 1 "$@" >"$work/stdout" 2>"$work/stderr"
+}
+
+# The vector and the objective of a result: all but its seconds.
+result() { sed 's/; [0-9.]* s;/;/' "$1"; }
+
+# One island under mpirun is the single-machine run of the seed.
+"$varnoke" optimize --threads 1 --seed 3 --max-evals 20000 >"$work/alone" 2>"$work/stderr" ||
+  fail "the single-machine run failed"
+"${mpirun[@]}" 1 "$varnoke" optimize --threads 1 --seed 3 --max-evals 20000 >"$work/stdout" 2>"$work/stderr" || fail "one rank failed"
+[ "$(result "$work/stdout")" = "$(result "$work/alone")" ] ||
+  fail "one island differs from the single-machine run"
+
+# The same seed and ranks twice; the budget is the total of all ranks.
+islands --seed 1 --max-evals 30000 || fail "exit status $?"
+cp "$work/stdout" "$work/first"
+[ "$(head -1 "$work/first" | wc -w)" -eq 22 ] || fail "the first line is no 22-number vector"
+grep -q "; 30000 evaluations;.*stopped: budget" "$work/first" || fail "not 30000 evaluations"
+islands --seed 1 --max-evals 30000 || fail "exit status $?"
+[ "$(result "$work/stdout")" = "$(result "$work/first")" ] || fail "a second run differs"
+
+# Stopped by the clock, resumed from the checkpoint: the uninterrupted result.
+islands --seed 2 --max-evals 90000 || fail "exit status $?"
+cp "$work/stdout" "$work/whole"
+islands --seed 2 --max-evals 90000 --time 0.3 --checkpoint "$work/run.checkpoint" ||
+  fail "exit status $?"
+grep -q "stopped: time" "$work/stdout" || echo "note: the run ended before its time limit"
+islands --seed 2 --max-evals 90000 --resume "$work/run.checkpoint" --output "$work/best.txt" ||
+  fail "the resumed run failed"
+[ "$(result "$work/stdout")" = "$(result "$work/whole")" ] ||
+  fail "the resumed run differs from the uninterrupted one"
+cmp -s "$work/stdout" "$work/best.txt" || fail "--output differs from what was printed"
+
+# Rejected: another seed's checkpoint, and files that are no checkpoints.
+# The result file stays as it was.
+cp "$work/best.txt" "$work/kept.txt"
+islands --seed 5 --max-evals 90000 --resume "$work/run.checkpoint" --output "$work/best.txt"
+[ $? -eq 1 ] || fail "a foreign checkpoint was not rejected with status 1"
+grep -q "checkpoint $work/run.checkpoint was written by another run (problem mission, seed 2," \
+  "$work/stderr" || fail "no message for a foreign checkpoint"
+head -c 100000 "$work/run.checkpoint" >"$work/cut.checkpoint"
+echo "1 2 3" >"$work/text.checkpoint"
+for bad in cut text; do
+  islands --seed 2 --max-evals 90000 --resume "$work/$bad.checkpoint" --output "$work/best.txt"
+  [ $? -eq 1 ] || fail "the $bad checkpoint was not rejected with status 1"
+done
+grep -q "is not a varnoke checkpoint" "$work/stderr" || fail "no message for a text file"
+cmp -s "$work/best.txt" "$work/kept.txt" || fail "a rejected run changed the result file"
+ls "$work" | grep -q "\.tmp\." && fail "a temporary file was left behind"
+echo "ok"

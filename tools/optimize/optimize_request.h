@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+namespace varnoke::optimize {
+
+// The command line of varnoke optimize, as read.
+struct OptimizeRequest {
+  bool help = false;
+  std::uint64_t seed = 1;
+  std::uint64_t maxEvaluations = 50000000;
+  double target = -std::numeric_limits<double>::infinity();
+  double seconds = 0.0;  // 0: no time limit
+  unsigned threads = 0;  // 0: the default
+  std::string output;
+  std::string log;
+};
+
+}  // namespace varnoke::optimize

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace varnoke::optimize {
+
+// printf of up to five doubles into a string.
+std::string formatted(const char* format, double a, double b = 0.0, double c = 0.0, double d = 0.0,
+                      double e = 0.0);
+
+// The status line: best, evaluations, their rate, seconds, budget left.
+std::string statusLine(bool hasBest, double best, std::uint64_t evaluations, double seconds,
+                       std::uint64_t budget);
+
+// The two result lines of varnoke optimize: the best vector as varnoke
+// eval reads it (or a comment when there is none), then a comment with its
+// objective re-evaluated, the evaluations, the seconds, the seed and what
+// ended the run (stopped).
+std::string resultText(bool hasBest, const std::vector<double>& best, std::uint64_t evaluations,
+                       double seconds, std::uint64_t seed, const char* stopped);
+
+}  // namespace varnoke::optimize
