@@ -167,7 +167,8 @@ TEST(OptimizeCommand, RejectsAMalformedCommandLine) {
 TEST(OptimizeCommand, PrintsItsHelp) {
   const Outcome outcome = run({"--help"});
   EXPECT_EQ(outcome.status, varnoke::cli::exitSuccess);
-  EXPECT_EQ(outcome.results, varnoke::optimize::optimizeUsage);
+  // Built with MPI, the island options follow.
+  EXPECT_EQ(outcome.results.rfind(varnoke::optimize::optimizeUsage, 0), 0u) << outcome.results;
 }
 
 }  // namespace
