@@ -9,6 +9,7 @@
 #include "tools/eval/eval_command.h"
 #include "tools/eval/standard_streams.h"
 #include "tools/optimize/optimize_command.h"
+#include "tools/plot/plot_command.h"
 #include "tools/report/report_command.h"
 
 namespace {
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
   const std::vector<varnoke::cli::Subcommand> subcommands = {
       varnoke::eval::evalSubcommand,
       varnoke::optimize::optimizeSubcommand,
+      varnoke::plot::plotSubcommand,
       varnoke::report::reportSubcommand,
   };
   CoutToStandardError redirect;

@@ -1,0 +1,550 @@
+#include "tools/plot/drawing.h"
+
+#include <cairo-pdf.h>
+#include <cairo-svg.h>
+#include <cairo.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "astro/constants.h"
+
+namespace varnoke::plot {
+
+namespace {
+
+// The page, in pixels for PNG and in points for SVG and PDF.
+constexpr double pageWidth = 1100.0;
+constexpr double pageHeight = 820.0;
+// The plotting area: left, top, right and bottom edges.
+constexpr double areaLeft = 80.0;
+constexpr double areaTop = 70.0;
+constexpr double areaRight = 840.0;
+constexpr double areaBottom = 770.0;
+constexpr double legendLeft = 860.0;
+constexpr double labelSize = 12.0;
+
+struct Colour {
+  double r, g, b;
+};
+
+constexpr Colour ink{0.12, 0.12, 0.14};
+constexpr Colour grid{0.88, 0.88, 0.90};
+constexpr Colour pathColour{0.42, 0.12, 0.55};
+constexpr Colour manoeuvreColour{0.90, 0.35, 0.05};
+constexpr Colour sunColour{1.0, 0.80, 0.10};
+
+Colour bodyColour(BodyCode body) {
+  switch (body) {
+    case 1:
+      return {0.55, 0.55, 0.55};
+    case 2:
+      return {0.85, 0.62, 0.10};
+    case 3:
+      return {0.13, 0.42, 0.85};
+    case 4:
+      return {0.82, 0.28, 0.12};
+    case 5:
+      return {0.65, 0.45, 0.25};
+    case 6:
+      return {0.75, 0.65, 0.35};
+    default:
+      return {0.20, 0.60, 0.45};
+  }
+}
+
+void setColour(cairo_t* cr, const Colour& c) { cairo_set_source_rgb(cr, c.r, c.g, c.b); }
+
+// A point of the chosen plane in au.
+struct PlanePoint {
+  double u, v;
+};
+
+PlanePoint project(const Vector3& p, View view) {
+  return {p.x / auKm, (view == View::Top ? p.y : p.z) / auKm};
+}
+
+// Maps au of the plane onto the page with one scale for both axes.
+class PageMap {
+ public:
+  // The vertical axis drawn `stretch` times the horizontal scale.
+  PageMap(double uMin, double uMax, double vMin, double vMax, double stretch) : stretch_(stretch) {
+    const double width = areaRight - areaLeft;
+    const double height = areaBottom - areaTop;
+    scale_ = std::min(width / (uMax - uMin), height / ((vMax - vMin) * stretch));
+    uCentre_ = 0.5 * (uMin + uMax);
+    vCentre_ = 0.5 * (vMin + vMax);
+  }
+  double x(double u) const { return 0.5 * (areaLeft + areaRight) + (u - uCentre_) * scale_; }
+  double y(double v) const {
+    return 0.5 * (areaTop + areaBottom) - (v - vCentre_) * scale_ * stretch_;
+  }
+  double u(double x) const { return uCentre_ + (x - 0.5 * (areaLeft + areaRight)) / scale_; }
+  double v(double y) const {
+    return vCentre_ - (y - 0.5 * (areaTop + areaBottom)) / (scale_ * stretch_);
+  }
+  double scale() const { return scale_; }
+  double stretch() const { return stretch_; }
+
+ private:
+  double stretch_;
+  double scale_;
+  double uCentre_;
+  double vCentre_;
+};
+
+// A step of 1, 2 or 5 times a power of ten giving some six intervals.
+double niceStep(double range) {
+  const double raw = range / 6.0;
+  const double power = std::pow(10.0, std::floor(std::log10(raw)));
+  for (double factor : {1.0, 2.0, 5.0}) {
+    if (factor * power >= raw) return factor * power;
+  }
+  return 10.0 * power;
+}
+
+std::string printed(const char* format, double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+// A velocity change for a label: km/s from 0.1 km/s, m/s below.
+std::string deltaVText(double dv) {
+  if (dv >= 0.1) return printed("%.3f km/s", dv);
+  return printed("%.3g m/s", dv * 1000.0);
+}
+
+struct Box {
+  double left, top, right, bottom;
+  bool overlaps(const Box& o) const {
+    return left < o.right && o.left < right && top < o.bottom && o.top < bottom;
+  }
+};
+
+// Labels placed so far, so that a new one finds a free place beside its
+// marker instead of covering another label.
+class LabelPlacer {
+ public:
+  explicit LabelPlacer(cairo_t* cr) : cr_(cr) {}
+
+  // Writes text near (x, y), at the first free place of a few around it.
+  void place(double x, double y, const std::string& text, double clearance) {
+    cairo_text_extents_t extents;
+    cairo_text_extents(cr_, text.c_str(), &extents);
+    const double w = extents.x_advance;
+    const double h = labelSize;
+    const double d = clearance + 3.0;
+    const double candidates[][2] = {
+        {d, -d},           {d, d + h},       {-d - w, -d},           {-d - w, d + h},
+        {d, -d - 1.2 * h}, {d, d + 2.2 * h}, {-d - w, -d - 1.2 * h}, {-d - w, d + 2.2 * h},
+        {d, -d - 2.4 * h}, {d, d + 3.4 * h}, {-d - w, -d - 2.4 * h}, {-d - w, d + 3.4 * h},
+    };
+    Box chosen{};
+    bool found = false;
+    for (const auto& offset : candidates) {
+      const double left = x + offset[0];
+      const double baseline = y + offset[1];
+      const Box box{left - 1.0, baseline - h, left + w + 1.0, baseline + 3.0};
+      if (box.left < 2.0 || box.right > legendLeft - 4.0 || box.top < areaTop - 20.0 ||
+          box.bottom > pageHeight - 2.0) {
+        continue;
+      }
+      if (std::none_of(placed_.begin(), placed_.end(),
+                       [&box](const Box& other) { return box.overlaps(other); })) {
+        chosen = box;
+        found = true;
+        break;
+      }
+    }
+    if (!found) {
+      const double left = x + d;
+      chosen = {left - 1.0, y - d - h, left + w + 1.0, y - d + 3.0};
+    }
+    placed_.push_back(chosen);
+    // A white halo keeps the text readable over lines.
+    cairo_move_to(cr_, chosen.left + 1.0, chosen.bottom - 3.0);
+    cairo_text_path(cr_, text.c_str());
+    cairo_set_source_rgb(cr_, 1.0, 1.0, 1.0);
+    cairo_set_line_width(cr_, 3.0);
+    cairo_stroke(cr_);
+    cairo_move_to(cr_, chosen.left + 1.0, chosen.bottom - 3.0);
+    setColour(cr_, ink);
+    cairo_show_text(cr_, text.c_str());
+  }
+
+  // Keeps labels off a marker.
+  void reserve(double x, double y, double radius) {
+    placed_.push_back({x - radius, y - radius, x + radius, y + radius});
+  }
+
+ private:
+  cairo_t* cr_;
+  std::vector<Box> placed_;
+};
+
+void circle(cairo_t* cr, double x, double y, double r, const Colour& fill) {
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, x, y, r, 0.0, 2.0 * pi);
+  setColour(cr, fill);
+  cairo_fill_preserve(cr);
+  setColour(cr, ink);
+  cairo_set_line_width(cr, 1.0);
+  cairo_stroke(cr);
+}
+
+void diamond(cairo_t* cr, double x, double y, double r, const Colour& fill) {
+  cairo_move_to(cr, x, y - r);
+  cairo_line_to(cr, x + r, y);
+  cairo_line_to(cr, x, y + r);
+  cairo_line_to(cr, x - r, y);
+  cairo_close_path(cr);
+  setColour(cr, fill);
+  cairo_fill_preserve(cr);
+  setColour(cr, ink);
+  cairo_set_line_width(cr, 1.0);
+  cairo_stroke(cr);
+}
+
+void polyline(cairo_t* cr, const PageMap& map, View view, const std::vector<Vector3>& points) {
+  bool started = false;
+  for (const Vector3& p : points) {
+    const PlanePoint q = project(p, view);
+    if (!std::isfinite(q.u) || !std::isfinite(q.v)) {
+      started = false;
+      continue;
+    }
+    if (started) {
+      cairo_line_to(cr, map.x(q.u), map.y(q.v));
+    } else {
+      cairo_move_to(cr, map.x(q.u), map.y(q.v));
+      started = true;
+    }
+  }
+  cairo_stroke(cr);
+}
+
+// The date part of an ISO 8601 date and time.
+std::string dayOf(const std::string& date) { return date.substr(0, date.find('T')); }
+
+// The bounds of everything drawn, with a margin.
+PageMap mapFor(const PlotData& data, View view) {
+  double uMin = 0.0, uMax = 0.0, vMin = 0.0, vMax = 0.0;  // the Sun
+  const auto include = [&](const Vector3& p) {
+    const PlanePoint q = project(p, view);
+    if (!std::isfinite(q.u) || !std::isfinite(q.v)) return;
+    uMin = std::min(uMin, q.u);
+    uMax = std::max(uMax, q.u);
+    vMin = std::min(vMin, q.v);
+    vMax = std::max(vMax, q.v);
+  };
+  for (const PathPoint& p : data.path) include(p.position);
+  for (const PlotData::Orbit& orbit : data.orbits) {
+    for (const Vector3& p : orbit.points) include(p);
+  }
+  // Out of the ecliptic the path rises little: the side view stretches z
+  // by 1, 2 or 5 times a power of ten to fill most of the height.
+  double stretch = 1.0;
+  const double uSpan = uMax - uMin;
+  const double vSpan = vMax - vMin;
+  const double wanted = 0.9 * uSpan * (areaBottom - areaTop) / (areaRight - areaLeft);
+  if (view == View::Side && vSpan > 0.0 && vSpan < wanted) {
+    const double power = std::pow(10.0, std::floor(std::log10(wanted / vSpan)));
+    stretch = power;
+    for (double factor : {2.0, 5.0}) {
+      if (factor * power * vSpan <= wanted) stretch = factor * power;
+    }
+  }
+  const double uMargin = 0.06 * std::max(uSpan, vSpan * stretch) + 1e-3;
+  const double vMargin = uMargin / stretch;
+  return PageMap(uMin - uMargin, uMax + uMargin, vMin - vMargin, vMax + vMargin, stretch);
+}
+
+void drawAxes(cairo_t* cr, const PageMap& map, View view) {
+  const double uLow = map.u(areaLeft), uHigh = map.u(areaRight);
+  const double vLow = map.v(areaBottom), vHigh = map.v(areaTop);
+  const double step = niceStep(std::max(uHigh - uLow, (vHigh - vLow) * map.stretch()));
+  const double vStep = step / map.stretch();
+  cairo_set_font_size(cr, 11.0);
+  cairo_set_line_width(cr, 1.0);
+  for (double u = std::ceil(uLow / step) * step; u <= uHigh; u += step) {
+    setColour(cr, grid);
+    cairo_move_to(cr, map.x(u), areaTop);
+    cairo_line_to(cr, map.x(u), areaBottom);
+    cairo_stroke(cr);
+    const std::string text = printed("%g", std::fabs(u) < 1e-9 ? 0.0 : u);
+    cairo_text_extents_t e;
+    cairo_text_extents(cr, text.c_str(), &e);
+    setColour(cr, ink);
+    cairo_move_to(cr, map.x(u) - e.x_advance / 2, areaBottom + 16.0);
+    cairo_show_text(cr, text.c_str());
+  }
+  for (double v = std::ceil(vLow / vStep) * vStep; v <= vHigh; v += vStep) {
+    setColour(cr, grid);
+    cairo_move_to(cr, areaLeft, map.y(v));
+    cairo_line_to(cr, areaRight, map.y(v));
+    cairo_stroke(cr);
+    const std::string text = printed("%g", std::fabs(v) < 1e-9 ? 0.0 : v);
+    cairo_text_extents_t e;
+    cairo_text_extents(cr, text.c_str(), &e);
+    setColour(cr, ink);
+    cairo_move_to(cr, areaLeft - 8.0 - e.x_advance, map.y(v) + 4.0);
+    cairo_show_text(cr, text.c_str());
+  }
+  setColour(cr, ink);
+  cairo_rectangle(cr, areaLeft, areaTop, areaRight - areaLeft, areaBottom - areaTop);
+  cairo_stroke(cr);
+
+  cairo_set_font_size(cr, 13.0);
+  cairo_move_to(cr, 0.5 * (areaLeft + areaRight) - 20.0, areaBottom + 38.0);
+  cairo_show_text(cr, "x (au)");
+  cairo_save(cr);
+  cairo_move_to(cr, areaLeft - 48.0, 0.5 * (areaTop + areaBottom) + 60.0);
+  cairo_rotate(cr, -halfPi);
+  const std::string vAxis = view == View::Top
+                                ? "y (au)"
+                                : "z (au), stretched " + printed("%g", map.stretch()) + "\xc3\x97";
+  cairo_show_text(cr,
+                  map.stretch() == 1.0 ? (view == View::Top ? "y (au)" : "z (au)") : vAxis.c_str());
+  cairo_restore(cr);
+
+  // Scale bar: one step, bottom left inside the frame.
+  const double barLeft = areaLeft + 20.0;
+  const double barY = areaBottom - 20.0;
+  const double barLength = step * map.scale();
+  cairo_set_line_width(cr, 2.0);
+  cairo_move_to(cr, barLeft, barY);
+  cairo_line_to(cr, barLeft + barLength, barY);
+  cairo_move_to(cr, barLeft, barY - 5.0);
+  cairo_line_to(cr, barLeft, barY + 5.0);
+  cairo_move_to(cr, barLeft + barLength, barY - 5.0);
+  cairo_line_to(cr, barLeft + barLength, barY + 5.0);
+  cairo_stroke(cr);
+  cairo_set_font_size(cr, 12.0);
+  const std::string barText = printed("%g au", step) + (map.stretch() == 1.0 ? "" : " along x");
+  cairo_move_to(cr, barLeft + barLength / 2 - 14.0, barY - 8.0);
+  cairo_show_text(cr, barText.c_str());
+}
+
+// The spacecraft's path: per leg a dashed coast and a solid transfer arc.
+void drawPath(cairo_t* cr, const PageMap& map, View view, const std::vector<PathPoint>& path,
+              std::size_t legs) {
+  if (legs == 0 || path.empty()) return;
+  const std::size_t piece = path.size() / (2 * legs);
+  setColour(cr, pathColour);
+  for (std::size_t k = 0; k < 2 * legs; ++k) {
+    const bool coast = k % 2 == 0;
+    const double dashes[] = {5.0, 3.0};
+    cairo_set_dash(cr, dashes, coast ? 2 : 0, 0.0);
+    cairo_set_line_width(cr, coast ? 1.4 : 1.8);
+    std::vector<Vector3> points;
+    for (std::size_t j = k * piece; j < (k + 1) * piece; ++j) points.push_back(path[j].position);
+    polyline(cr, map, view, points);
+  }
+  cairo_set_dash(cr, nullptr, 0, 0.0);
+}
+
+void legendLine(cairo_t* cr, double y, const Colour& colour, bool dashed, double width,
+                const std::string& text) {
+  const double dashes[] = {5.0, 3.0};
+  cairo_set_dash(cr, dashes, dashed ? 2 : 0, 0.0);
+  setColour(cr, colour);
+  cairo_set_line_width(cr, width);
+  cairo_move_to(cr, legendLeft + 8.0, y - 4.0);
+  cairo_line_to(cr, legendLeft + 36.0, y - 4.0);
+  cairo_stroke(cr);
+  cairo_set_dash(cr, nullptr, 0, 0.0);
+  setColour(cr, ink);
+  cairo_move_to(cr, legendLeft + 44.0, y);
+  cairo_show_text(cr, text.c_str());
+}
+
+void drawLegend(cairo_t* cr, const PlotData& data) {
+  const TrajectoryDescription& d = data.description;
+  double y = areaTop + 16.0;
+  cairo_set_font_size(cr, 12.0);
+  setColour(cr, ink);
+  cairo_move_to(cr, legendLeft + 8.0, y);
+  cairo_show_text(cr, "Legend");
+  y += 22.0;
+  circle(cr, legendLeft + 22.0, y - 4.0, 6.0, sunColour);
+  setColour(cr, ink);
+  cairo_move_to(cr, legendLeft + 44.0, y);
+  cairo_show_text(cr, "Sun");
+  for (const PlotData::Orbit& orbit : data.orbits) {
+    y += 20.0;
+    legendLine(cr, y, bodyColour(orbit.body), false, 1.2, orbit.name + " orbit");
+  }
+  y += 20.0;
+  legendLine(cr, y, pathColour, true, 1.4, "coast");
+  y += 20.0;
+  legendLine(cr, y, pathColour, false, 1.8, "transfer arc");
+  y += 22.0;
+  circle(cr, legendLeft + 22.0, y - 4.0, 5.0, {1.0, 1.0, 1.0});
+  setColour(cr, ink);
+  cairo_move_to(cr, legendLeft + 44.0, y);
+  cairo_show_text(cr, "launch, flyby, arrival");
+  y += 22.0;
+  diamond(cr, legendLeft + 22.0, y - 4.0, 6.0, manoeuvreColour);
+  setColour(cr, ink);
+  cairo_move_to(cr, legendLeft + 44.0, y);
+  cairo_show_text(cr, "manoeuvre (size: \xce\x94v)");
+
+  // What the trajectory adds up to.
+  y += 40.0;
+  const auto line = [&](const std::string& text) {
+    cairo_move_to(cr, legendLeft + 8.0, y);
+    cairo_show_text(cr, text.c_str());
+    y += 18.0;
+  };
+  line("launch " + dayOf(d.launch.encounter.epoch.date));
+  line("arrival " + dayOf(d.arrival.encounter.epoch.date));
+  const double days = d.arrival.encounter.epoch.mjd2000 - d.launch.encounter.epoch.mjd2000;
+  line(printed("flight time %.1f days", days));
+  line(printed("  (%.2f years)", days / daysPerYear));
+  line("launch v\xe2\x88\x9e " + deltaVText(d.launch.excessSpeed) +
+       (d.launch.counted ? "" : " (not counted)"));
+  line("arrival \xce\x94v " + deltaVText(d.arrival.deltaV));
+  y += 6.0;
+  cairo_set_font_size(cr, 10.0);
+  line("dates: MJD2000 days, no leap");
+  line("seconds; heliocentric ecliptic");
+}
+
+void drawTitle(cairo_t* cr, const PlotData& data, View view) {
+  const TrajectoryDescription& d = data.description;
+  setColour(cr, ink);
+  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+  cairo_set_font_size(cr, 17.0);
+  const std::string unit = d.objectiveKind == TimeToReachDistance ? " years" : " km/s";
+  const std::string title = data.title + "    objective " + printed("%.6g", d.objective) + unit;
+  cairo_move_to(cr, areaLeft, 30.0);
+  cairo_show_text(cr, title.c_str());
+  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, 12.0);
+  cairo_move_to(cr, areaLeft, 52.0);
+  cairo_show_text(cr, view == View::Top ? "Top view: the ecliptic plane (x, y), heliocentric"
+                                        : "Side view: the plane (x, z), heliocentric");
+}
+
+void drawPicture(cairo_t* cr, const PlotData& data, View view) {
+  const TrajectoryDescription& d = data.description;
+  cairo_set_source_rgb(cr, 1.0, 1.0, 1.0);
+  cairo_paint(cr);
+  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+
+  const PageMap map = mapFor(data, view);
+  drawAxes(cr, map, view);
+
+  cairo_save(cr);
+  cairo_rectangle(cr, areaLeft, areaTop, areaRight - areaLeft, areaBottom - areaTop);
+  cairo_clip(cr);
+  for (const PlotData::Orbit& orbit : data.orbits) {
+    setColour(cr, bodyColour(orbit.body));
+    cairo_set_line_width(cr, 1.1);
+    polyline(cr, map, view, orbit.points);
+  }
+  drawPath(cr, map, view, data.path, d.legs.size());
+  cairo_restore(cr);
+
+  LabelPlacer labels(cr);
+  cairo_set_font_size(cr, labelSize);
+  const double sunX = map.x(0.0), sunY = map.y(0.0);
+  circle(cr, sunX, sunY, 8.0, sunColour);
+  labels.reserve(sunX, sunY, 8.0);
+
+  // Markers first, so that no label covers one; then their labels.
+  struct Marker {
+    double x, y, size;
+    std::string text;
+  };
+  std::vector<Marker> markers;
+  const auto encounter = [&](const EncounterState& e, const char* what) {
+    const PlanePoint q = project(e.bodyPosition, view);
+    markers.push_back(
+        {map.x(q.u), map.y(q.v), 5.0, e.bodyName + " " + what + " " + dayOf(e.epoch.date)});
+    circle(cr, markers.back().x, markers.back().y, 5.0, bodyColour(e.body));
+  };
+  encounter(d.launch.encounter, "launch");
+  for (std::size_t k = 0; k + 1 < d.legs.size() && k < d.flybys.size(); ++k) {
+    encounter(d.flybys[k].encounter, "flyby");
+  }
+  encounter(d.arrival.encounter, "arrival");
+  double largest = 0.0;
+  for (const LegDescription& leg : d.legs) largest = std::max(largest, leg.deltaV);
+  for (const LegDescription& leg : d.legs) {
+    const PlanePoint q = project(leg.manoeuvrePosition, view);
+    const double size =
+        3.0 + (largest > 0.0 ? 9.0 * std::sqrt(std::max(leg.deltaV, 0.0) / largest) : 0.0);
+    markers.push_back({map.x(q.u), map.y(q.v), size,
+                       "\xce\x94v" + std::to_string(leg.index + 1) + " " + deltaVText(leg.deltaV)});
+    diamond(cr, markers.back().x, markers.back().y, size, manoeuvreColour);
+  }
+  for (const Marker& m : markers) labels.reserve(m.x, m.y, m.size);
+  labels.place(sunX, sunY, "Sun", 8.0);
+  for (const Marker& m : markers) labels.place(m.x, m.y, m.text, m.size);
+
+  drawLegend(cr, data);
+  drawTitle(cr, data, view);
+}
+
+}  // namespace
+
+bool formatOfFileName(const std::string& fileName, FileFormat& format) {
+  const std::size_t dot = fileName.rfind('.');
+  if (dot == std::string::npos || fileName.find('/', dot) != std::string::npos) return false;
+  std::string extension = fileName.substr(dot + 1);
+  for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (extension == "svg") {
+    format = FileFormat::Svg;
+  } else if (extension == "png") {
+    format = FileFormat::Png;
+  } else if (extension == "pdf") {
+    format = FileFormat::Pdf;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool drawTrajectory(const PlotData& data, View view, FileFormat format, const std::string& fileName,
+                    std::string& problem) {
+  cairo_surface_t* surface = nullptr;
+  switch (format) {
+    case FileFormat::Svg:
+      surface = cairo_svg_surface_create(fileName.c_str(), pageWidth, pageHeight);
+      break;
+    case FileFormat::Pdf:
+      surface = cairo_pdf_surface_create(fileName.c_str(), pageWidth, pageHeight);
+      // A fixed creation date, so that the same input gives the same file.
+      cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE,
+                                     "2000-01-01T00:00:00Z");
+      break;
+    case FileFormat::Png:
+      surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(pageWidth),
+                                           static_cast<int>(pageHeight));
+      break;
+  }
+  cairo_t* cr = cairo_create(surface);
+  drawPicture(cr, data, view);
+  cairo_status_t status = cairo_status(cr);
+  cairo_destroy(cr);
+  if (status == CAIRO_STATUS_SUCCESS && format == FileFormat::Png) {
+    status = cairo_surface_write_to_png(surface, fileName.c_str());
+  }
+  cairo_surface_finish(surface);
+  if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);
+  cairo_surface_destroy(surface);
+  if (status != CAIRO_STATUS_SUCCESS) {
+    problem = cairo_status_to_string(status);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace varnoke::plot

@@ -1,0 +1,143 @@
+#include "tools/plot/plot_command.h"
+
+#include <CLI/CLI.hpp>
+#include <cmath>
+#include <map>
+#include <ostream>
+
+#include "mission/mission.h"
+#include "tools/cli/output_file.h"
+#include "tools/eval/vector_lines.h"
+#include "tools/plot/drawing.h"
+
+namespace varnoke::plot {
+
+const char* const plotUsage =
+    "usage: varnoke plot [-o FILE] [--view top|side] [--line N] [VECTOR-FILE]\n"
+    "\n"
+    "Draws the mission's trajectory for one decision vector: the first one of\n"
+    "VECTOR-FILE (standard input when none is named, or for \"-\"), or the one\n"
+    "on line N. The lines are read as varnoke eval reads them.\n"
+    "\n"
+    "The picture shows the Sun, one full orbit of every body visited, the\n"
+    "spacecraft's path (coasts dashed, transfer arcs solid, sampled by\n"
+    "two-body propagation), the launch, flybys and arrival with their dates,\n"
+    "the manoeuvres as diamonds that grow with their velocity change, axes\n"
+    "in au with a scale bar, a legend, and the objective in the title.\n"
+    "\n"
+    "Options:\n"
+    "  -o FILE       the picture: .svg, .png or .pdf (default trajectory.png);\n"
+    "                it appears only whole, and only when nothing failed\n"
+    "  --view V      top: the ecliptic x-y plane (the default); side: x-z\n"
+    "  --line N      the vector on line N of the input (counting every line)\n"
+    "  --help        print this text\n";
+
+namespace {
+
+constexpr int samplesPerArc = 400;
+constexpr int samplesPerOrbit = 720;
+
+struct PlotRequest {
+  bool help = false;
+  std::string output = "trajectory.png";
+  View view = View::Top;
+  long line = 0;  // 0: the first vector
+  std::vector<std::string> files;
+};
+
+void declareOptions(CLI::App& app, PlotRequest& request) {
+  app.set_help_flag();
+  app.add_flag("-h,--help", request.help);
+  app.add_option("-o,--output", request.output);
+  const std::map<std::string, View> views = {{"top", View::Top}, {"side", View::Side}};
+  app.add_option("--view", request.view)
+      ->transform(CLI::CheckedTransformer(views, CLI::ignore_case));
+  app.add_option("--line", request.line)->check(CLI::PositiveNumber);
+  app.add_option("VECTOR-FILE", request.files)->expected(0, 1);
+}
+
+// The picture's data for x: the description, the path and the orbits.
+PlotData plotData(const std::vector<double>& x, const std::string& source, long line) {
+  TrajectoryEvaluator evaluator(missionProblem());
+  PlotData data;
+  data.description = describeTrajectory(evaluator, {x.data(), x.size()});
+  const TrajectoryWorkspace& work = evaluator.workspace();
+  data.path = sampleTrajectoryPath(work, samplesPerArc);
+  const std::vector<BodyCode>& sequence = evaluator.problem().sequence;
+  for (std::size_t i = 0; i < sequence.size(); ++i) {
+    bool seen = false;
+    for (const PlotData::Orbit& orbit : data.orbits) seen = seen || orbit.body == sequence[i];
+    if (seen) continue;
+    const EncounterState& at = i == 0 ? data.description.launch.encounter
+                               : i + 1 == sequence.size()
+                                   ? data.description.arrival.encounter
+                                   : data.description.flybys[i - 1].encounter;
+    data.orbits.push_back({sequence[i], at.bodyName,
+                           sampleOrbit(work.positions[i], work.velocities[i], samplesPerOrbit)});
+  }
+  data.title = "Trajectory of " + source + " line " + std::to_string(line);
+  return data;
+}
+
+}  // namespace
+
+int runPlot(const std::vector<std::string>& arguments, std::istream& standardInput,
+            std::ostream& results, std::ostream& messages) {
+  PlotRequest request;
+  CLI::App app;
+  declareOptions(app, request);
+  if (!cli::readArguments(app, arguments, "plot", plotUsage, messages)) return cli::exitUsage;
+  if (request.help) {
+    results << plotUsage;
+    return cli::exitSuccess;
+  }
+  FileFormat format;
+  if (!formatOfFileName(request.output, format)) {
+    messages << "varnoke plot: " << request.output
+             << ": the file name must end in .svg, .png or .pdf\n\n"
+             << plotUsage;
+    return cli::exitUsage;
+  }
+
+  std::vector<double> x;
+  std::string source;
+  long found = 0;
+  const bool sound = eval::readVectorLines(
+      request.files, standardInput, "plot", missionVectorSize, messages,
+      [&](const std::vector<double>& values, const std::string& name, long line) {
+        if (request.line != 0 && line != request.line) return line < request.line;
+        x = values;
+        source = name;
+        found = line;
+        return false;
+      });
+  if (!sound) return cli::exitFailed;
+  if (found == 0) {
+    messages << "varnoke plot: "
+             << (request.line == 0 ? std::string("no decision vector in the input")
+                                   : "no decision vector on line " + std::to_string(request.line))
+             << '\n';
+    return cli::exitFailed;
+  }
+
+  const PlotData data = plotData(x, source, found);
+  if (!std::isfinite(data.description.objective)) {
+    messages << source << ':' << found << ": the objective is " << data.description.objective
+             << " (a leg without a transfer arc, or a degenerate trajectory): nothing drawn\n";
+    return cli::exitFailed;
+  }
+  cli::OutputFile file(request.output);
+  std::string problem = "cannot create a file there";
+  if (!file.ok() || !drawTrajectory(data, request.view, format, file.path(), problem) ||
+      !file.commit()) {
+    if (file.ok() && problem.empty()) problem = "cannot rename the file into place";
+    messages << "varnoke plot: cannot write " << request.output << ": " << problem << '\n';
+    return cli::exitFailed;
+  }
+  return cli::exitSuccess;
+}
+
+const cli::Subcommand plotSubcommand = {
+    "plot", "Draws the trajectory of one decision vector into SVG, PNG or PDF", runPlot};
+
+}  // namespace varnoke::plot
