@@ -1,0 +1,116 @@
+// The host entry point: s = varnoke_report(x) for a 22x1 real double
+// column x, the report document of its trajectory as a struct, and
+// s.path, the sampled path (3 x K, km).
+//
+// The host's error call never returns, so every check runs before anything
+// is allocated and no object with a destructor is alive at an error call.
+
+#include <cmath>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "gateway/real_double_input.h"
+#include "mex.h"
+#include "mission/mission.h"
+#include "report/document.h"
+#include "trajectory/description.h"
+#include "trajectory/path.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Steps per coast and per transfer arc of s.path, as varnoke plot samples.
+constexpr int pathSamples = 400;
+
+mxArray* scalar(double value) {
+  mxArray* array = mxCreateDoubleMatrix(1, 1, mxREAL);
+  *mxGetPr(array) = value;
+  return array;
+}
+
+mxArray* toHost(const Json& value);
+
+// A struct array of the objects' fields, which are the same for every
+// object of the document's lists.
+mxArray* structArray(const Json& objects) {
+  const Json& first = objects.front();
+  std::vector<std::string> names;
+  for (const auto& item : first.items()) names.push_back(item.key());
+  std::vector<const char*> pointers;
+  for (const std::string& name : names) pointers.push_back(name.c_str());
+  mxArray* array =
+      mxCreateStructMatrix(1, objects.size(), static_cast<int>(names.size()), pointers.data());
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    int field = 0;
+    for (const auto& item : objects[i].items()) {
+      mxSetFieldByNumber(array, i, field++, toHost(item.value()));
+    }
+  }
+  return array;
+}
+
+// A document value as the host holds it: objects as structs, lists of
+// objects as struct arrays, lists of numbers as rows of doubles, text as
+// char rows, numbers and truth values as doubles, null as [].
+mxArray* toHost(const Json& value) {
+  if (value.is_object()) return structArray(Json::array({value}));
+  if (value.is_string()) return mxCreateString(value.get<std::string>().c_str());
+  if (value.is_boolean()) return scalar(value.get<bool>() ? 1.0 : 0.0);
+  if (value.is_number()) return scalar(value.get<double>());
+  if (value.is_array() && !value.empty() && value.front().is_object()) return structArray(value);
+  if (value.is_array() && !value.empty()) {
+    mxArray* row = mxCreateDoubleMatrix(1, value.size(), mxREAL);
+    double* data = mxGetPr(row);
+    for (std::size_t i = 0; i < value.size(); ++i) {
+      data[i] =
+          value[i].is_null() ? std::numeric_limits<double>::quiet_NaN() : value[i].get<double>();
+    }
+    return row;
+  }
+  return mxCreateDoubleMatrix(0, 0, mxREAL);
+}
+
+}  // namespace
+
+extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+  if (nlhs != 1 || nrhs != nlhs) {
+    mexErrMsgTxt(
+        "varnoke_report expects one input vector and returns one result: s = varnoke_report(x)");
+  }
+  const mxArray* input = prhs[0];
+  if (mxGetN(input) != 1 || mxGetM(input) != varnoke::missionVectorSize) {
+    mexErrMsgTxt("Expected a column vector of size 22");
+  }
+  if (!isRealFullDouble(input)) mexErrMsgTxt(notRealDoubleMessage);
+  const varnoke::DecisionVectorView x(mxGetPr(input), varnoke::missionVectorSize);
+
+  varnoke::TrajectoryEvaluator evaluator(varnoke::missionProblem());
+  const varnoke::TrajectoryDescription description = varnoke::describeTrajectory(evaluator, x);
+  Json document = varnoke::reportDocument(description, x);
+  const std::vector<varnoke::PathPoint> path =
+      varnoke::sampleTrajectoryPath(evaluator.workspace(), pathSamples);
+
+  // The document's fields and one more, "path".
+  std::vector<std::string> names;
+  for (const auto& item : document.items()) names.push_back(item.key());
+  names.push_back("path");
+  std::vector<const char*> pointers;
+  for (const std::string& name : names) pointers.push_back(name.c_str());
+  mxArray* result = mxCreateStructMatrix(1, 1, static_cast<int>(pointers.size()), pointers.data());
+  int field = 0;
+  for (const auto& item : document.items()) {
+    mxSetFieldByNumber(result, 0, field++, toHost(item.value()));
+  }
+  mxArray* points = mxCreateDoubleMatrix(3, path.size(), mxREAL);
+  double* data = mxGetPr(points);
+  for (std::size_t k = 0; k < path.size(); ++k) {
+    data[3 * k] = path[k].position.x;
+    data[3 * k + 1] = path[k].position.y;
+    data[3 * k + 2] = path[k].position.z;
+  }
+  mxSetFieldByNumber(result, 0, field, points);
+  plhs[0] = result;
+}
