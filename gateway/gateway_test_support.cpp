@@ -16,6 +16,11 @@ host::GatewayFunction batchGateway() {
   return entry;
 }
 
+host::GatewayFunction reportGateway() {
+  static const host::GatewayFunction entry = host::loadGateway(VARNOKE_REPORT_MODULE_PATH);
+  return entry;
+}
+
 std::vector<double> sampleVector() {
   return {-800.0, 3.5, 0.5, 0.5, 400.0, 400.0, 300.0, 500.0, 1500.0, 0.3, 0.3,
           0.3,    0.3, 0.3, 2.0, 2.0,   2.0,   2.0,   0.5,   0.5,    0.5, 0.5};

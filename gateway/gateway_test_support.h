@@ -19,6 +19,9 @@ host::GatewayFunction gateway();
 // mexFunction of the built batch module, loaded on first use.
 host::GatewayFunction batchGateway();
 
+// mexFunction of the built report module, loaded on first use.
+host::GatewayFunction reportGateway();
+
 // A decision vector of the mission with every entry in its usual range.
 std::vector<double> sampleVector();
 

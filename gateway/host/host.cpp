@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <string>
 
 using varnoke::host::ArrayClass;
 
@@ -12,7 +13,10 @@ struct mxArray_tag {
   mwSize n;
   bool complex;
   bool sparse;
-  std::vector<double> real;  // double arrays only; a sparse one stores all m n entries
+  std::vector<double> real;             // double arrays only; a sparse one stores all m n entries
+  std::string text;                     // char arrays made by mxCreateString
+  std::vector<std::string> fieldNames;  // struct arrays only
+  std::vector<mxArray*> fields;         // struct arrays: element-major, owned, null when unset
 };
 
 namespace varnoke::host {
@@ -21,15 +25,23 @@ namespace {
 
 std::size_t liveArrays = 0;
 
-// Arrays created by mxCreateDoubleMatrix during the current call; null
-// outside a call, where the caller owns what it creates.
+// Arrays created by the module during the current call and not yet put into
+// a struct; null outside a call, where the caller owns what it creates.
 std::vector<mxArray*>* callArrays = nullptr;
 
 mxArray* newArray(ArrayClass arrayClass, mwSize m, mwSize n, mxComplexity complexity, bool sparse) {
   std::unique_ptr<mxArray> array(
-      new mxArray{arrayClass, m, n, complexity == mxCOMPLEX, sparse, {}});
+      new mxArray{arrayClass, m, n, complexity == mxCOMPLEX, sparse, {}, {}, {}, {}});
   if (arrayClass == ArrayClass::Double) array->real.assign(m * n, 0.0);
   ++liveArrays;
+  return array.release();
+}
+
+// A new array of the module's, released at the end of the call unless it is
+// handed to the caller or put into a struct.
+mxArray* newCallArray(ArrayClass arrayClass, mwSize m, mwSize n, mxComplexity complexity) {
+  ArrayHandle array(newArray(arrayClass, m, n, complexity, false));
+  if (callArrays != nullptr) callArrays->push_back(array.get());
   return array.release();
 }
 
@@ -59,6 +71,7 @@ class CallScope {
 
 void ArrayDeleter::operator()(mxArray* array) const {
   if (array == nullptr) return;
+  for (mxArray* value : array->fields) (*this)(value);
   --liveArrays;
   delete array;
 }
@@ -69,6 +82,19 @@ ArrayHandle createArray(ArrayClass arrayClass, mwSize m, mwSize n, mxComplexity 
 }
 
 std::size_t liveArrayCount() { return liveArrays; }
+
+ArrayClass classOf(const mxArray* array) { return array->arrayClass; }
+
+std::vector<std::string> fieldNames(const mxArray* array) { return array->fieldNames; }
+
+const mxArray* field(const mxArray* array, std::size_t index, const std::string& name) {
+  const std::vector<std::string>& names = array->fieldNames;
+  const auto found = std::find(names.begin(), names.end(), name);
+  if (found == names.end() || index >= array->m * array->n) return nullptr;
+  return array->fields[index * names.size() + static_cast<std::size_t>(found - names.begin())];
+}
+
+std::string text(const mxArray* array) { return array->text; }
 
 CallOutcome callGateway(GatewayFunction gateway, int nlhs, std::vector<const mxArray*> inputs) {
   CallOutcome outcome;
@@ -98,7 +124,7 @@ GatewayFunction loadGateway(const std::string& modulePath) {
 
 using varnoke::host::callArrays;
 using varnoke::host::HostError;
-using varnoke::host::newArray;
+using varnoke::host::newCallArray;
 
 extern "C" {
 
@@ -118,9 +144,41 @@ bool mxIsComplex(const mxArray* array) { return array->complex; }
 bool mxIsSparse(const mxArray* array) { return array->sparse; }
 
 mxArray* mxCreateDoubleMatrix_700(mwSize m, mwSize n, mxComplexity complexity) {
-  varnoke::host::ArrayHandle array(newArray(ArrayClass::Double, m, n, complexity, false));
-  if (callArrays != nullptr) callArrays->push_back(array.get());
-  return array.release();
+  return newCallArray(ArrayClass::Double, m, n, complexity);
+}
+
+mxArray* mxCreateStructMatrix(mwSize m, mwSize n, int nfields, const char** fieldnames) {
+  mxArray* array = newCallArray(ArrayClass::Struct, m, n, mxREAL);
+  array->fieldNames.assign(fieldnames, fieldnames + nfields);
+  array->fields.assign(m * n * static_cast<std::size_t>(nfields), nullptr);
+  return array;
+}
+
+// Strict where a host may be lenient, so that a gateway's slip shows: each
+// field is set once, to an array the module created in this call.
+void mxSetFieldByNumber(mxArray* array, mwIndex index, int field, mxArray* value) {
+  const std::size_t names = array->fieldNames.size();
+  if (array->arrayClass != ArrayClass::Struct || index >= array->m * array->n || field < 0 ||
+      static_cast<std::size_t>(field) >= names) {
+    throw HostError("mxSetFieldByNumber: no such element or field");
+  }
+  mxArray*& slot = array->fields[index * names + static_cast<std::size_t>(field)];
+  if (slot != nullptr || callArrays == nullptr) {
+    throw HostError("mxSetFieldByNumber: a field set twice, or set outside a call");
+  }
+  const auto owned = std::find(callArrays->begin(), callArrays->end(), value);
+  if (owned == callArrays->end()) {
+    throw HostError("mxSetFieldByNumber: the value was not created in this call");
+  }
+  callArrays->erase(owned);
+  slot = value;
+}
+
+mxArray* mxCreateString(const char* text) {
+  const std::string characters(text);
+  mxArray* array = newCallArray(ArrayClass::Char, 1, characters.size(), mxREAL);
+  array->text = characters;
+  return array;
 }
 
 void mexErrMsgTxt(const char* message) { throw HostError(message); }

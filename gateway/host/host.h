@@ -14,7 +14,7 @@
 namespace varnoke::host {
 
 // Class of an array's elements.
-enum class ArrayClass { Double, Single, Int32, Logical, Char };
+enum class ArrayClass { Double, Single, Int32, Logical, Char, Struct };
 
 // What mexErrMsgTxt throws to abandon a call; callGateway catches it.
 class HostError : public std::runtime_error {
@@ -28,13 +28,24 @@ struct ArrayDeleter {
 };
 using ArrayHandle = std::unique_ptr<mxArray, ArrayDeleter>;
 
-// A new m x n array of zeros of any class, real or complex, full or sparse.
-// Only double arrays hold data that mxGetPr hands out.
+// A new m x n array of zeros of any class but Struct, real or complex, full
+// or sparse. Only double arrays hold data that mxGetPr hands out.
 ArrayHandle createArray(ArrayClass arrayClass, mwSize m, mwSize n, mxComplexity complexity = mxREAL,
                         bool sparse = false);
 
-// Number of arrays that exist in the host: created and not yet released.
+// Number of arrays that exist in the host: created and not yet released,
+// the fields of struct arrays included.
 std::size_t liveArrayCount();
+
+// What a test reads of the arrays that a gateway returns.
+ArrayClass classOf(const mxArray* array);
+// The field names of a struct array in creation order; none for others.
+std::vector<std::string> fieldNames(const mxArray* array);
+// Field name of element index of a struct array; null where it is unset
+// or the array has no such field or element.
+const mxArray* field(const mxArray* array, std::size_t index, const std::string& name);
+// The characters of a char array made by mxCreateString.
+std::string text(const mxArray* array);
 
 // A gateway's entry point.
 using GatewayFunction = void (*)(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]);

@@ -19,6 +19,9 @@ typedef struct mxArray_tag mxArray;
 // Row and column counts.
 typedef size_t mwSize;
 
+// Element indices, counted from 0 in column-major order.
+typedef size_t mwIndex;
+
 // Whether a new numeric array has an imaginary part.
 typedef enum { mxREAL = 0, mxCOMPLEX = 1 } mxComplexity;
 
@@ -45,6 +48,17 @@ bool mxIsSparse(const mxArray* array);
 // name; the macro keeps the plain one for callers.
 mxArray* mxCreateDoubleMatrix_700(mwSize m, mwSize n, mxComplexity complexity);
 #define mxCreateDoubleMatrix mxCreateDoubleMatrix_700
+
+// A new m x n struct array whose elements all have the nfields fields
+// named, each empty until it is set.
+mxArray* mxCreateStructMatrix(mwSize m, mwSize n, int nfields, const char** fieldnames);
+
+// Sets field number field (from 0, in creation order) of element index of a
+// struct array to value, which the struct owns from then on.
+void mxSetFieldByNumber(mxArray* array, mwIndex index, int field, mxArray* value);
+
+// A new 1 x n char row holding the n characters of text.
+mxArray* mxCreateString(const char* text);
 
 // Reports the message to the caller and abandons the call: never returns.
 void mexErrMsgTxt(const char* message);
