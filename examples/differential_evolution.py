@@ -1,0 +1,43 @@
+#!/usr/bin/env python3
+"""scipy's differential evolution on the varnoke mission, vectorized: each
+generation's candidates go to varnoke in one call and are evaluated on all
+cores (most of the time goes to scipy's own work per generation). Prints the best vector as a line that `varnoke eval` reads, and its
+objective.
+
+    /usr/bin/python3 examples/differential_evolution.py [--generations N] [--seed S]
+
+(with varnoke installed, or PYTHONPATH=build/python after scripts/build)."""
+
+import argparse
+import time
+
+import numpy as np
+from scipy.optimize import Bounds, differential_evolution
+
+import varnoke
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--generations", type=int, default=200)
+    parser.add_argument("--population", type=int, default=20, help="candidates per variable")
+    parser.add_argument("--seed", type=int, default=1)
+    arguments = parser.parse_args()
+
+    lower, upper = varnoke.bounds()
+    start = time.perf_counter()
+    result = differential_evolution(
+        varnoke.column_objectives, Bounds(lower, upper), vectorized=True, updating="deferred",
+        maxiter=arguments.generations, popsize=arguments.population, seed=arguments.seed,
+        tol=0, polish=True)
+    seconds = time.perf_counter() - start
+
+    candidates = arguments.population * varnoke.vector_size
+    print(f"best {result.fun:.6f} km/s after {result.nit} generations of {candidates} candidates"
+          f" and a local polish, {seconds:.1f} s")
+    print(" ".join(repr(float(v)) for v in result.x))
+    assert result.fun == varnoke.objective(result.x)
+
+
+if __name__ == "__main__":
+    main()

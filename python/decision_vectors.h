@@ -1,0 +1,57 @@
+#pragma once
+
+#include <pybind11/numpy.h>
+
+#include <cstddef>
+
+namespace varnoke::python {
+
+// How a Python caller lays out its decision vectors.
+enum class Layout {
+  Single,   // one vector, shape (22,)
+  Rows,     // one vector per row, shape (m, 22)
+  Columns,  // one vector per column, shape (22, S), or one vector, shape (22,)
+  Flat,     // vectors one after the other, shape (22 m,)
+};
+
+// Decision vectors of the mission as float64 values, seen in place: entry k
+// of vector j lies at data + j * vectorStride + k * entryStride (bytes).
+// Holds the array that owns them, so the view stays valid with the GIL
+// released.
+struct DecisionVectors {
+  pybind11::array owner;
+  const char* data = nullptr;
+  std::size_t count = 0;
+  pybind11::ssize_t vectorStride = 0;
+  pybind11::ssize_t entryStride = 0;
+  bool single = false;  // the input was one vector, shape (22,)
+
+  // Whether the vectors lie one after the other, as the batch reads them.
+  bool contiguous() const;
+  const double* firstVector() const { return reinterpret_cast<const double*>(data); }
+
+  // Copies vectors first .. first + n - 1 into out, one after the other.
+  // Reads no Python object: callable with the GIL released.
+  void gather(std::size_t first, std::size_t n, double* out) const;
+};
+
+// The decision vectors of a Python argument: any object that numpy makes an
+// array of, in the given layout, of any strides and of any integer or
+// floating dtype whose values convert to float64 exactly. The values are
+// not checked otherwise: NaN and infinities are evaluated like any value.
+//
+// Given:
+//   input      the argument
+//   layout     its expected layout
+//   function   the call, as messages name it ("objective(x)")
+// Returned (function value):
+//   the vectors; float64 input is seen in place, other input converted
+//
+// Throws TypeError (pybind11::type_error) for input that is not real
+// numbers (complex, bool, strings, objects, dates) and ValueError
+// (pybind11::value_error) for a wrong shape, input numpy makes no array of,
+// or an integer or long double that has no exact float64 value; each
+// message names what was expected.
+DecisionVectors toDecisionVectors(pybind11::handle input, Layout layout, const char* function);
+
+}  // namespace varnoke::python

@@ -1,0 +1,48 @@
+#include "python/interruptible_batch.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "batch/evaluate_many.h"
+#include "mission/mission.h"
+#include "trajectory/evaluator.h"
+
+namespace py = pybind11;
+
+namespace varnoke::python {
+
+void evaluateInterruptibly(const DecisionVectors& vectors, unsigned threads, double* objectives) {
+  const unsigned used = threads == 0 ? defaultBatchThreads() : threads;
+  const std::size_t chunk = vectorsPerThreadAndCheck * used;
+  std::vector<double> copies;
+  if (!vectors.contiguous()) copies.resize(std::min(chunk, vectors.count) * missionVectorSize);
+
+  for (std::size_t first = 0; first < vectors.count; first += chunk) {
+    const std::size_t n = std::min(chunk, vectors.count - first);
+    {
+      py::gil_scoped_release released;
+      const double* columns = copies.data();
+      if (vectors.contiguous()) {
+        columns = vectors.firstVector() + first * missionVectorSize;
+      } else {
+        vectors.gather(first, n, copies.data());
+      }
+      missionObjectives(columns, n, objectives + first, threads);
+    }
+    if (PyErr_CheckSignals() != 0) throw py::error_already_set();
+  }
+}
+
+double evaluateOne(const DecisionVectors& vectors) {
+  double copy[missionVectorSize];
+  const double* x = vectors.firstVector();
+  if (!vectors.contiguous()) {
+    vectors.gather(0, 1, copy);
+    x = copy;
+  }
+  py::gil_scoped_release released;
+  thread_local TrajectoryEvaluator evaluator(missionProblem());
+  return evaluator.objective({x, missionVectorSize});
+}
+
+}  // namespace varnoke::python

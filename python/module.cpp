@@ -1,0 +1,164 @@
+// The varnoke._core extension: the mission's objective for numpy arrays.
+
+#include <pybind11/numpy.h>
+#include <pybind11/pybind11.h>
+
+#include <limits>
+#include <string>
+
+#include "mission/mission.h"
+#include "mission/search_box.h"
+#include "python/decision_vectors.h"
+#include "python/interruptible_batch.h"
+
+namespace py = pybind11;
+using namespace pybind11::literals;
+
+namespace varnoke::python {
+
+namespace {
+
+// The thread count of a call: an integer (anything with __index__ but a
+// bool) of at least 1, or None for one per core (0 to the batch).
+unsigned threadCount(py::handle threads, const char* function) {
+  if (threads.is_none()) return 0;
+  const std::string expected =
+      std::string(function) + ": threads must be a positive integer or None (one per core)";
+  if (PyBool_Check(threads.ptr()) || !PyIndex_Check(threads.ptr())) {
+    throw py::type_error(expected + ", not " +
+                         py::str(py::type::of(threads).attr("__name__")).cast<std::string>());
+  }
+  const py::object count = py::reinterpret_steal<py::object>(PyNumber_Index(threads.ptr()));
+  if (!count) throw py::error_already_set();
+  int overflow = 0;
+  const long long value = PyLong_AsLongLongAndOverflow(count.ptr(), &overflow);
+  if (overflow != 0 || value < 1 || value > std::numeric_limits<unsigned>::max()) {
+    throw py::value_error(expected + ", not " + py::str(count).cast<std::string>());
+  }
+  return static_cast<unsigned>(value);
+}
+
+py::array_t<double> objectivesOf(const DecisionVectors& vectors, unsigned threads) {
+  py::array_t<double> objectives(static_cast<py::ssize_t>(vectors.count));
+  evaluateInterruptibly(vectors, threads, objectives.mutable_data());
+  return objectives;
+}
+
+py::array_t<double> boxArray(const double* entries) {
+  py::array_t<double> box(missionVectorSize);
+  std::copy(entries, entries + missionVectorSize, box.mutable_data());
+  return box;
+}
+
+const char* const objectiveDoc = R"(objective(x) -> float
+
+Total velocity change (km/s) of the mission for one decision vector.
+
+x is a sequence or array of 22 real numbers, shape (22,), of any integer or
+floating dtype that converts to float64 exactly:
+  x[0]       departure epoch (MJD2000 days)
+  x[1]       launch hyperbolic excess speed (km/s)
+  x[2]       launch direction u: in-plane angle 2 pi u
+  x[3]       launch direction v: out-of-plane angle acos(2 v - 1) - pi/2
+  x[4:9]     durations of the five legs, Earth to Earth, Earth to Mars,
+             Mars to Earth, Earth to Earth, Earth to small body (days)
+  x[9:14]    fraction of each leg flown before its deep-space manoeuvre
+  x[14:18]   pericentre radius of the flybys of Earth, Mars, Earth, Earth,
+             in radii of the body flown by
+  x[18:22]   plane angle of the same four flybys (rad)
+The result is the sum of the five deep-space manoeuvres and the speed
+relative to the small body on arrival; the launch excess speed shapes the
+trajectory but is not counted. The values are not checked: NaN or
+infinities are evaluated and may give NaN or infinity, as a degenerate
+trajectory does. bounds() gives the standard search box.
+
+Raises TypeError for input that is not real numbers (complex, bool, text,
+objects) and ValueError for another shape or a value without an exact
+float64 equivalent. The GIL is released during the evaluation.)";
+
+const char* const objectivesDoc = R"(objectives(X, threads=None) -> numpy.ndarray
+
+Objectives (km/s) of many decision vectors, one per row of X.
+
+X is an array of shape (m, 22), m >= 0, of any strides and of any integer or
+floating dtype that converts to float64 exactly (see objective for the 22
+entries). Returns a float64 array of shape (m,) whose entry j is, bit for
+bit, objective(X[j]), for every thread count.
+
+threads: threads to evaluate on, a positive integer; None (the default) for
+one per core. The GIL is released while the vectors are evaluated, and
+Ctrl-C interrupts a long batch within a fraction of a second
+(KeyboardInterrupt). Raises TypeError and ValueError as objective does,
+ValueError for a thread count that is not positive.)";
+
+const char* const columnObjectivesDoc =
+    R"(column_objectives(X, threads=None) -> float or numpy.ndarray
+
+Objectives (km/s) of decision vectors given as the columns of X: the form
+that scipy.optimize calls, so that this function can be passed to it as it
+is. X of shape (22, S) gives a float64 array of shape (S,), entry j bit for
+bit objective(X[:, j]): scipy.optimize.differential_evolution(...,
+vectorized=True) passes its candidates so. X of shape (22,) gives a float,
+objective(X): scipy.optimize.minimize and the polishing step pass one
+vector. Otherwise as objectives.)";
+
+const char* const flatObjectivesDoc = R"(flat_objectives(dvs, threads=None) -> numpy.ndarray
+
+Objectives (km/s) of decision vectors stored one after the other in a flat
+array: shape (22 m,) in, shape (m,) out, entry j bit for bit
+objective(dvs[22 j : 22 j + 22]). Problem.batch_fitness is built on it.
+Otherwise as objectives.)";
+
+const char* const boundsDoc = R"(bounds() -> tuple[numpy.ndarray, numpy.ndarray]
+
+The mission's standard search box: (lower, upper), two float64 arrays of
+shape (22,), entry by entry in the units of objective's entries (days, km/s,
+fractions, radius factors, rad). Each call returns new arrays.)";
+
+}  // namespace
+
+}  // namespace varnoke::python
+
+PYBIND11_MODULE(_core, m) {
+  using namespace varnoke;
+  using namespace varnoke::python;
+  py::options options;
+  options.disable_function_signatures();  // each docstring opens with its own
+  m.doc() = "The compiled part of varnoke: the mission's objective for numpy arrays.";
+  m.attr("__version__") = VARNOKE_VERSION;
+  m.attr("vector_size") = missionVectorSize;
+
+  m.def(
+      "objective",
+      [](py::handle x) {
+        return evaluateOne(toDecisionVectors(x, Layout::Single, "objective(x)"));
+      },
+      "x"_a, objectiveDoc);
+  m.def(
+      "objectives",
+      [](py::handle x, py::handle threads) {
+        const unsigned count = threadCount(threads, "objectives(X, threads)");
+        return objectivesOf(toDecisionVectors(x, Layout::Rows, "objectives(X)"), count);
+      },
+      "X"_a, "threads"_a = py::none(), objectivesDoc);
+  m.def(
+      "column_objectives",
+      [](py::handle x, py::handle threads) -> py::object {
+        const unsigned count = threadCount(threads, "column_objectives(X, threads)");
+        const DecisionVectors vectors =
+            toDecisionVectors(x, Layout::Columns, "column_objectives(X)");
+        if (vectors.single) return py::float_(evaluateOne(vectors));
+        return objectivesOf(vectors, count);
+      },
+      "X"_a, "threads"_a = py::none(), columnObjectivesDoc);
+  m.def(
+      "flat_objectives",
+      [](py::handle dvs, py::handle threads) {
+        const unsigned count = threadCount(threads, "flat_objectives(dvs, threads)");
+        return objectivesOf(toDecisionVectors(dvs, Layout::Flat, "flat_objectives(dvs)"), count);
+      },
+      "dvs"_a, "threads"_a = py::none(), flatObjectivesDoc);
+  m.def(
+      "bounds", [] { return py::make_tuple(boxArray(missionBoxLower), boxArray(missionBoxUpper)); },
+      boundsDoc);
+}

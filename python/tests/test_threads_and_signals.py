@@ -1,0 +1,81 @@
+"""Concurrent calls from Python threads, and Ctrl-C during a long batch."""
+
+import os
+import signal
+import subprocess
+import sys
+import textwrap
+import threading
+import time
+
+import numpy as np
+import pytest
+
+import varnoke
+from conftest import bits, box_draws
+
+
+@pytest.mark.threads
+def test_concurrent_calls_from_python_threads_give_the_serial_results(mixed_vectors):
+    expected = np.array([varnoke.objective(x) for x in mixed_vectors])
+    failures = []
+    start = threading.Barrier(8)
+
+    def work(k):
+        start.wait()
+        for _ in range(3):
+            if k % 2 == 0:
+                got = np.array([varnoke.objective(x) for x in mixed_vectors])
+            else:
+                got = varnoke.objectives(mixed_vectors, threads=1 + k % 3)
+            if not np.array_equal(bits(got), bits(expected)):
+                failures.append(k)
+
+    threads = [threading.Thread(target=work, args=(k,)) for k in range(8)]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    assert failures == []
+
+
+# A child that evaluates a batch of about 10 s on one thread (longer on
+# more, with the vectors not one after the other, so copied chunk by chunk)
+# and reports when KeyboardInterrupt arrives, how many threads it has
+# afterwards and whether it can evaluate again.
+CHILD = textwrap.dedent("""
+    import os, sys, time
+    import numpy as np
+    import varnoke
+    lower, upper = varnoke.bounds()
+    X = np.broadcast_to((lower + upper) / 2, (1_000_000 * {threads}, 22))
+    tasks = len(os.listdir("/proc/self/task"))
+    print("ready", flush=True)
+    try:
+        varnoke.objectives(X, threads={threads})
+        print("finished", flush=True)
+    except KeyboardInterrupt:
+        print("interrupted", time.monotonic(), flush=True)
+    print("tasks", tasks, len(os.listdir("/proc/self/task")), flush=True)
+    print("again", varnoke.objective(X[0]) == varnoke.objectives(X[:3])[2], flush=True)
+""")
+
+
+@pytest.mark.parametrize("threads", [1, pytest.param(2, marks=pytest.mark.threads)])
+def test_ctrl_c_interrupts_a_long_batch_within_a_second(threads):
+    child = subprocess.Popen([sys.executable, "-c", CHILD.format(threads=threads)],
+                             stdout=subprocess.PIPE, text=True, env=os.environ.copy())
+    try:
+        assert child.stdout.readline().strip() == "ready"
+        time.sleep(0.5)
+        sent = time.monotonic()
+        child.send_signal(signal.SIGINT)
+        output = child.communicate(timeout=30)[0].split("\n")
+    finally:
+        child.kill()
+    word, at = output[0].split()
+    assert word == "interrupted"
+    assert float(at) - sent < 1.0
+    _, before, after = output[1].split()
+    assert before == after  # the evaluation's threads have ended
+    assert output[2] == "again True"
