@@ -1,5 +1,6 @@
 #include "python/decision_vectors.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -206,6 +207,12 @@ void DecisionVectors::gather(std::size_t first, std::size_t n, double* out) cons
       std::memcpy(out + j * size + k, vector + k * entryStride, sizeof(double));
     }
   }
+}
+
+py::array_t<double> arrayOf(const double* entries, std::size_t n) {
+  py::array_t<double> array(static_cast<py::ssize_t>(n));
+  std::copy(entries, entries + n, array.mutable_data());
+  return array;
 }
 
 DecisionVectors toDecisionVectors(py::handle input, Layout layout, const char* function) {

@@ -54,4 +54,7 @@ struct DecisionVectors {
 // message names what was expected.
 DecisionVectors toDecisionVectors(pybind11::handle input, Layout layout, const char* function);
 
+// A new float64 array of shape (n,) holding a copy of entries.
+pybind11::array_t<double> arrayOf(const double* entries, std::size_t n);
+
 }  // namespace varnoke::python

@@ -5,7 +5,6 @@
 
 #include "batch/evaluate_many.h"
 #include "mission/mission.h"
-#include "trajectory/evaluator.h"
 
 namespace py = pybind11;
 
@@ -31,18 +30,6 @@ void evaluateInterruptibly(const DecisionVectors& vectors, unsigned threads, dou
     }
     if (PyErr_CheckSignals() != 0) throw py::error_already_set();
   }
-}
-
-double evaluateOne(const DecisionVectors& vectors) {
-  double copy[missionVectorSize];
-  const double* x = vectors.firstVector();
-  if (!vectors.contiguous()) {
-    vectors.gather(0, 1, copy);
-    x = copy;
-  }
-  py::gil_scoped_release released;
-  thread_local TrajectoryEvaluator evaluator(missionProblem());
-  return evaluator.objective({x, missionVectorSize});
 }
 
 }  // namespace varnoke::python

@@ -28,8 +28,4 @@ constexpr std::size_t vectorsPerThreadAndCheck = 4096;
 // pybind11::error_already_set; objectives is then written only in part.
 void evaluateInterruptibly(const DecisionVectors& vectors, unsigned threads, double* objectives);
 
-// The mission's objective of the first vector, with the GIL released while
-// it is evaluated, by an evaluator that each thread keeps.
-double evaluateOne(const DecisionVectors& vectors);
-
 }  // namespace varnoke::python

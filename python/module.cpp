@@ -3,13 +3,17 @@
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
 
+#include <cmath>
 #include <limits>
 #include <string>
 
 #include "mission/mission.h"
 #include "mission/search_box.h"
+#include "python/arguments.h"
 #include "python/decision_vectors.h"
 #include "python/interruptible_batch.h"
+#include "python/mission_optimizer.h"
+#include "python/single_vector.h"
 
 namespace py = pybind11;
 using namespace pybind11::literals;
@@ -18,36 +22,10 @@ namespace varnoke::python {
 
 namespace {
 
-// The thread count of a call: an integer (anything with __index__ but a
-// bool) of at least 1, or None for one per core (0 to the batch).
-unsigned threadCount(py::handle threads, const char* function) {
-  if (threads.is_none()) return 0;
-  const std::string expected =
-      std::string(function) + ": threads must be a positive integer or None (one per core)";
-  if (PyBool_Check(threads.ptr()) || !PyIndex_Check(threads.ptr())) {
-    throw py::type_error(expected + ", not " +
-                         py::str(py::type::of(threads).attr("__name__")).cast<std::string>());
-  }
-  const py::object count = py::reinterpret_steal<py::object>(PyNumber_Index(threads.ptr()));
-  if (!count) throw py::error_already_set();
-  int overflow = 0;
-  const long long value = PyLong_AsLongLongAndOverflow(count.ptr(), &overflow);
-  if (overflow != 0 || value < 1 || value > std::numeric_limits<unsigned>::max()) {
-    throw py::value_error(expected + ", not " + py::str(count).cast<std::string>());
-  }
-  return static_cast<unsigned>(value);
-}
-
 py::array_t<double> objectivesOf(const DecisionVectors& vectors, unsigned threads) {
   py::array_t<double> objectives(static_cast<py::ssize_t>(vectors.count));
   evaluateInterruptibly(vectors, threads, objectives.mutable_data());
   return objectives;
-}
-
-py::array_t<double> boxArray(const double* entries) {
-  py::array_t<double> box(missionVectorSize);
-  std::copy(entries, entries + missionVectorSize, box.mutable_data());
-  return box;
 }
 
 const char* const objectiveDoc = R"(objective(x) -> float
@@ -88,8 +66,8 @@ bit, objective(X[j]), for every thread count.
 threads: threads to evaluate on, a positive integer; None (the default) for
 one per core. The GIL is released while the vectors are evaluated, and
 Ctrl-C interrupts a long batch within a fraction of a second
-(KeyboardInterrupt). Raises TypeError and ValueError as objective does,
-ValueError for a thread count that is not positive.)";
+(KeyboardInterrupt). Raises TypeError and ValueError as objective does, and
+for a thread count that is no whole number from 1 to 65536.)";
 
 const char* const columnObjectivesDoc =
     R"(column_objectives(X, threads=None) -> float or numpy.ndarray
@@ -115,6 +93,24 @@ The mission's standard search box: (lower, upper), two float64 arrays of
 shape (22,), entry by entry in the units of objective's entries (days, km/s,
 fractions, radius factors, rad). Each call returns new arrays.)";
 
+const char* const reportJsonDoc = R"(report_json(x) -> str
+
+The report of the trajectory of one decision vector as one line of JSON:
+the document of varnoke report --format json (without its source and line),
+every number written to read back as the same double. varnoke.report gives
+it as a dict. Raises ValueError where the objective is not finite (no
+report), and as objective does for malformed input.)";
+
+const char* const optimizeDoc =
+    R"(optimize(seed, max_evals, target, time_limit, threads, callback) -> tuple
+
+The retry optimiser of varnoke optimize on the mission's standard box:
+returns (x, objective, evaluations, seconds, stopped). varnoke.optimize
+wraps it; its help tells more.)";
+
+bool isFinite(double value) { return std::isfinite(value); }
+bool isPositiveAndFinite(double value) { return value > 0.0 && std::isfinite(value); }
+
 }  // namespace
 
 }  // namespace varnoke::python
@@ -131,7 +127,7 @@ PYBIND11_MODULE(_core, m) {
   m.def(
       "objective",
       [](py::handle x) {
-        return evaluateOne(toDecisionVectors(x, Layout::Single, "objective(x)"));
+        return objectiveOf(toDecisionVectors(x, Layout::Single, "objective(x)"));
       },
       "x"_a, objectiveDoc);
   m.def(
@@ -147,7 +143,7 @@ PYBIND11_MODULE(_core, m) {
         const unsigned count = threadCount(threads, "column_objectives(X, threads)");
         const DecisionVectors vectors =
             toDecisionVectors(x, Layout::Columns, "column_objectives(X)");
-        if (vectors.single) return py::float_(evaluateOne(vectors));
+        if (vectors.single) return py::float_(objectiveOf(vectors));
         return objectivesOf(vectors, count);
       },
       "X"_a, "threads"_a = py::none(), columnObjectivesDoc);
@@ -159,6 +155,38 @@ PYBIND11_MODULE(_core, m) {
       },
       "dvs"_a, "threads"_a = py::none(), flatObjectivesDoc);
   m.def(
-      "bounds", [] { return py::make_tuple(boxArray(missionBoxLower), boxArray(missionBoxUpper)); },
+      "report_json",
+      [](py::handle x) {
+        return reportOf(toDecisionVectors(x, Layout::Single, "report(x)"), "report(x)");
+      },
+      "x"_a, reportJsonDoc);
+  m.def(
+      "optimize",
+      [](py::handle seed, py::handle maxEvaluations, py::handle target, py::handle timeLimit,
+         py::handle threads, py::handle callback) {
+        const char* function = "optimize(...)";
+        OptimizeRequest request;
+        request.seed =
+            wholeNumber(seed, function, "seed must be a whole number of 0 or more", 0, UINT64_MAX);
+        request.maxEvaluations =
+            wholeNumber(maxEvaluations, function, "max_evals must be a whole number of 1 or more",
+                        1, UINT64_MAX);
+        request.target = optionalNumber(target, function, "target must be a finite number or None",
+                                        -std::numeric_limits<double>::infinity(), isFinite);
+        request.seconds = optionalNumber(timeLimit, function,
+                                         "time_limit must be a number of seconds above 0 or None",
+                                         0.0, isPositiveAndFinite);
+        request.threads = threadCount(threads, function);
+        const OptimizeOutcome outcome = optimizeMission(request, callback);
+        return py::make_tuple(arrayOf(outcome.x.data(), outcome.x.size()), outcome.objective,
+                              outcome.evaluations, outcome.seconds, outcome.stopped);
+      },
+      "seed"_a, "max_evals"_a, "target"_a, "time_limit"_a, "threads"_a, "callback"_a, optimizeDoc);
+  m.def(
+      "bounds",
+      [] {
+        return py::make_tuple(arrayOf(missionBoxLower, missionVectorSize),
+                              arrayOf(missionBoxUpper, missionVectorSize));
+      },
       boundsDoc);
 }

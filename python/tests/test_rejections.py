@@ -14,7 +14,8 @@ ONE = "objective(x): expected one decision vector of 22 entries, shape (22,); go
 ROWS = "objectives(X): expected one decision vector of 22 entries per row, shape (m, 22); got shape"
 COLUMNS = "column_objectives(X): expected one decision vector of 22 entries per column"
 REAL = "expected real numbers, got"
-THREADS = "objectives(X, threads): threads must be a positive integer or None (one per core), not"
+THREADS = ("objectives(X, threads): threads must be a whole number from 1 to 65536, or None (one "
+           "per core), not")
 
 inexact_int = x.astype(np.int64)
 inexact_int[5] = 2**53 + 1
@@ -67,7 +68,8 @@ def test_malformed_input_is_rejected_with_its_reason(call, argument, exception, 
 
 
 @pytest.mark.parametrize("threads, exception, shown", [
-    (0, ValueError, "0"), (-3, ValueError, "-3"), (2**40, ValueError, str(2**40)),
+    (0, ValueError, "0"), (-3, ValueError, "-3"), (65537, ValueError, "65537"),
+    (2**70, ValueError, str(2**70)),
     (1.5, TypeError, "float"), ("2", TypeError, "str"), (True, TypeError, "bool"),
 ])
 def test_thread_counts_that_are_no_count_are_rejected(threads, exception, shown):

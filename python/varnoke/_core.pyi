@@ -1,5 +1,5 @@
 # Type stubs of the compiled module varnoke._core (docstrings in the module).
-from typing import Optional, Tuple, Union
+from typing import Any, Callable, Optional, Tuple, Union
 
 import numpy as np
 import numpy.typing as npt
@@ -16,3 +16,12 @@ def flat_objectives(
     dvs: npt.ArrayLike, threads: Optional[int] = None
 ) -> npt.NDArray[np.float64]: ...
 def bounds() -> Tuple[npt.NDArray[np.float64], npt.NDArray[np.float64]]: ...
+def report_json(x: npt.ArrayLike) -> str: ...
+def optimize(
+    seed: int,
+    max_evals: int,
+    target: Optional[float],
+    time_limit: Optional[float],
+    threads: Optional[int],
+    callback: Optional[Callable[[npt.NDArray[np.float64], float, int, float], Any]],
+) -> Tuple[npt.NDArray[np.float64], float, int, float, str]: ...

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+#include "python/decision_vectors.h"
+
+namespace varnoke::python {
+
+// The mission's objective of the first of vectors, evaluated with the GIL
+// released by an evaluator that each thread keeps.
+double objectiveOf(const DecisionVectors& vectors);
+
+// The report document of the first of vectors (report/document.h) as one
+// JSON line, described with the GIL released.
+//
+// Given:
+//   vectors    the decision vector
+//   function   the call, as the message names it
+// Returned (function value):
+//   the document, every double written to read back as the same double
+//
+// Throws ValueError (pybind11::value_error) when the objective is not
+// finite: such a trajectory has no report, as in varnoke report.
+std::string reportOf(const DecisionVectors& vectors, const char* function);
+
+}  // namespace varnoke::python

@@ -1,0 +1,75 @@
+"""optimize(...): varnoke optimize's optimiser and results, from Python."""
+
+import re
+import subprocess
+
+import numpy as np
+import pytest
+
+import varnoke
+from conftest import bits
+
+
+@pytest.mark.threads
+def test_optimize_finds_what_varnoke_optimize_finds(varnoke_eval):
+    run = subprocess.run([varnoke_eval, "optimize", "--seed", "3", "--max-evals", "20000",
+                          "--threads", "3"], capture_output=True, text=True, check=True)
+    vector, comment = run.stdout.splitlines()[:2]
+    printed = float(re.search(r"# objective (\S+) km/s", comment).group(1))
+    result = varnoke.optimize(seed=3, max_evals=20000, threads=1)
+    assert np.array_equal(bits(result.x), bits(np.array(vector.split(), dtype=float)))
+    assert bits(result.objective) == bits(printed)
+    assert (result.evaluations, result.stopped, result.seed) == (20000, "budget", 3)
+
+
+def test_the_result_is_the_re_evaluated_best_inside_the_box():
+    result = varnoke.optimize(seed=5, max_evals=3001, threads=2)
+    lower, upper = varnoke.bounds()
+    assert result.x.shape == (22,) and np.all((lower <= result.x) & (result.x <= upper))
+    assert bits(result.objective) == bits(varnoke.objective(result.x))
+    assert result.evaluations == 3001 and result.seconds > 0
+
+
+def test_each_stop_condition_ends_the_run():
+    assert varnoke.optimize(target=1e6, threads=2).stopped == "target"
+    timed = varnoke.optimize(time_limit=0.2, max_evals=10**12, threads=2)
+    assert timed.stopped == "time" and timed.seconds < 5
+
+
+def test_the_callback_sees_every_improvement_and_can_stop_the_run():
+    seen = []
+    result = varnoke.optimize(seed=2, max_evals=30000, threads=2, callback=seen.append)
+    assert len(seen) > 1 and all(r.stopped == "running" for r in seen)
+    values = [r.objective for r in seen]
+    assert values == sorted(values, reverse=True) and len(set(values)) == len(values)
+    assert [r.evaluations for r in seen] == sorted(r.evaluations for r in seen)
+    assert bits(seen[-1].objective) == bits(result.objective)
+    assert np.array_equal(seen[-1].x, result.x)
+
+    stopped = varnoke.optimize(seed=2, max_evals=10**9, threads=2, callback=lambda r: True)
+    assert stopped.stopped == "callback" and stopped.evaluations < 10**9
+
+
+def test_an_exception_in_the_callback_passes_through():
+    def fail(result):
+        raise LookupError("from the callback")
+    with pytest.raises(LookupError, match="from the callback"):
+        varnoke.optimize(max_evals=10**9, threads=2, callback=fail)
+
+
+BAD = "optimize(...): "
+
+
+@pytest.mark.parametrize("arguments, exception, message", [
+    ({"seed": -1}, ValueError, "seed must be a whole number of 0 or more, not -1"),
+    ({"seed": 1.5}, TypeError, "seed must be a whole number of 0 or more, not float"),
+    ({"max_evals": 0}, ValueError, "max_evals must be a whole number of 1 or more, not 0"),
+    ({"target": float("nan")}, ValueError, "target must be a finite number or None, not nan"),
+    ({"target": "1.35"}, TypeError, "target must be a finite number or None, not str"),
+    ({"time_limit": 0}, ValueError, "time_limit must be a number of seconds above 0 or None, not 0"),
+    ({"threads": 0}, ValueError, "threads must be a whole number from 1 to 65536"),
+    ({"callback": 5}, TypeError, "callback must be callable or None"),
+])
+def test_arguments_out_of_their_range_are_rejected(arguments, exception, message):
+    with pytest.raises(exception, match="^" + re.escape(BAD + message)):
+        varnoke.optimize(**arguments)
