@@ -1,6 +1,5 @@
 """Concurrent calls from Python threads, and Ctrl-C during a long batch."""
 
-import os
 import signal
 import subprocess
 import sys
@@ -39,10 +38,10 @@ def test_concurrent_calls_from_python_threads_give_the_serial_results(mixed_vect
     assert failures == []
 
 
-# A child that evaluates a batch of about 10 s on one thread (longer on
-# more, with the vectors not one after the other, so copied chunk by chunk)
-# and reports when KeyboardInterrupt arrives, how many threads it has
-# afterwards and whether it can evaluate again.
+# A child that starts a long call, about 10 s of evaluations on one thread
+# at least, and reports when KeyboardInterrupt arrives, how many threads it
+# has afterwards and whether it can evaluate again. The batch's vectors do
+# not lie one after the other, so they are copied chunk by chunk.
 CHILD = textwrap.dedent("""
     import os, sys, time
     import numpy as np
@@ -52,7 +51,7 @@ CHILD = textwrap.dedent("""
     tasks = len(os.listdir("/proc/self/task"))
     print("ready", flush=True)
     try:
-        varnoke.objectives(X, threads={threads})
+        {call}
         print("finished", flush=True)
     except KeyboardInterrupt:
         print("interrupted", time.monotonic(), flush=True)
@@ -60,11 +59,17 @@ CHILD = textwrap.dedent("""
     print("again", varnoke.objective(X[0]) == varnoke.objectives(X[:3])[2], flush=True)
 """)
 
+calls = {
+    "objectives": "varnoke.objectives(X, threads={threads})",
+    "optimize": "varnoke.optimize(max_evals=10**12, threads={threads})",
+}
 
+
+@pytest.mark.parametrize("call", calls.values(), ids=calls.keys())
 @pytest.mark.parametrize("threads", [1, pytest.param(2, marks=pytest.mark.threads)])
-def test_ctrl_c_interrupts_a_long_batch_within_a_second(threads):
-    child = subprocess.Popen([sys.executable, "-c", CHILD.format(threads=threads)],
-                             stdout=subprocess.PIPE, text=True, env=os.environ.copy())
+def test_ctrl_c_interrupts_a_long_call_within_a_second(call, threads):
+    code = CHILD.format(threads=threads, call=call.format(threads=threads))
+    child = subprocess.Popen([sys.executable, "-c", code], stdout=subprocess.PIPE, text=True)
     try:
         assert child.stdout.readline().strip() == "ready"
         time.sleep(0.5)
