@@ -38,6 +38,11 @@ def main():
     print(" ".join(repr(float(v)) for v in result.x))
     assert result.fun == varnoke.objective(result.x)
 
+    report = varnoke.report(result.x)
+    for event in report["events"]:
+        what = f"{event['event']} {event['body']}".strip()
+        print(f"  {event['epoch_calendar']}  {what:<22} dv {event['dv_km_s']:.4f} km/s")
+
 
 if __name__ == "__main__":
     main()

@@ -2,6 +2,7 @@
 
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
 
 #include <cmath>
 #include <limits>
@@ -108,6 +109,58 @@ The retry optimiser of varnoke optimize on the mission's standard box:
 returns (x, objective, evaluations, seconds, stopped). varnoke.optimize
 wraps it; its help tells more.)";
 
+const char* const plotDataDoc = R"(plot_data(x, view) -> dict
+
+What a picture of the trajectory of x shows, as varnoke plot draws it:
+title, caption, path_km (K x 3, per leg a coast and a transfer arc of
+equal length), pieces (their number), orbits (name, colour, points_km),
+markers (manoeuvre, colour, position_km, size in pixels of varnoke plot's
+picture, label), notes and colours. varnoke.plot draws it with
+matplotlib. view is "top" or "side". Raises ValueError where the objective
+is not finite (nothing to draw), and as objective does for malformed
+input.)";
+
+py::tuple rgb(const Colour& c) { return py::make_tuple(c.r, c.g, c.b); }
+
+py::array_t<double> vectorArray(const Vector3& v) {
+  const double entries[3] = {v.x, v.y, v.z};
+  return arrayOf(entries, 3);
+}
+
+py::array_t<double> pointsArray(const std::vector<Vector3>& points) {
+  py::array_t<double> array({static_cast<py::ssize_t>(points.size()), py::ssize_t{3}});
+  auto out = array.mutable_unchecked<2>();
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    out(i, 0) = points[i].x;
+    out(i, 1) = points[i].y;
+    out(i, 2) = points[i].z;
+  }
+  return array;
+}
+
+py::dict pictureOf(const PlotData& data, View view) {
+  std::vector<Vector3> path;
+  for (const PathPoint& p : data.path) path.push_back(p.position);
+  py::list orbits;
+  for (const PlotData::Orbit& orbit : data.orbits) {
+    orbits.append(py::dict("name"_a = orbit.name, "colour"_a = rgb(bodyColour(orbit.body)),
+                           "points_km"_a = pointsArray(orbit.points)));
+  }
+  py::list markers;
+  for (const PlotMarker& m : plotMarkers(data.description)) {
+    markers.append(py::dict("manoeuvre"_a = m.manoeuvre,
+                            "colour"_a = rgb(m.manoeuvre ? manoeuvreColour : bodyColour(m.body)),
+                            "position_km"_a = vectorArray(m.position), "size"_a = m.size,
+                            "label"_a = m.label));
+  }
+  return py::dict(
+      "title"_a = plotTitle(data), "caption"_a = viewCaption(view), "path_km"_a = pointsArray(path),
+      "pieces"_a = 2 * data.description.legs.size(), "orbits"_a = orbits, "markers"_a = markers,
+      "notes"_a = plotNotes(data.description),
+      "colours"_a = py::dict("ink"_a = rgb(inkColour), "path"_a = rgb(pathColour),
+                             "sun"_a = rgb(sunColour), "manoeuvre"_a = rgb(manoeuvreColour)));
+}
+
 bool isFinite(double value) { return std::isfinite(value); }
 bool isPositiveAndFinite(double value) { return value > 0.0 && std::isfinite(value); }
 
@@ -160,6 +213,18 @@ PYBIND11_MODULE(_core, m) {
         return reportOf(toDecisionVectors(x, Layout::Single, "report(x)"), "report(x)");
       },
       "x"_a, reportJsonDoc);
+  m.def(
+      "plot_data",
+      [](py::handle x, const std::string& view) {
+        if (view != "top" && view != "side") {
+          throw py::value_error("plot(x, view): view must be \"top\" or \"side\", not \"" + view +
+                                "\"");
+        }
+        const View chosen = view == "top" ? View::Top : View::Side;
+        return pictureOf(plotDataOf(toDecisionVectors(x, Layout::Single, "plot(x)"), "plot(x)"),
+                         chosen);
+      },
+      "x"_a, "view"_a, plotDataDoc);
   m.def(
       "optimize",
       [](py::handle seed, py::handle maxEvaluations, py::handle target, py::handle timeLimit,

@@ -39,6 +39,14 @@ TrajectoryEvaluator& evaluatorOfThisThread() {
   return evaluator;
 }
 
+[[noreturn]] void throwWithoutTrajectory(const char* function, double objective,
+                                         const char* consequence) {
+  std::ostringstream message;
+  message << function << ": the objective is " << objective
+          << " (a leg without a transfer arc, or a degenerate trajectory): " << consequence;
+  throw py::value_error(message.str());
+}
+
 }  // namespace
 
 double objectiveOf(const DecisionVectors& vectors) {
@@ -58,13 +66,21 @@ std::string reportOf(const DecisionVectors& vectors, const char* function) {
       json = reportJsonLine(reportDocument(description, x.view()));
     }
   }
-  if (json.empty()) {
-    std::ostringstream message;
-    message << function << ": the objective is " << description.objective
-            << " (a leg without a transfer arc, or a degenerate trajectory): no report";
-    throw py::value_error(message.str());
-  }
+  if (json.empty()) throwWithoutTrajectory(function, description.objective, "no report");
   return json;
+}
+
+PlotData plotDataOf(const DecisionVectors& vectors, const char* function) {
+  const ContiguousVector x(vectors);
+  PlotData data;
+  {
+    py::gil_scoped_release released;
+    data = plotData(evaluatorOfThisThread(), x.view(), "Trajectory");
+  }
+  if (!std::isfinite(data.description.objective)) {
+    throwWithoutTrajectory(function, data.description.objective, "nothing drawn");
+  }
+  return data;
 }
 
 }  // namespace varnoke::python

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "python/decision_vectors.h"
+#include "report/picture.h"
 
 namespace varnoke::python {
 
@@ -22,5 +23,12 @@ double objectiveOf(const DecisionVectors& vectors);
 // Throws ValueError (pybind11::value_error) when the objective is not
 // finite: such a trajectory has no report, as in varnoke report.
 std::string reportOf(const DecisionVectors& vectors, const char* function);
+
+// What a picture of the trajectory of the first of vectors shows
+// (report/picture.h), sampled with the GIL released.
+//
+// Throws ValueError (pybind11::value_error) when the objective is not
+// finite: there is nothing to draw, as in varnoke plot.
+PlotData plotDataOf(const DecisionVectors& vectors, const char* function);
 
 }  // namespace varnoke::python

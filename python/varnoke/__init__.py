@@ -14,6 +14,7 @@ gives for it.
     Problem()                   the problem-object convention: fitness,
                                 get_bounds, batch_fitness, get_name
     report(x)                   what the trajectory of x does, as a dict
+    plot(x, ax, view)           the trajectory of x on matplotlib axes
     optimize(...)               varnoke's own optimiser on the mission
 """
 
@@ -43,6 +44,7 @@ __all__ = [
     "objective",
     "objectives",
     "optimize",
+    "plot",
     "report",
     "vector_size",
 ]
@@ -105,6 +107,104 @@ def report(x: npt.ArrayLike) -> Dict[str, Any]:
     no report), TypeError and ValueError for malformed input.
     """
     return json.loads(_core.report_json(x))
+
+
+AU_KM = 149597870.66  # km per astronomical unit, as the model has it
+
+
+def plot(x: npt.ArrayLike, ax: Any = None, view: str = "top") -> Any:
+    """Draws the trajectory of one decision vector on matplotlib axes.
+
+    What `varnoke plot` draws, from the same sampled path and with the same
+    markers and labels: one full orbit of each body visited, the
+    spacecraft's path (coasts dashed, transfer arcs solid), the Sun, the
+    launch, flybys and arrival as circles labelled with body and date, the
+    manoeuvres as diamonds that grow with their velocity change, labelled
+    with it; axes in au, a legend with the flight's dates, duration and
+    velocity changes, and the objective in the title.
+
+    x      as for objective (shape (22,))
+    ax     the axes to draw on, so that a figure of your own can hold it;
+           None for a new figure's axes
+    view   "top": the ecliptic plane (x, y); "side": the plane (x, z)
+
+    Returns the axes. Needs matplotlib. Raises ValueError for another view
+    or where the objective is not finite (nothing to draw), TypeError and
+    ValueError for malformed input.
+    """
+    picture = _core.plot_data(x, view)
+    given = ax is not None
+    if not given:
+        import matplotlib.pyplot as plt
+        ax = plt.figure(figsize=(10, 7.5)).add_subplot()
+    from matplotlib import patheffects
+
+    vertical = 1 if view == "top" else 2
+
+    def plane(points_km):
+        points = np.asarray(points_km) / AU_KM
+        return points[..., 0], points[..., vertical]
+
+    colours = picture["colours"]
+    for orbit in picture["orbits"]:
+        ax.plot(*plane(orbit["points_km"]), color=orbit["colour"], linewidth=1.1,
+                label=f"{orbit['name']} orbit")
+    for k, piece in enumerate(np.split(picture["path_km"], picture["pieces"])):
+        coast = k % 2 == 0
+        ax.plot(*plane(piece), color=colours["path"], linestyle="--" if coast else "-",
+                linewidth=1.4 if coast else 1.8,
+                label=("coast" if coast else "transfer arc") if k < 2 else "_nolegend_")
+
+    # Marker sizes are radii in pixels of varnoke plot's picture; matplotlib
+    # takes a diameter in points.
+    ax.plot(0.0, 0.0, "o", color=colours["sun"], markeredgecolor=colours["ink"],
+            markersize=12, label="Sun")
+    labels = [("Sun", (0.0, 0.0), 6.0)]
+    shown = set()
+    for marker in picture["markers"]:
+        kind = "manoeuvre (size: \u0394v)" if marker["manoeuvre"] else "launch, flyby, arrival"
+        u, v = plane(marker["position_km"])
+        ax.plot(u, v, "D" if marker["manoeuvre"] else "o", color=marker["colour"],
+                markeredgecolor=colours["ink"], markersize=1.5 * marker["size"],
+                label=kind if kind not in shown else "_nolegend_", zorder=3)
+        shown.add(kind)
+        labels.append((marker["label"], (float(u), float(v)), 0.75 * marker["size"]))
+
+    ax.set_title(picture["title"] + "\n" + picture["caption"], loc="left", fontsize=10)
+    ax.set_xlabel("x (au)")
+    ax.set_ylabel("y (au)" if view == "top" else "z (au)")
+    if view == "top":
+        ax.set_aspect("equal", adjustable="datalim")
+    ax.grid(True, color="0.9")
+    _place_labels(ax, labels, patheffects.withStroke(linewidth=3, foreground="white"))
+    # Beside the axes of a figure of its own; inside axes of the caller's,
+    # which may have neighbours.
+    place = ({"loc": "best", "framealpha": 0.85} if given else
+             {"loc": "upper left", "bbox_to_anchor": (1.02, 1.0)})
+    legend = ax.legend(fontsize=8, title="\n".join(picture["notes"]), title_fontsize=8, **place)
+    legend._legend_box.align = "left"
+    return ax
+
+
+def _place_labels(ax, labels, halo):
+    """Writes each label beside its point (clearance in points), at the first
+    of a few places around it that no earlier label covers."""
+    renderer = ax.figure.canvas.get_renderer()
+    ax.figure.canvas.draw()  # the axes' final limits, so that boxes are where they will be
+    taken = []
+    for text, at, clearance in labels:
+        d = clearance + 3
+        label = ax.annotate(text, at, xytext=(d, d), textcoords="offset points", fontsize=8,
+                            path_effects=[halo], zorder=4)
+        width = label.get_window_extent(renderer).width * 72 / ax.figure.dpi
+        for dx, dy in [(d, d), (d, -d - 8), (-d - width, d), (-d - width, -d - 8),
+                       (d, d + 10), (d, -d - 18), (-d - width, d + 10), (-d - width, -d - 18),
+                       (d, d + 20), (d, -d - 28), (-d - width, d + 20), (-d - width, -d - 28)]:
+            label.set_position((dx, dy))
+            box = label.get_window_extent(renderer)
+            if not any(box.overlaps(other) for other in taken):
+                break
+        taken.append(label.get_window_extent(renderer))
 
 
 @dataclass(frozen=True)

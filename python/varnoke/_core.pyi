@@ -1,5 +1,5 @@
 # Type stubs of the compiled module varnoke._core (docstrings in the module).
-from typing import Any, Callable, Optional, Tuple, Union
+from typing import Any, Callable, Dict, Optional, Tuple, Union
 
 import numpy as np
 import numpy.typing as npt
@@ -25,3 +25,4 @@ def optimize(
     threads: Optional[int],
     callback: Optional[Callable[[npt.NDArray[np.float64], float, int, float], Any]],
 ) -> Tuple[npt.NDArray[np.float64], float, int, float, str]: ...
+def plot_data(x: npt.ArrayLike, view: str) -> Dict[str, Any]: ...

@@ -27,34 +27,8 @@ constexpr double areaBottom = 770.0;
 constexpr double legendLeft = 860.0;
 constexpr double labelSize = 12.0;
 
-struct Colour {
-  double r, g, b;
-};
-
-constexpr Colour ink{0.12, 0.12, 0.14};
 constexpr Colour grid{0.88, 0.88, 0.90};
-constexpr Colour pathColour{0.42, 0.12, 0.55};
-constexpr Colour manoeuvreColour{0.90, 0.35, 0.05};
-constexpr Colour sunColour{1.0, 0.80, 0.10};
-
-Colour bodyColour(BodyCode body) {
-  switch (body) {
-    case 1:
-      return {0.55, 0.55, 0.55};
-    case 2:
-      return {0.85, 0.62, 0.10};
-    case 3:
-      return {0.13, 0.42, 0.85};
-    case 4:
-      return {0.82, 0.28, 0.12};
-    case 5:
-      return {0.65, 0.45, 0.25};
-    case 6:
-      return {0.75, 0.65, 0.35};
-    default:
-      return {0.20, 0.60, 0.45};
-  }
-}
+const Colour& ink = inkColour;
 
 void setColour(cairo_t* cr, const Colour& c) { cairo_set_source_rgb(cr, c.r, c.g, c.b); }
 
@@ -110,12 +84,6 @@ std::string printed(const char* format, double value) {
   char text[64];
   std::snprintf(text, sizeof text, format, value);
   return text;
-}
-
-// A velocity change for a label: km/s from 0.1 km/s, m/s below.
-std::string deltaVText(double dv) {
-  if (dv >= 0.1) return printed("%.3f km/s", dv);
-  return printed("%.3g m/s", dv * 1000.0);
 }
 
 struct Box {
@@ -226,9 +194,6 @@ void polyline(cairo_t* cr, const PageMap& map, View view, const std::vector<Vect
   }
   cairo_stroke(cr);
 }
-
-// The date part of an ISO 8601 date and time.
-std::string dayOf(const std::string& date) { return date.substr(0, date.find('T')); }
 
 // The bounds of everything drawn, with a margin.
 PageMap mapFor(const PlotData& data, View view) {
@@ -363,7 +328,6 @@ void legendLine(cairo_t* cr, double y, const Colour& colour, bool dashed, double
 }
 
 void drawLegend(cairo_t* cr, const PlotData& data) {
-  const TrajectoryDescription& d = data.description;
   double y = areaTop + 16.0;
   cairo_set_font_size(cr, 12.0);
   setColour(cr, ink);
@@ -400,14 +364,7 @@ void drawLegend(cairo_t* cr, const PlotData& data) {
     cairo_show_text(cr, text.c_str());
     y += 18.0;
   };
-  line("launch " + dayOf(d.launch.encounter.epoch.date));
-  line("arrival " + dayOf(d.arrival.encounter.epoch.date));
-  const double days = d.arrival.encounter.epoch.mjd2000 - d.launch.encounter.epoch.mjd2000;
-  line(printed("flight time %.1f days", days));
-  line(printed("  (%.2f years)", days / daysPerYear));
-  line("launch v\xe2\x88\x9e " + deltaVText(d.launch.excessSpeed) +
-       (d.launch.counted ? "" : " (not counted)"));
-  line("arrival \xce\x94v " + deltaVText(d.arrival.deltaV));
+  for (const std::string& note : plotNotes(data.description)) line(note);
   y += 6.0;
   cairo_set_font_size(cr, 10.0);
   line("dates: MJD2000 days, no leap");
@@ -415,19 +372,15 @@ void drawLegend(cairo_t* cr, const PlotData& data) {
 }
 
 void drawTitle(cairo_t* cr, const PlotData& data, View view) {
-  const TrajectoryDescription& d = data.description;
   setColour(cr, ink);
   cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
   cairo_set_font_size(cr, 17.0);
-  const std::string unit = d.objectiveKind == TimeToReachDistance ? " years" : " km/s";
-  const std::string title = data.title + "    objective " + printed("%.6g", d.objective) + unit;
   cairo_move_to(cr, areaLeft, 30.0);
-  cairo_show_text(cr, title.c_str());
+  cairo_show_text(cr, plotTitle(data).c_str());
   cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
   cairo_set_font_size(cr, 12.0);
   cairo_move_to(cr, areaLeft, 52.0);
-  cairo_show_text(cr, view == View::Top ? "Top view: the ecliptic plane (x, y), heliocentric"
-                                        : "Side view: the plane (x, z), heliocentric");
+  cairo_show_text(cr, viewCaption(view));
 }
 
 void drawPicture(cairo_t* cr, const PlotData& data, View view) {
@@ -459,35 +412,24 @@ void drawPicture(cairo_t* cr, const PlotData& data, View view) {
   labels.reserve(sunX, sunY, 8.0);
 
   // Markers first, so that no label covers one; then their labels.
-  struct Marker {
-    double x, y, size;
-    std::string text;
+  struct Placed {
+    double x, y;
+    const PlotMarker& marker;
   };
-  std::vector<Marker> markers;
-  const auto encounter = [&](const EncounterState& e, const char* what) {
-    const PlanePoint q = project(e.bodyPosition, view);
-    markers.push_back(
-        {map.x(q.u), map.y(q.v), 5.0, e.bodyName + " " + what + " " + dayOf(e.epoch.date)});
-    circle(cr, markers.back().x, markers.back().y, 5.0, bodyColour(e.body));
-  };
-  encounter(d.launch.encounter, "launch");
-  for (std::size_t k = 0; k + 1 < d.legs.size() && k < d.flybys.size(); ++k) {
-    encounter(d.flybys[k].encounter, "flyby");
+  const std::vector<PlotMarker> markers = plotMarkers(d);
+  std::vector<Placed> placed;
+  for (const PlotMarker& m : markers) {
+    const PlanePoint q = project(m.position, view);
+    placed.push_back({map.x(q.u), map.y(q.v), m});
+    if (m.manoeuvre) {
+      diamond(cr, placed.back().x, placed.back().y, m.size, manoeuvreColour);
+    } else {
+      circle(cr, placed.back().x, placed.back().y, m.size, bodyColour(m.body));
+    }
   }
-  encounter(d.arrival.encounter, "arrival");
-  double largest = 0.0;
-  for (const LegDescription& leg : d.legs) largest = std::max(largest, leg.deltaV);
-  for (const LegDescription& leg : d.legs) {
-    const PlanePoint q = project(leg.manoeuvrePosition, view);
-    const double size =
-        3.0 + (largest > 0.0 ? 9.0 * std::sqrt(std::max(leg.deltaV, 0.0) / largest) : 0.0);
-    markers.push_back({map.x(q.u), map.y(q.v), size,
-                       "\xce\x94v" + std::to_string(leg.index + 1) + " " + deltaVText(leg.deltaV)});
-    diamond(cr, markers.back().x, markers.back().y, size, manoeuvreColour);
-  }
-  for (const Marker& m : markers) labels.reserve(m.x, m.y, m.size);
+  for (const Placed& p : placed) labels.reserve(p.x, p.y, p.marker.size);
   labels.place(sunX, sunY, "Sun", 8.0);
-  for (const Marker& m : markers) labels.place(m.x, m.y, m.text, m.size);
+  for (const Placed& p : placed) labels.place(p.x, p.y, p.marker.label, p.marker.size);
 
   drawLegend(cr, data);
   drawTitle(cr, data, view);

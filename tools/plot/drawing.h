@@ -4,16 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "trajectory/description.h"
-#include "trajectory/path.h"
+#include "report/picture.h"
 
 namespace varnoke::plot {
-
-// Which plane the picture shows.
-enum class View {
-  Top,   // the ecliptic, x to the right, y up
-  Side,  // x to the right, z up
-};
 
 // File formats, chosen by the output's extension.
 enum class FileFormat { Svg, Png, Pdf };
@@ -21,20 +14,6 @@ enum class FileFormat { Svg, Png, Pdf };
 // The format that a file name's extension (any case) names; false for any
 // other extension.
 bool formatOfFileName(const std::string& fileName, FileFormat& format);
-
-// What the picture shows besides the description: the spacecraft's path
-// and one full orbit of each body visited.
-struct PlotData {
-  TrajectoryDescription description;
-  std::vector<PathPoint> path;  // km
-  struct Orbit {
-    BodyCode body;
-    std::string name;
-    std::vector<Vector3> points;  // km; empty when the body is on no ellipse
-  };
-  std::vector<Orbit> orbits;  // in order of first visit
-  std::string title;          // what the picture is of
-};
 
 // Draws the picture into a file.
 //

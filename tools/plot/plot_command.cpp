@@ -9,6 +9,7 @@
 #include "tools/cli/output_file.h"
 #include "tools/eval/vector_lines.h"
 #include "tools/plot/drawing.h"
+#include "trajectory/evaluator.h"
 
 namespace varnoke::plot {
 
@@ -34,9 +35,6 @@ const char* const plotUsage =
 
 namespace {
 
-constexpr int samplesPerArc = 400;
-constexpr int samplesPerOrbit = 720;
-
 struct PlotRequest {
   bool help = false;
   std::string output = "trajectory.png";
@@ -54,29 +52,6 @@ void declareOptions(CLI::App& app, PlotRequest& request) {
       ->transform(CLI::CheckedTransformer(views, CLI::ignore_case));
   app.add_option("--line", request.line)->check(CLI::PositiveNumber);
   app.add_option("VECTOR-FILE", request.files)->expected(0, 1);
-}
-
-// The picture's data for x: the description, the path and the orbits.
-PlotData plotData(const std::vector<double>& x, const std::string& source, long line) {
-  TrajectoryEvaluator evaluator(missionProblem());
-  PlotData data;
-  data.description = describeTrajectory(evaluator, {x.data(), x.size()});
-  const TrajectoryWorkspace& work = evaluator.workspace();
-  data.path = sampleTrajectoryPath(work, samplesPerArc);
-  const std::vector<BodyCode>& sequence = evaluator.problem().sequence;
-  for (std::size_t i = 0; i < sequence.size(); ++i) {
-    bool seen = false;
-    for (const PlotData::Orbit& orbit : data.orbits) seen = seen || orbit.body == sequence[i];
-    if (seen) continue;
-    const EncounterState& at = i == 0 ? data.description.launch.encounter
-                               : i + 1 == sequence.size()
-                                   ? data.description.arrival.encounter
-                                   : data.description.flybys[i - 1].encounter;
-    data.orbits.push_back({sequence[i], at.bodyName,
-                           sampleOrbit(work.positions[i], work.velocities[i], samplesPerOrbit)});
-  }
-  data.title = "Trajectory of " + source + " line " + std::to_string(line);
-  return data;
 }
 
 }  // namespace
@@ -120,7 +95,9 @@ int runPlot(const std::vector<std::string>& arguments, std::istream& standardInp
     return cli::exitFailed;
   }
 
-  const PlotData data = plotData(x, source, found);
+  TrajectoryEvaluator evaluator(missionProblem());
+  const PlotData data = plotData(evaluator, {x.data(), x.size()},
+                                 "Trajectory of " + source + " line " + std::to_string(found));
   if (!std::isfinite(data.description.objective)) {
     messages << source << ':' << found << ": the objective is " << data.description.objective
              << " (a leg without a transfer arc, or a degenerate trajectory): nothing drawn\n";
