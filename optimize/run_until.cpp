@@ -6,6 +6,20 @@
 
 namespace varnoke {
 
+const char* stopReasonName(StopReason reason) {
+  switch (reason) {
+    case StopReason::evaluations:
+      return "budget";
+    case StopReason::target:
+      return "target";
+    case StopReason::time:
+      return "time";
+    case StopReason::interrupted:
+      return "interrupted";
+  }
+  return "";
+}
+
 StopReason runUntil(RetryOptimizer& optimizer, const BatchObjective& objective,
                     const StopConditions& stop, const RunObservers& observers) {
   if (stop.maxEvaluations == 0 && !(stop.seconds > 0.0) && stop.interrupt == nullptr &&

@@ -20,6 +20,10 @@ struct StopConditions {
 
 enum class StopReason { evaluations, target, time, interrupted };
 
+// The word for a stop reason in output: "budget", "target", "time" or
+// "interrupted".
+const char* stopReasonName(StopReason reason);
+
 // What the caller sees as the optimisation goes.
 struct RunObservers {
   // Every improvement of the best, in order, with the seconds since the

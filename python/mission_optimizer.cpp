@@ -16,24 +16,6 @@ namespace py = pybind11;
 
 namespace varnoke::python {
 
-namespace {
-
-const char* stoppedText(StopReason reason) {
-  switch (reason) {
-    case StopReason::evaluations:
-      return "budget";
-    case StopReason::target:
-      return "target";
-    case StopReason::time:
-      return "time";
-    case StopReason::interrupted:
-      return "callback";  // a signal raises instead
-  }
-  return "";
-}
-
-}  // namespace
-
 OptimizeOutcome optimizeMission(const OptimizeRequest& request, py::handle callback) {
   const unsigned threads = request.threads == 0 ? defaultBatchThreads() : request.threads;
   RetrySettings settings;
@@ -84,7 +66,8 @@ OptimizeOutcome optimizeMission(const OptimizeRequest& request, py::handle callb
   OptimizeOutcome outcome;
   outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   outcome.evaluations = optimizer.evaluations();
-  outcome.stopped = stoppedText(reason);
+  // A signal raises; what else interrupts the run is the callback.
+  outcome.stopped = reason == StopReason::interrupted ? "callback" : stopReasonName(reason);
   outcome.objective = std::nan("");
   if (optimizer.hasBest()) {
     outcome.x = optimizer.bestPoint();

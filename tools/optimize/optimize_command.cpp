@@ -120,20 +120,6 @@ void declareOptions(CLI::App& app, OptimizeRequest& request) {
   app.add_option("--log", request.log);
 }
 
-const char* reasonText(StopReason reason) {
-  switch (reason) {
-    case StopReason::evaluations:
-      return "budget";
-    case StopReason::target:
-      return "target";
-    case StopReason::time:
-      return "time";
-    case StopReason::interrupted:
-      return "interrupted";
-  }
-  return "";
-}
-
 }  // namespace
 
 int runOptimize(const std::vector<std::string>& arguments, std::istream&, std::ostream& results,
@@ -230,7 +216,7 @@ int runOptimize(const std::vector<std::string>& arguments, std::istream&, std::o
 
   const std::string text =
       resultText(optimizer.hasBest(), optimizer.bestPoint(), optimizer.evaluations(), seconds,
-                 request.seed, reasonText(reason));
+                 request.seed, stopReasonName(reason));
   results << text << std::flush;
 
   int status = cli::exitSuccess;
