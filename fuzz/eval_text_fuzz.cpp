@@ -1,6 +1,6 @@
 // The eval tool's text reader on arbitrary bytes: each line on its own
 // through parseVectorLine, and the whole input through ChunkedEvaluator
-// in chunks of two lines and in one chunk. A line is blank, a vector of 22
+// in chunks of seven lines and in one chunk. A line is blank, a vector of 22
 // values or malformed with a short reason; the evaluator prints one result
 // per vector or malformed line and one message per malformed line, the
 // same text for any chunk size.
@@ -88,10 +88,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     begin = end + 1;
   }
 
-  static ChunkedEvaluator twoLineChunks(1, 2);
+  static ChunkedEvaluator shortChunks(1, 7);
   static ChunkedEvaluator oneChunk(1);
   std::string messages;
-  const std::string results = evaluated(twoLineChunks, text, messages);
+  const std::string results = evaluated(shortChunks, text, messages);
   check(lineCount(results) == counts.results, "not one result line per vector or malformed line");
   check(lineCount(messages) == counts.malformed, "not one message per malformed line");
   std::string oneChunkMessages;

@@ -279,20 +279,22 @@ void RetryOptimizer::read(std::istream& in) {
   readDoubles(in, restored.bestPoint_);
   restored.random_.read(in);
   restored.pool_.read(in, n);
-  restored.runs_.assign(s.concurrentRuns, SearchRun());
-  for (SearchRun& run : restored.runs_) {
+  // Run by run as the text holds them, each checked before the next: the
+  // counts in the settings are only numbers, and sizing anything by them
+  // alone would let a damaged state ask for any amount of memory.
+  restored.runs_.clear();
+  for (std::size_t slot = 0; slot < s.concurrentRuns; ++slot) {
+    SearchRun run;
     run.read(in);
-    if (!in || run.dimension() != n) fail("damaged run");
+    if (!in || run.dimension() != n || run.population() != s.population) fail("damaged run");
+    restored.runs_.push_back(std::move(run));
   }
   expectWord(in, "end");
   if (!in) fail("damaged or cut short");
   if (!restored.bestPoint_.empty() && restored.bestPoint_.size() != n) fail("damaged best point");
   restored.points_.resize(restored.stepSize() * n);
   restored.values_.resize(restored.stepSize());
-  for (std::size_t slot = 0; slot < restored.runs_.size(); ++slot) {
-    if (restored.runs_[slot].population() != s.population) fail("damaged run");
-    restored.copyAsked(slot);
-  }
+  for (std::size_t slot = 0; slot < restored.runs_.size(); ++slot) restored.copyAsked(slot);
   *this = std::move(restored);
 }
 

@@ -264,6 +264,14 @@ TEST(RetryOptimizerState, ResumesExactly) {
   EXPECT_EQ(resumed.bestValue(), whole.bestValue());
 }
 
+// The state with the start of its settings line (seed, concurrent runs,
+// population) replaced.
+std::string withSettingsLine(const std::string& state, const std::string& start) {
+  const std::size_t line = state.find("\n8 32 31 ");
+  EXPECT_NE(line, std::string::npos);
+  return state.substr(0, line + 1) + start + state.substr(line + std::string("\n8 32 31").size());
+}
+
 TEST(RetryOptimizerState, RejectsWhatIsNotAStateOfItsDimension) {
   RetryOptimizer optimizer(tf::cube(10, -5.12, 5.12), withSeed(8));
   optimizer.step(tf::shiftedRastrigin(rastriginShift));
@@ -277,6 +285,11 @@ TEST(RetryOptimizerState, RejectsWhatIsNotAStateOfItsDimension) {
       good.substr(0, good.size() - 5),
       otherDimension,
       "varnoke-optimizer-state 2" + good.substr(good.find(' ', 24)),
+      // Settings that claim more than the text holds: a million runs, or
+      // runs of 2^40 candidates each, where the runs hold 31; each would
+      // have been gigabytes or terabytes of work arrays.
+      withSettingsLine(good, "8 1000000 31"),
+      withSettingsLine(good, "8 32 1099511627776"),
   };
   for (const std::string& text : cases) {
     std::istringstream in(text);

@@ -1,0 +1,101 @@
+// An islands checkpoint of arbitrary text, and every optimiser state in it
+// restored into an optimiser of the mission's box, as a job resuming from
+// the checkpoint does. A malformed checkpoint or state is rejected with
+// std::runtime_error and leaves the optimiser as it was; an accepted state
+// writes back as the same text and steps without harm. Any other
+// exception, and every sanitizer report, is a finding.
+
+#include <cstddef>
+#include <cstdint>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "fuzz/fuzz_input.h"
+#include "islands/checkpoint.h"
+#include "mission/search_box.h"
+#include "optimize/retry_optimizer.h"
+
+namespace {
+
+using varnoke::RetryOptimizer;
+using varnoke::fuzz::check;
+
+// A small optimiser of the mission's box, as the states start from.
+RetryOptimizer prototype() {
+  varnoke::RetrySettings settings;
+  settings.concurrentRuns = 2;
+  settings.population = 6;
+  settings.firstBudget = 12;
+  settings.lastBudget = 60;
+  settings.warmupRuns = 2;
+  settings.poolCapacity = 8;
+  settings.threads = 1;
+  const std::size_t n = varnoke::missionVectorSize;
+  return RetryOptimizer({{varnoke::missionBoxLower, varnoke::missionBoxLower + n},
+                         {varnoke::missionBoxUpper, varnoke::missionBoxUpper + n}},
+                        settings);
+}
+
+std::string stateOf(const RetryOptimizer& optimizer) {
+  std::ostringstream text;
+  optimizer.write(text);
+  return text.str();
+}
+
+// A cheap objective: the squared distance from the box's lower corner.
+void squares(const double* points, std::size_t count, double* objectives) {
+  const std::size_t n = varnoke::missionVectorSize;
+  for (std::size_t j = 0; j < count; ++j) {
+    double sum = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+      const double d = points[j * n + i] - varnoke::missionBoxLower[i];
+      sum += d * d;
+    }
+    objectives[j] = sum;
+  }
+}
+
+// Steps are evaluated only for states of a modest size.
+constexpr std::size_t largestStep = 512;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const RetryOptimizer start = prototype();
+  static const std::string startState = stateOf(start);
+  varnoke::RunIdentity run;
+  run.problem = "mission";
+  run.seed = 1;
+  run.islands = 2;
+  run.exchangeEvery = 1000;
+
+  std::vector<std::string> states;
+  try {
+    states = varnoke::readCheckpoint(std::string(reinterpret_cast<const char*>(data), size), run);
+  } catch (const std::runtime_error&) {
+    return 0;
+  }
+  check(states.size() == 2, "an accepted checkpoint without a state per island");
+  for (const std::string& state : states) {
+    RetryOptimizer optimizer = start;
+    std::istringstream text(state);
+    try {
+      optimizer.read(text);
+    } catch (const std::runtime_error&) {
+      check(stateOf(optimizer) == startState, "a rejected state changed the optimiser");
+      continue;
+    }
+    const std::string restored = stateOf(optimizer);
+    RetryOptimizer again = start;
+    std::istringstream restoredText(restored);
+    again.read(restoredText);
+    check(stateOf(again) == restored, "a restored state does not write back as itself");
+    if (optimizer.stepSize() <= largestStep) {
+      optimizer.step(squares);
+      optimizer.step(squares);
+    }
+  }
+  return 0;
+}
