@@ -11,7 +11,8 @@ the same doubles. Each figure is the fastest of --repeat runs: eval's is
 the whole command (reading, parsing and writing overlap the evaluation),
 objectives' the call alone. The overhead of objective is its time per
 call less the time per vector of objectives on one thread for the same
-vector, for an array and for a list."""
+vector, for an array and for a list, each the fastest of --rounds rounds
+of --calls calls."""
 
 import argparse
 import os
@@ -39,7 +40,8 @@ def main():
     parser.add_argument("--count", type=int, default=1_000_000)
     parser.add_argument("--threads", type=int, default=os.cpu_count())
     parser.add_argument("--repeat", type=int, default=3)
-    parser.add_argument("--calls", type=int, default=200_000)
+    parser.add_argument("--calls", type=int, default=20_000, help="per round of the overhead")
+    parser.add_argument("--rounds", type=int, default=15, help="rounds of the overhead")
     arguments = parser.parse_args()
 
     lower, upper = varnoke.bounds()
@@ -64,13 +66,13 @@ def main():
     listed = x.tolist()
     calls = arguments.calls
     same = np.tile(x, (calls, 1))
-    evaluation = fastest(arguments.repeat, lambda: varnoke.objectives(same, threads=1)) / calls
-    for name, argument in (("array", x), ("list", listed)):
+    evaluation = fastest(arguments.rounds, lambda: varnoke.objectives(same, threads=1)) / calls
+    for name, argument in (("an array", x), ("a list", listed)):
         def loop():
             for _ in range(calls):
                 varnoke.objective(argument)
-        per_call = fastest(arguments.repeat, loop) / calls
-        print(f"objective of a {name}: {per_call * 1e6:.2f} us per call, evaluation "
+        per_call = fastest(arguments.rounds, loop) / calls
+        print(f"objective of {name}: {per_call * 1e6:.2f} us per call, evaluation "
               f"{evaluation * 1e6:.2f} us, overhead {(per_call - evaluation) * 1e6:.2f} us")
 
 
