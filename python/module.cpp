@@ -8,6 +8,7 @@
 #include <limits>
 #include <string>
 
+#include "astro/constants.h"
 #include "mission/mission.h"
 #include "mission/search_box.h"
 #include "python/arguments.h"
@@ -176,6 +177,7 @@ PYBIND11_MODULE(_core, m) {
   m.doc() = "The compiled part of varnoke: the mission's objective for numpy arrays.";
   m.attr("__version__") = VARNOKE_VERSION;
   m.attr("vector_size") = missionVectorSize;
+  m.attr("au_km") = auKm;
 
   m.def(
       "objective",

@@ -13,7 +13,7 @@ import pytest  # noqa: E402
 import varnoke  # noqa: E402
 
 SAMPLE = Path(__file__).resolve().parents[2] / "docs/sample_vector.txt"
-AU_KM = 149597870.66
+AU_KM = 149597870.66  # km per au, as the model has it
 ONE_KM = 1.0 / AU_KM
 
 

@@ -28,6 +28,7 @@ import numpy.typing as npt
 from varnoke import _core
 from varnoke._core import (
     __version__,
+    au_km,
     bounds,
     column_objectives,
     flat_objectives,
@@ -109,9 +110,6 @@ def report(x: npt.ArrayLike) -> Dict[str, Any]:
     return json.loads(_core.report_json(x))
 
 
-AU_KM = 149597870.66  # km per astronomical unit, as the model has it
-
-
 def plot(x: npt.ArrayLike, ax: Any = None, view: str = "top") -> Any:
     """Draws the trajectory of one decision vector on matplotlib axes.
 
@@ -142,7 +140,7 @@ def plot(x: npt.ArrayLike, ax: Any = None, view: str = "top") -> Any:
     vertical = 1 if view == "top" else 2
 
     def plane(points_km):
-        points = np.asarray(points_km) / AU_KM
+        points = np.asarray(points_km) / au_km
         return points[..., 0], points[..., vertical]
 
     colours = picture["colours"]

@@ -6,6 +6,7 @@ import numpy.typing as npt
 
 __version__: str
 vector_size: int
+au_km: float  # km per astronomical unit, as the model has it
 
 def objective(x: npt.ArrayLike) -> float: ...
 def objectives(X: npt.ArrayLike, threads: Optional[int] = None) -> npt.NDArray[np.float64]: ...
