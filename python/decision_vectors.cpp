@@ -154,7 +154,8 @@ py::array convertExactly(const py::array& a, Layout layout, const char* function
   geometryOf(converted, layout, out);
   const char* from = static_cast<const char*>(a.data());
   char* to = reinterpret_cast<char*>(converted.mutable_data());
-  for (std::size_t j = 0; j < in.count; ++j) {
+  // Signed vector indices: strides may be negative.
+  for (py::ssize_t j = 0; j < static_cast<py::ssize_t>(in.count); ++j) {
     for (py::ssize_t k = 0; k < size; ++k) {
       T value;
       std::memcpy(&value, from + j * in.vectorStride + k * in.entryStride, sizeof value);
@@ -196,13 +197,17 @@ py::array toFloat64(const py::array& a, Layout layout, const char* function) {
 }  // namespace
 
 bool DecisionVectors::contiguous() const {
-  return entryStride == sizeof(double) &&
+  // numpy makes float64 views of byte buffers at any offset: vectors that
+  // are not aligned for double are gathered, never read as doubles in place.
+  const bool aligned = reinterpret_cast<std::uintptr_t>(data) % alignof(double) == 0;
+  return aligned && entryStride == sizeof(double) &&
          (count <= 1 || vectorStride == size * static_cast<py::ssize_t>(sizeof(double)));
 }
 
 void DecisionVectors::gather(std::size_t first, std::size_t n, double* out) const {
   for (std::size_t j = 0; j < n; ++j) {
-    const char* vector = data + (first + j) * vectorStride;
+    // A signed index: strides may be negative.
+    const char* vector = data + static_cast<py::ssize_t>(first + j) * vectorStride;
     for (py::ssize_t k = 0; k < size; ++k) {
       std::memcpy(out + j * size + k, vector + k * entryStride, sizeof(double));
     }

@@ -26,7 +26,8 @@ struct DecisionVectors {
   pybind11::ssize_t entryStride = 0;
   bool single = false;  // the input was one vector, shape (22,)
 
-  // Whether the vectors lie one after the other, as the batch reads them.
+  // Whether the vectors lie one after the other and aligned for double, as
+  // the batch reads them.
   bool contiguous() const;
   const double* firstVector() const { return reinterpret_cast<const double*>(data); }
 

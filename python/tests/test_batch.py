@@ -51,6 +51,22 @@ def test_objectives_read_any_strides_and_real_dtype(mixed_vectors, layout):
     assert np.array_equal(bits(varnoke.objectives(X, threads=1)), bits(one_by_one(X)))
 
 
+def _unaligned(X):
+    """X's values in a float64 view that starts one byte into a buffer."""
+    data = np.ascontiguousarray(X, dtype=np.float64)
+    buffer = bytearray(1 + data.nbytes)
+    buffer[1:] = data.tobytes()
+    return np.frombuffer(buffer, dtype=np.float64, offset=1).reshape(data.shape)
+
+
+def test_unaligned_float64_input_gives_the_objectives_of_its_values(mixed_vectors):
+    X = _unaligned(mixed_vectors)
+    assert not X.flags.aligned
+    expected = bits(one_by_one(mixed_vectors))
+    assert np.array_equal(bits(varnoke.objectives(X, threads=2)), expected)
+    assert np.array_equal(bits(np.array([varnoke.objective(x) for x in X])), expected)
+
+
 @pytest.mark.parametrize("dtype", [np.int64, np.int32, np.int16, np.uint32, np.uint64])
 def test_integer_input_gives_the_objectives_of_its_float_values(dtype):
     X = np.rint(np.abs(box_draws(40, seed=5))).astype(dtype)
