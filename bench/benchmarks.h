@@ -43,6 +43,8 @@ void registerMathBenchmarks(const BenchInputs& inputs);
 // Thread counts 1, 2, 4, ... below the core count, and the core count.
 std::vector<unsigned> batchThreadCounts();
 void registerBatchBenchmarks(const BenchInputs& inputs, std::size_t batchSize);
+// optimizer/threads:T, evaluations per second of the optimiser's steps.
+void registerOptimizerBenchmarks();
 
 // The kernel costs, the math-call counts and costs, the floor, the ratio
 // and the batch scaling, from the benchmarks that ran.

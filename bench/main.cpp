@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
   varnokeBench::registerKernelBenchmarks(inputs);
   varnokeBench::registerMathBenchmarks(inputs);
   varnokeBench::registerBatchBenchmarks(inputs, batchSize);
+  varnokeBench::registerOptimizerBenchmarks();
 
   varnokeBench::CapturingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);

@@ -37,7 +37,7 @@ void checkSettings(const RetrySettings& s) {
   const bool spreads = s.randomSpread > 0.0 && s.crossingSpread > 0.0 && s.smallestWidth > 0.0 &&
                        s.crossingMargin >= 0.0 && s.sameDistance >= 0.0;
   if (s.concurrentRuns == 0 || s.population < 4 || s.firstBudget < s.population ||
-      s.lastBudget < s.firstBudget || s.poolCapacity < 2 || !fraction || !spreads) {
+      s.lastBudget < s.firstBudget || s.poolCapacity < 2 || s.crossingPool < 2 || !fraction || !spreads) {
     throw std::invalid_argument("optimiser settings out of range");
   }
 }
@@ -124,7 +124,7 @@ void RetryOptimizer::startRun(std::size_t slot) {
   start.population = settings_.population;
   start.budget = nextBudget();
   start.seed = random_.next();
-  runs_[slot] = SearchRun(start, settings_.evolutionShare);
+  runs_[slot] = SearchRun(start, crossing ? settings_.evolutionShare : 0.0);
   runs_[slot].ask();
   copyAsked(slot);
   ++runsStarted_;
@@ -141,17 +141,13 @@ RunStart RetryOptimizer::randomStart() {
   return start;
 }
 
-// Two results, the better-ranked ones more often (the square of a uniform
-// fraction of the pool), and the box they span.
+// Two distinct results among the best of the pool, and the box they span.
 RunStart RetryOptimizer::crossingStart() {
   const std::size_t n = box_.lower.size();
-  const auto pick = [&] {
-    const double u = random_.uniform();
-    return static_cast<std::size_t>(u * u * static_cast<double>(pool_.size()));
-  };
-  std::size_t first = pick();
-  std::size_t second = pick();
-  while (second == first) second = pick();
+  const std::size_t candidates = std::min(pool_.size(), settings_.crossingPool);
+  std::size_t first = random_.below(candidates);
+  std::size_t second = random_.below(candidates - 1);
+  if (second >= first) ++second;
   if (second < first) std::swap(first, second);
   const std::vector<double>& a = pool_[first].point;
   const std::vector<double>& b = pool_[second].point;
@@ -220,7 +216,8 @@ void RetryOptimizer::write(std::ostream& out) const {
   writeDoubles(out, box_.lower);
   writeDoubles(out, box_.upper);
   out << s.seed << ' ' << s.concurrentRuns << ' ' << s.population << ' ' << s.firstBudget << ' '
-      << s.lastBudget << ' ' << s.growthRuns << ' ' << s.warmupRuns << ' ' << s.poolCapacity
+      << s.lastBudget << ' ' << s.growthRuns << ' ' << s.warmupRuns << ' ' << s.poolCapacity << ' '
+      << s.crossingPool
       << '\n';
   writeDoubles(out, {s.crossingShare, s.randomSpread, s.crossingMargin, s.smallestWidth,
                      s.crossingSpread, s.sameDistance, s.evolutionShare});
@@ -251,7 +248,7 @@ void RetryOptimizer::read(std::istream& in) {
   readDoubles(in, box.lower);
   readDoubles(in, box.upper);
   in >> s.seed >> s.concurrentRuns >> s.population >> s.firstBudget >> s.lastBudget >>
-      s.growthRuns >> s.warmupRuns >> s.poolCapacity;
+      s.growthRuns >> s.warmupRuns >> s.poolCapacity >> s.crossingPool;
   s.threads = settings_.threads;  // how this process runs, not state
   std::vector<double> fractions;
   readDoubles(in, fractions);

@@ -36,18 +36,19 @@ struct Box {
 // none depends on the problem beyond its dimension.
 struct RetrySettings {
   std::uint64_t seed = 1;
-  std::size_t concurrentRuns = 32;   // runs that advance together, one batch
-  std::size_t population = 31;       // candidates per run and generation
-  std::uint64_t firstBudget = 1500;  // evaluations of the first runs
-  std::uint64_t lastBudget = 75000;  // ... growing linearly to this
-  std::size_t growthRuns = 2000;     // finished runs until lastBudget
-  std::size_t warmupRuns = 64;       // runs from random starts before any crossing
-  double evolutionShare = 0.5;       // share of a run's budget for its DE phase
-  double crossingShare = 0.5;        // share of later runs started from two pool results
-  double randomSpread = 0.3;         // spread of a random start (box fraction)
-  double crossingMargin = 0.5;       // sub-box margin, as a multiple of the pair's difference
-  double smallestWidth = 1e-3;       // ... and at least this (box fraction) each side
-  double crossingSpread = 0.5;       // spread of a crossing start (fraction of its sub-box)
+  std::size_t concurrentRuns = 32;    // runs that advance together, one batch
+  std::size_t population = 31;        // candidates per run and generation
+  std::uint64_t firstBudget = 5000;   // evaluations of the first runs
+  std::uint64_t lastBudget = 200000;  // ... growing linearly to this
+  std::size_t growthRuns = 500;       // finished runs until lastBudget
+  std::size_t warmupRuns = 64;        // runs from random starts before any crossing
+  double evolutionShare = 0.5;        // share of a crossing run's budget for its DE phase
+  double crossingShare = 0.7;         // share of later runs started from two pool results
+  std::size_t crossingPool = 20;      // ... two of the best this many, equally likely
+  double randomSpread = 0.3;          // spread of a random start (box fraction)
+  double crossingMargin = 0.5;        // sub-box margin, as a multiple of the pair's difference
+  double smallestWidth = 0.05;        // ... and at least this (box fraction) each side
+  double crossingSpread = 0.5;        // spread of a crossing start (fraction of its sub-box)
   std::size_t poolCapacity = 500;
   double sameDistance = 1e-4;  // pool results closer than this are one (box fraction)
   unsigned threads = 0;        // for the optimiser's own work; 0: one per core
@@ -60,13 +61,15 @@ struct Found {
   std::uint64_t evaluation;
 };
 
-// Minimises an objective over a box by many short CMA-ES runs. Early runs
-// start at random points of the whole box; their results fill a pool.
-// Later runs start, for the most part, between two good results of the
-// pool: in the box the pair spans, widened by a margin, from the better of
-// the two. The budget of a run grows with the number of runs finished, so
-// that the scheme first samples many basins cheaply and later explores
-// the best ones thoroughly.
+// Minimises an objective over a box by many short runs. Early runs are
+// CMA-ES from random points of the whole box; their results fill a pool.
+// Later runs start, for the most part (crossingShare), between two results
+// drawn from the best of the pool: in the box the pair spans, widened by a
+// margin, DE first samples that box, then CMA-ES descends from the best it
+// found. The rest start at random again, so that new basins keep coming
+// in. The budget of a run grows with the number of runs finished, so that
+// the scheme first samples many basins cheaply and later explores the
+// best ones thoroughly.
 //
 // All runs advance in lockstep: one step asks every run for a generation,
 // evaluates them all in one batch, and hands each run its values. All

@@ -216,27 +216,30 @@ TEST(RunUntil, RefusesARunThatCannotEnd) {
   EXPECT_THROW(runUntil(optimizer, tf::rosenbrock(2), StopConditions{}), std::invalid_argument);
 }
 
-// The same optimiser finds the known minima of standard test functions
-// within a stated budget: 3 million evaluations each, for several seeds.
+// The same optimiser, with its default settings, finds the known minima of
+// standard test functions within a stated budget, for several seeds: 10
+// million evaluations for Rastrigin's grid of local minima, 3 million for
+// Rosenbrock's valley.
 TEST(RetryOptimizer, FindsTheMinimaOfStandardTestFunctions) {
   struct Case {
     const char* name;
     Box box;
     BatchObjective objective;
     std::vector<double> minimum;
+    std::uint64_t budget;
   };
   const Case cases[] = {
       {"shifted 10-D Rastrigin", tf::cube(10, -5.12, 5.12), tf::shiftedRastrigin(rastriginShift),
-       rastriginShift},
+       rastriginShift, 10000000},
       {"10-D Rosenbrock", tf::cube(10, -5.0, 10.0), tf::rosenbrock(10),
-       std::vector<double>(10, 1.0)},
+       std::vector<double>(10, 1.0), 3000000},
   };
   for (const Case& c : cases) {
     for (std::uint64_t seed : {1u, 2u, 3u}) {
       SCOPED_TRACE(std::string(c.name) + ", seed " + std::to_string(seed));
       RetryOptimizer optimizer(c.box, withSeed(seed, 2));
       StopConditions stop;
-      stop.maxEvaluations = 3000000;
+      stop.maxEvaluations = c.budget;
       stop.target = 1e-8;
       EXPECT_EQ(runUntil(optimizer, c.objective, stop), StopReason::target);
       for (std::size_t i = 0; i < 10; ++i) {

@@ -1,0 +1,42 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/benchmarks.h"
+#include "mission/mission.h"
+#include "mission/search_box.h"
+#include "optimize/retry_optimizer.h"
+
+namespace varnokeBench {
+
+// The optimiser's own evaluation rate on the mission: every iteration is
+// one step (all runs' generations in one batch, then the runs' updates),
+// on the same threads as the batch benchmarks, so that the two rates
+// compare directly. The optimiser goes on from step to step, so the
+// iterations cover its early and later phases alike.
+void registerOptimizerBenchmarks() {
+  for (unsigned threads : batchThreadCounts()) {
+    registerTimed("optimizer/threads:" + std::to_string(threads), 1.0,
+                  [threads](benchmark::State& state) {
+                    varnoke::RetrySettings settings;
+                    settings.threads = threads;
+                    varnoke::RetryOptimizer optimizer(
+                        varnoke::Box{{varnoke::missionBoxLower,
+                                      varnoke::missionBoxLower + varnoke::missionVectorSize},
+                                     {varnoke::missionBoxUpper,
+                                      varnoke::missionBoxUpper + varnoke::missionVectorSize}},
+                        settings);
+                    const varnoke::BatchObjective objective =
+                        [threads](const double* points, std::size_t count, double* objectives) {
+                          varnoke::missionObjectives(points, count, objectives, threads);
+                        };
+                    for (auto _ : state) optimizer.step(objective);
+                    state.SetItemsProcessed(static_cast<std::int64_t>(optimizer.evaluations()));
+                  })
+        ->MeasureProcessCPUTime()
+        ->UseRealTime()
+        ->MinTime(3.0);
+  }
+}
+
+}  // namespace varnokeBench
