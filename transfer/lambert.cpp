@@ -1,6 +1,7 @@
 #include "transfer/lambert.h"
 
 #include <cmath>
+#include <cstring>
 #include <iostream>
 
 #include "astro/constants.h"
@@ -24,6 +25,16 @@ constexpr double secantTolerance = 1e-11;
 // them, and none of 2692 loops still running after 1e6 steps converged by
 // 1e7.
 constexpr int maxSecantSteps = 1000000;
+
+// What the secant loop carries from one step to the next: the step is a
+// fixed function of it. Compared bit for bit, so that -0 and 0 differ.
+struct SecantState {
+  double xi1, y1, xi2, y2;
+
+  bool sameBitsAs(const SecantState& other) const {
+    return std::memcmp(this, &other, sizeof *this) == 0;
+  }
+};
 
 // The flight time of lambertFlightTime, handing back the conic's auxiliary
 // angles alpha and beta as well, for the solver to reuse.
@@ -91,6 +102,16 @@ void solveLambert(const Vector3& r1, const Vector3& r2, double t, double mu, int
   double alpha;
   double beta;
   int steps = 0;
+  // A loop that settles on a cycle repeats its state exactly, and one whose
+  // state repeats can never stop before the cap. Brent's cycle detection
+  // finds the repeat (and the period) within a few periods; whole periods
+  // up to the cap are then skipped, and the loop ends on the very state
+  // that stepping on to the cap would reach. A loop that ends before the
+  // cap never repeats a state, so it takes the same steps as without.
+  SecantState saved{xi1, y1, xi2, y2};
+  int power = 1;
+  int sinceSaved = 0;
+  bool skipped = false;
   while (y1 != y2 && steps < maxSecantSteps) {
     ++steps;
     xi = (y2 * xi1 - y1 * xi2) / (y2 - y1);
@@ -100,6 +121,17 @@ void solveLambert(const Vector3& r1, const Vector3& r2, double t, double mu, int
     x = std::exp(xi) - 1.0;
     y2 = std::log(flightTimeAndAngles(x, s, c, longWay, alpha, beta)) - logT;
     if (!(std::fabs(xi1 - xi) > secantTolerance)) break;
+    if (skipped) continue;
+    ++sinceSaved;
+    const SecantState now{xi1, y1, xi2, y2};
+    if (now.sameBitsAs(saved)) {
+      steps += (maxSecantSteps - steps) / sinceSaved * sinceSaved;
+      skipped = true;
+    } else if (sinceSaved == power) {
+      saved = now;
+      power *= 2;
+      sinceSaved = 0;
+    }
   }
   iterations = steps;
 
