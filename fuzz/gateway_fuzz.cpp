@@ -1,12 +1,13 @@
 // A host entry point through the in-process host, on calls of every shape:
 // zero to two outputs, zero to three inputs, each of any class, real or
 // complex, full or sparse, of any small size, its doubles raw from the
-// input. Built twice, once with each gateway (VARNOKE_BATCH_GATEWAY 0 for
-// f = varnoke(x), 1 for f = varnoke_batch(X)). A call is accepted exactly
-// by the documented rule, one output of one real full double input of 22
-// rows (and one column for varnoke), and then gives, bit for bit, the
-// mission's objective of every column; a rejected call gives a message and
-// no output; either way no array is left allocated.
+// input. Built once with each gateway, VARNOKE_GATEWAY naming it: 0 for
+// f = varnoke(x), 1 for f = varnoke_batch(X), 2 for s = varnoke_report(x).
+// A call is accepted exactly by the documented rule, one output of one real
+// full double input of 22 rows (and one column but for varnoke_batch), and
+// then gives, bit for bit, the mission's objective of every column (a 1x1
+// struct for varnoke_report); a rejected call gives a message and no
+// output; either way no array is left allocated.
 
 #include <cstddef>
 #include <cstdint>
@@ -25,7 +26,8 @@ using varnoke::fuzz::sameBits;
 using varnoke::host::ArrayClass;
 using varnoke::host::ArrayHandle;
 
-constexpr bool batchGateway = VARNOKE_BATCH_GATEWAY;
+constexpr bool batchGateway = VARNOKE_GATEWAY == 1;
+constexpr bool reportGateway = VARNOKE_GATEWAY == 2;
 constexpr mwSize rows = varnoke::missionVectorSize;
 
 struct InputArray {
@@ -87,6 +89,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (outcome.rejected) {
       check(!outcome.message.empty() && outcome.outputs.empty(),
             "a rejection without a message, or with outputs");
+    } else if (reportGateway) {
+      const mxArray* s = outcome.outputs.at(0).get();
+      check(s != nullptr && varnoke::host::classOf(s) == ArrayClass::Struct && mxGetM(s) == 1 &&
+                mxGetN(s) == 1,
+            "the report is not a 1x1 struct");
     } else {
       const mxArray* x = arguments[0];
       const mwSize columns = mxGetN(x);
