@@ -1,0 +1,60 @@
+// varnoke optimize's command line of arbitrary words (the input split at
+// zero bytes), each run held to one evaluation on one thread by options
+// appended after the input's, which win as later options do. Words that
+// would name files (--output, --log, --checkpoint, --resume) are left out,
+// so that no run writes or reads a file the input names. A run ends with
+// success or a usage error with a message, never with a crash.
+
+#include <cstddef>
+#include <cstdint>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "fuzz/fuzz_input.h"
+#include "tools/cli/subcommand.h"
+#include "tools/optimize/optimize_command.h"
+
+using varnoke::fuzz::check;
+
+namespace {
+
+bool namesAFile(const std::string& word) {
+  for (const char* option : {"--o", "--l", "--c", "--r"}) {
+    if (word.rfind(option, 0) == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // The Lambert solver's reports of arcs without time would bury the
+  // fuzzer's output.
+  std::cout.setstate(std::ios::badbit);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::vector<std::string> arguments;
+  std::string word;
+  for (std::size_t i = 0; i <= size && arguments.size() < 12; ++i) {
+    if (i == size || data[i] == 0) {
+      if (!namesAFile(word)) arguments.push_back(word);
+      word.clear();
+    } else {
+      word += static_cast<char>(data[i]);
+    }
+  }
+  arguments.insert(arguments.end(), {"--max-evals", "1", "--threads", "1", "--time", "5"});
+  std::istringstream in;
+  std::ostringstream results;
+  std::ostringstream messages;
+  const int status = varnoke::optimize::runOptimize(arguments, in, results, messages);
+  check(status == varnoke::cli::exitSuccess || status == varnoke::cli::exitUsage,
+        "optimize ended with neither success nor a usage error");
+  check(status == varnoke::cli::exitSuccess || !messages.str().empty(),
+        "a usage error without a message");
+  return 0;
+}
