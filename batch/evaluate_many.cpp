@@ -4,9 +4,7 @@
 #include <atomic>
 #include <thread>
 
-#include "batch/threads.h"
 #include "trajectory/evaluate.h"
-#include "trajectory/evaluator.h"
 
 namespace varnoke {
 
@@ -17,37 +15,50 @@ namespace {
 // early pick up the slack of candidates that iterate longer.
 constexpr std::size_t blockSize = 16;
 
-// One thread's share: claims blocks until none is left. The evaluator is
-// built here, on the thread that writes it, so that the workspaces of
-// different threads do not share cache lines.
-void evaluateBlocks(const TrajectoryProblem& problem, const double* vectors, std::size_t count,
-                    double* objectives, std::atomic<std::size_t>& nextVector) {
-  TrajectoryEvaluator evaluator(problem);
-  const std::size_t size = evaluator.vectorSize();
-  for (;;) {
-    const std::size_t first = nextVector.fetch_add(blockSize, std::memory_order_relaxed);
-    if (first >= count) return;
-    const std::size_t last = std::min(count, first + blockSize);
-    for (std::size_t j = first; j < last; ++j) {
-      objectives[j] = evaluator.objective({vectors + j * size, size});
-    }
-  }
+unsigned threadsFor(unsigned threads) { return threads == 0 ? defaultBatchThreads() : threads; }
+
+std::size_t checkedVectorSize(const TrajectoryProblem& problem) {
+  checkProblem(problem);
+  return decisionVectorSize(problem);
 }
 
 }  // namespace
 
 unsigned defaultBatchThreads() { return std::max(1u, std::thread::hardware_concurrency()); }
 
+BatchEvaluator::BatchEvaluator(const TrajectoryProblem& problem, unsigned threads)
+    : vectorSize_(checkedVectorSize(problem)),
+      evaluators_(threadsFor(threads)),
+      pool_(threadsFor(threads)) {
+  // Each workspace is allocated by the thread that writes it, so that those
+  // of different threads do not share cache lines.
+  pool_.run([&](std::size_t worker) {
+    evaluators_[worker] = std::make_unique<TrajectoryEvaluator>(problem);
+  });
+}
+
+void BatchEvaluator::evaluate(const double* vectors, std::size_t count, double* objectives) {
+  if (count == 0) return;
+  std::atomic<std::size_t> nextVector{0};
+  pool_.run([&](std::size_t worker) {
+    TrajectoryEvaluator& evaluator = *evaluators_[worker];
+    for (;;) {
+      const std::size_t first = nextVector.fetch_add(blockSize, std::memory_order_relaxed);
+      if (first >= count) return;
+      const std::size_t last = std::min(count, first + blockSize);
+      for (std::size_t j = first; j < last; ++j) {
+        objectives[j] = evaluator.objective({vectors + j * vectorSize_, vectorSize_});
+      }
+    }
+  });
+}
+
 void evaluateMany(const TrajectoryProblem& problem, const double* vectors, std::size_t count,
                   double* objectives, unsigned threads) {
-  checkProblem(problem);
   const std::size_t blocks = (count + blockSize - 1) / blockSize;
-  const std::size_t wanted = threads == 0 ? defaultBatchThreads() : threads;
-  const std::size_t used = std::max<std::size_t>(1, std::min(wanted, blocks));
-
-  std::atomic<std::size_t> nextVector{0};
-  runOnThreads(
-      used, [&](std::size_t) { evaluateBlocks(problem, vectors, count, objectives, nextVector); });
+  const std::size_t used =
+      std::max<std::size_t>(1, std::min<std::size_t>(threadsFor(threads), blocks));
+  BatchEvaluator(problem, static_cast<unsigned>(used)).evaluate(vectors, count, objectives);
 }
 
 }  // namespace varnoke

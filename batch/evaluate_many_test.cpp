@@ -72,11 +72,34 @@ TEST(EvaluateMany, MatchesOneEvaluatorBitForBitForEveryThreadCount) {
   }
 }
 
+// One evaluator, batch after batch of different sizes, on threads kept
+// between them: each batch as fresh evaluations give it.
+TEST(BatchEvaluator, GivesEveryBatchTheBitsOfFreshEvaluations) {
+  const TrajectoryProblem problem = problemOf({earth, venus, mars}, Rendezvous);
+  const std::vector<double> vectors = vectorsFor(problem, 53);
+  TrajectoryEvaluator single(problem);
+  const std::size_t size = single.vectorSize();
+  BatchEvaluator batch(problem, 3);
+  EXPECT_EQ(batch.threads(), 3u);
+  EXPECT_EQ(batch.vectorSize(), size);
+  for (std::size_t count : {53u, 1u, 0u, 17u, 53u}) {
+    SCOPED_TRACE(count);
+    std::vector<double> objectives(count + 1, -1.0);
+    batch.evaluate(vectors.data(), count, objectives.data());
+    for (std::size_t j = 0; j < count; ++j) {
+      EXPECT_EQ(bitsOf(objectives[j]), bitsOf(single.objective({&vectors[j * size], size})))
+          << "vector " << j;
+    }
+    EXPECT_EQ(objectives[count], -1.0);  // nothing written beyond the batch
+  }
+}
+
 TEST(EvaluateMany, RejectsAProblemBeforeWritingAnything) {
   std::vector<double> vectors(22, 0.5);
   double untouched = -1.0;
   EXPECT_THROW(evaluateMany(problemOf({earth}, Rendezvous), vectors.data(), 1, &untouched, 2),
                std::invalid_argument);
+  EXPECT_THROW(BatchEvaluator(problemOf({earth}, Rendezvous), 2), std::invalid_argument);
   EXPECT_EQ(untouched, -1.0);
 }
 

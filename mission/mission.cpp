@@ -1,5 +1,7 @@
 #include "mission/mission.h"
 
+#include <memory>
+
 #include "batch/evaluate_many.h"
 #include "trajectory/evaluator.h"
 
@@ -23,6 +25,13 @@ double missionObjective(DecisionVectorView x) {
 void missionObjectives(const double* columns, std::size_t count, double* objectives,
                        unsigned threads) {
   evaluateMany(missionProblem(), columns, count, objectives, threads);
+}
+
+std::function<void(const double*, std::size_t, double*)> missionBatchObjective(unsigned threads) {
+  const auto batch = std::make_shared<BatchEvaluator>(missionProblem(), threads);
+  return [batch](const double* columns, std::size_t count, double* objectives) {
+    batch->evaluate(columns, count, objectives);
+  };
 }
 
 }  // namespace varnoke

@@ -5,11 +5,12 @@
 #include <cmath>
 #include <istream>
 #include <limits>
+#include <memory>
 #include <ostream>
 #include <stdexcept>
 #include <thread>
 
-#include "batch/threads.h"
+#include "batch/worker_pool.h"
 #include "optimize/state_text.h"
 
 namespace varnoke {
@@ -37,7 +38,8 @@ void checkSettings(const RetrySettings& s) {
   const bool spreads = s.randomSpread > 0.0 && s.crossingSpread > 0.0 && s.smallestWidth > 0.0 &&
                        s.crossingMargin >= 0.0 && s.sameDistance >= 0.0;
   if (s.concurrentRuns == 0 || s.population < 4 || s.firstBudget < s.population ||
-      s.lastBudget < s.firstBudget || s.poolCapacity < 2 || s.crossingPool < 2 || !fraction || !spreads) {
+      s.lastBudget < s.firstBudget || s.poolCapacity < 2 || s.crossingPool < 2 || !fraction ||
+      !spreads) {
     throw std::invalid_argument("optimiser settings out of range");
   }
 }
@@ -52,6 +54,13 @@ RetryOptimizer::RetryOptimizer(Box box, RetrySettings settings)
       runs_(settings.concurrentRuns) {
   checkBox(box_);
   checkSettings(settings_);
+  // Threads kept for the whole run: a step's updates take well under a
+  // millisecond, about what starting and joining threads would cost.
+  const unsigned threads = settings_.threads != 0
+                               ? settings_.threads
+                               : std::max(1u, std::thread::hardware_concurrency());
+  workers_ = std::make_shared<WorkerPool>(
+      static_cast<unsigned>(std::min<std::size_t>(threads, runs_.size())));
   bestValue_ = std::numeric_limits<double>::quiet_NaN();
   points_.resize(stepSize() * box_.lower.size());
   values_.resize(stepSize());
@@ -83,11 +92,8 @@ std::vector<Found> RetryOptimizer::step(const BatchObjective& objective,
   // Each run touches only its own state and its own share of the points,
   // so the runs can go on any threads in any order. Runs in their CMA-ES
   // phase cost more than those in DE, so threads claim them one by one.
-  const unsigned threads = settings_.threads != 0
-                               ? settings_.threads
-                               : std::max(1u, std::thread::hardware_concurrency());
   std::atomic<std::size_t> nextSlot{0};
-  runOnThreads(std::min<std::size_t>(threads, runs_.size()), [&](std::size_t) {
+  workers_->run([&](std::size_t) {
     for (;;) {
       const std::size_t slot = nextSlot.fetch_add(1, std::memory_order_relaxed);
       if (slot >= runs_.size()) return;
@@ -217,8 +223,7 @@ void RetryOptimizer::write(std::ostream& out) const {
   writeDoubles(out, box_.upper);
   out << s.seed << ' ' << s.concurrentRuns << ' ' << s.population << ' ' << s.firstBudget << ' '
       << s.lastBudget << ' ' << s.growthRuns << ' ' << s.warmupRuns << ' ' << s.poolCapacity << ' '
-      << s.crossingPool
-      << '\n';
+      << s.crossingPool << '\n';
   writeDoubles(out, {s.crossingShare, s.randomSpread, s.crossingMargin, s.smallestWidth,
                      s.crossingSpread, s.sameDistance, s.evolutionShare});
   out << evaluations_ << ' ' << runsStarted_ << ' ' << runsFinished_ << ' ';

@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <functional>
 #include <iosfwd>
+#include <memory>
 #include <vector>
 
+#include "batch/worker_pool.h"
 #include "optimize/random.h"
 #include "optimize/result_pool.h"
 #include "optimize/search_run.h"
@@ -138,6 +140,9 @@ class RetryOptimizer {
   // work space for their values.
   std::vector<double> points_;
   std::vector<double> values_;
+  // Update the runs after each batch; copies share them, so copies step one
+  // at a time.
+  std::shared_ptr<WorkerPool> workers_;
 };
 
 }  // namespace varnoke

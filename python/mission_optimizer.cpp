@@ -24,10 +24,7 @@ OptimizeOutcome optimizeMission(const OptimizeRequest& request, py::handle callb
   RetryOptimizer optimizer(Box{{missionBoxLower, missionBoxLower + missionVectorSize},
                                {missionBoxUpper, missionBoxUpper + missionVectorSize}},
                            settings);
-  const BatchObjective objective = [threads](const double* points, std::size_t count,
-                                             double* objectives) {
-    missionObjectives(points, count, objectives, threads);
-  };
+  const BatchObjective objective = missionBatchObjective(threads);
 
   std::atomic<bool> stop{false};
   std::exception_ptr failure;  // a signal's or the callback's exception

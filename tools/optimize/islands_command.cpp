@@ -131,9 +131,7 @@ int runIslands(const OptimizeRequest& request, const IslandOptions& options, std
   settings.threads = threads;
   RetryIsland island(Box{{missionBoxLower, missionBoxLower + missionVectorSize},
                          {missionBoxUpper, missionBoxUpper + missionVectorSize}},
-                     settings, [threads](const double* points, std::size_t count, double* values) {
-                       missionObjectives(points, count, values, threads);
-                     });
+                     settings, missionBatchObjective(threads));
 
   IslandJobSettings job;
   job.run.problem = "mission";

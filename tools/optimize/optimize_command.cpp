@@ -171,10 +171,7 @@ int runOptimize(const std::vector<std::string>& arguments, std::istream&, std::o
   RetryOptimizer optimizer(Box{{missionBoxLower, missionBoxLower + missionVectorSize},
                                {missionBoxUpper, missionBoxUpper + missionVectorSize}},
                            settings);
-  const BatchObjective objective = [threads](const double* points, std::size_t count,
-                                             double* objectives) {
-    missionObjectives(points, count, objectives, threads);
-  };
+  const BatchObjective objective = missionBatchObjective(threads);
 
   InterruptFlag interrupt;
   StopConditions stop;
