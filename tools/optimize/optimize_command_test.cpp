@@ -1,6 +1,7 @@
 #include "tools/optimize/optimize_command.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -39,9 +40,12 @@ std::string readFile(const std::string& path) {
   return text.str();
 }
 
+// Named after this process too, so that test runs of several build trees
+// at once do not write each other's files.
 std::string temporaryPath(const std::string& name) {
   const char* dir = std::getenv("TMPDIR");
-  return std::string(dir ? dir : "/tmp") + "/varnoke_optimize_test_" + name;
+  return std::string(dir ? dir : "/tmp") + "/varnoke_optimize_test_" + std::to_string(getpid()) +
+         "_" + name;
 }
 
 // The two output lines: the vector and the comment after it.
