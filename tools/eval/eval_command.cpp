@@ -2,13 +2,13 @@
 
 #include <CLI/CLI.hpp>
 #include <climits>
-#include <fstream>
 #include <istream>
 #include <ostream>
 
 #include "batch/evaluate_many.h"
 #include "mission/mission.h"
 #include "tools/eval/chunked_evaluator.h"
+#include "tools/eval/sources.h"
 
 namespace varnoke::eval {
 
@@ -91,33 +91,11 @@ int runEval(const std::vector<std::string>& arguments, std::istream& standardInp
     results << evalUsage;
     return exitSuccess;
   }
-  if (request.files.empty()) request.files.push_back("-");
-
   ChunkedEvaluator evaluator(request.threads == 0 ? defaultBatchThreads() : request.threads);
-  bool failed = false;
-  for (const std::string& file : request.files) {
-    const bool isStandardInput = file == "-";
-    const std::string name = isStandardInput ? "<stdin>" : file;
-    std::ifstream opened;
-    if (isStandardInput) {
-      // Named again, standard input is read on from where it ended, as cat
-      // does: nothing more from a file or pipe, more lines from a terminal.
-      standardInput.clear();
-    } else {
-      opened.open(file);
-    }
-    std::istream& in = isStandardInput ? standardInput : opened;
-    if (!in) {
-      messages << "varnoke eval: cannot read " << name << '\n';
-      failed = true;
-      continue;
-    }
-    if (!evaluator.evaluateSource(in, name, results, messages)) failed = true;
-    if (in.bad()) {
-      messages << "varnoke eval: read error in " << name << '\n';
-      failed = true;
-    }
-  }
+  bool failed = !readSources(request.files, standardInput, "eval", messages,
+                             [&](std::istream& in, const std::string& name, bool&) {
+                               return evaluator.evaluateSource(in, name, results, messages);
+                             });
 
   if (!results.flush()) {
     messages << "varnoke eval: cannot write the results\n";

@@ -1,11 +1,11 @@
 #include "tools/eval/vector_lines.h"
 
-#include <fstream>
 #include <istream>
 #include <limits>
 #include <ostream>
 
 #include "tools/eval/chunked_evaluator.h"
+#include "tools/eval/sources.h"
 #include "tools/eval/text.h"
 
 namespace varnoke::eval {
@@ -68,32 +68,10 @@ bool readSource(std::istream& in, const std::string& name, std::size_t vectorSiz
 bool readVectorLines(const std::vector<std::string>& files, std::istream& standardInput,
                      const std::string& command, std::size_t vectorSize, std::ostream& messages,
                      const VectorVisitor& visit) {
-  const std::vector<std::string> sources = files.empty() ? std::vector<std::string>{"-"} : files;
-  bool sound = true;
-  bool stopped = false;
-  for (const std::string& file : sources) {
-    if (stopped) break;
-    const bool isStandardInput = file == "-";
-    const std::string name = isStandardInput ? "<stdin>" : file;
-    std::ifstream opened;
-    if (isStandardInput) {
-      standardInput.clear();
-    } else {
-      opened.open(file);
-    }
-    std::istream& in = isStandardInput ? standardInput : opened;
-    if (!in) {
-      messages << "varnoke " << command << ": cannot read " << name << '\n';
-      sound = false;
-      continue;
-    }
-    if (!readSource(in, name, vectorSize, messages, visit, stopped)) sound = false;
-    if (in.bad()) {
-      messages << "varnoke " << command << ": read error in " << name << '\n';
-      sound = false;
-    }
-  }
-  return sound;
+  return readSources(files, standardInput, command, messages,
+                     [&](std::istream& in, const std::string& name, bool& stop) {
+                       return readSource(in, name, vectorSize, messages, visit, stop);
+                     });
 }
 
 }  // namespace varnoke::eval
