@@ -11,6 +11,7 @@
 #include <string>
 
 #include "islands/schedule.h"
+#include "testsupport/mpi_ranks.h"
 
 namespace {
 
@@ -19,18 +20,8 @@ using varnoke::IslandJob;
 using varnoke::IslandJobSettings;
 using varnoke::JobEnd;
 using varnoke::JobResult;
-
-int rank() {
-  int r = 0;
-  MPI_Comm_rank(MPI_COMM_WORLD, &r);
-  return r;
-}
-
-int ranks() {
-  int n = 1;
-  MPI_Comm_size(MPI_COMM_WORLD, &n);
-  return n;
-}
+using varnoke::testsupport::rank;
+using varnoke::testsupport::ranks;
 
 // The bowl (x0 - 0.05)^2 + (x1 - 0.5)^2 on the unit square, minimum 0 at
 // (0.05, 0.5).

@@ -15,6 +15,7 @@
 #include "islands/schedule.h"
 #include "optimize/run_until.h"
 #include "optimize/test_functions.h"
+#include "testsupport/mpi_ranks.h"
 
 namespace {
 
@@ -26,18 +27,8 @@ using varnoke::JobEnd;
 using varnoke::JobResult;
 using varnoke::RetryIsland;
 using varnoke::RetrySettings;
-
-int rank() {
-  int r = 0;
-  MPI_Comm_rank(MPI_COMM_WORLD, &r);
-  return r;
-}
-
-int ranks() {
-  int n = 1;
-  MPI_Comm_size(MPI_COMM_WORLD, &n);
-  return n;
-}
+using varnoke::testsupport::rank;
+using varnoke::testsupport::ranks;
 
 // A small scheme, so that a few thousand evaluations make several runs.
 RetrySettings smallScheme(std::uint64_t seed) {
