@@ -16,21 +16,16 @@ namespace varnokeBench {
 // iterations cover its early and later phases alike.
 void registerOptimizerBenchmarks() {
   for (unsigned threads : batchThreadCounts()) {
-    registerTimed(
-        "optimizer/threads:" + std::to_string(threads), 1.0,
-        [threads](benchmark::State& state) {
-          varnoke::RetrySettings settings;
-          settings.threads = threads;
-          varnoke::RetryOptimizer optimizer(
-              varnoke::Box{
-                  {varnoke::missionBoxLower, varnoke::missionBoxLower + varnoke::missionVectorSize},
-                  {varnoke::missionBoxUpper,
-                   varnoke::missionBoxUpper + varnoke::missionVectorSize}},
-              settings);
-          const varnoke::BatchObjective objective = varnoke::missionBatchObjective(threads);
-          for (auto _ : state) optimizer.step(objective);
-          state.SetItemsProcessed(static_cast<std::int64_t>(optimizer.evaluations()));
-        })
+    registerTimed("optimizer/threads:" + std::to_string(threads), 1.0,
+                  [threads](benchmark::State& state) {
+                    varnoke::RetrySettings settings;
+                    settings.threads = threads;
+                    varnoke::RetryOptimizer optimizer(varnoke::missionSearchBox(), settings);
+                    const varnoke::BatchObjective objective =
+                        varnoke::missionBatchObjective(threads);
+                    for (auto _ : state) optimizer.step(objective);
+                    state.SetItemsProcessed(static_cast<std::int64_t>(optimizer.evaluations()));
+                  })
         ->MeasureProcessCPUTime()
         ->UseRealTime()
         ->MinTime(3.0);

@@ -32,10 +32,7 @@ RetryOptimizer prototype() {
   settings.warmupRuns = 2;
   settings.poolCapacity = 8;
   settings.threads = 1;
-  const std::size_t n = varnoke::missionVectorSize;
-  return RetryOptimizer({{varnoke::missionBoxLower, varnoke::missionBoxLower + n},
-                         {varnoke::missionBoxUpper, varnoke::missionBoxUpper + n}},
-                        settings);
+  return RetryOptimizer(varnoke::missionSearchBox(), settings);
 }
 
 std::string stateOf(const RetryOptimizer& optimizer) {

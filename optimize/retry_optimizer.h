@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "batch/worker_pool.h"
+#include "optimize/box.h"
 #include "optimize/random.h"
 #include "optimize/result_pool.h"
 #include "optimize/search_run.h"
@@ -27,12 +28,6 @@ namespace varnoke {
 // number of threads behind it: the optimiser is then deterministic.
 using BatchObjective =
     std::function<void(const double* points, std::size_t count, double* objectives)>;
-
-// A search box: lower[i] < upper[i], both finite.
-struct Box {
-  std::vector<double> lower;
-  std::vector<double> upper;
-};
 
 // How the retry scheme runs. The defaults are the ones the benchmarks use;
 // none depends on the problem beyond its dimension.

@@ -21,9 +21,7 @@ OptimizeOutcome optimizeMission(const OptimizeRequest& request, py::handle callb
   RetrySettings settings;
   settings.seed = request.seed;
   settings.threads = threads;
-  RetryOptimizer optimizer(Box{{missionBoxLower, missionBoxLower + missionVectorSize},
-                               {missionBoxUpper, missionBoxUpper + missionVectorSize}},
-                           settings);
+  RetryOptimizer optimizer(missionSearchBox(), settings);
   const BatchObjective objective = missionBatchObjective(threads);
 
   std::atomic<bool> stop{false};

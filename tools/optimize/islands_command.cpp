@@ -129,9 +129,7 @@ int runIslands(const OptimizeRequest& request, const IslandOptions& options, std
   RetrySettings settings;
   settings.seed = islandSeed(request.seed, rank);
   settings.threads = threads;
-  RetryIsland island(Box{{missionBoxLower, missionBoxLower + missionVectorSize},
-                         {missionBoxUpper, missionBoxUpper + missionVectorSize}},
-                     settings, missionBatchObjective(threads));
+  RetryIsland island(missionSearchBox(), settings, missionBatchObjective(threads));
 
   IslandJobSettings job;
   job.run.problem = "mission";

@@ -168,9 +168,7 @@ int runOptimize(const std::vector<std::string>& arguments, std::istream&, std::o
   RetrySettings settings;
   settings.seed = request.seed;
   settings.threads = threads;
-  RetryOptimizer optimizer(Box{{missionBoxLower, missionBoxLower + missionVectorSize},
-                               {missionBoxUpper, missionBoxUpper + missionVectorSize}},
-                           settings);
+  RetryOptimizer optimizer(missionSearchBox(), settings);
   const BatchObjective objective = missionBatchObjective(threads);
 
   InterruptFlag interrupt;
