@@ -2,16 +2,18 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "mission/mission.h"
+#include "tools/cli/command_test_support.h"
 #include "tools/eval/eval_test_support.h"
 
 namespace {
 
 using varnoke::missionVectorSize;
+using varnoke::cli::test::Outcome;
+using varnoke::cli::test::runCommand;
 using varnoke::eval::evalUsage;
 using varnoke::eval::exitInputFailed;
 using varnoke::eval::exitSuccess;
@@ -20,18 +22,8 @@ using varnoke::eval::runEval;
 using varnoke::eval::test::boxCandidates;
 using varnoke::eval::test::ExpectedRun;
 
-struct Outcome {
-  int status;
-  std::string results;
-  std::string messages;
-};
-
 Outcome run(const std::vector<std::string>& arguments, const std::string& input) {
-  std::istringstream in(input);
-  std::ostringstream results;
-  std::ostringstream messages;
-  const int status = runEval(arguments, in, results, messages);
-  return {status, results.str(), messages.str()};
+  return runCommand(runEval, arguments, input);
 }
 
 // Enough vectors that every thread of three parses and evaluates a share,

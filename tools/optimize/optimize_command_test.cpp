@@ -12,25 +12,18 @@
 
 #include "mission/mission.h"
 #include "mission/search_box.h"
+#include "tools/cli/command_test_support.h"
 #include "tools/cli/subcommand.h"
 
 namespace {
 
 using varnoke::missionVectorSize;
+using varnoke::cli::test::Outcome;
+using varnoke::cli::test::runCommand;
 using varnoke::optimize::runOptimize;
 
-struct Outcome {
-  int status;
-  std::string results;
-  std::string messages;
-};
-
 Outcome run(const std::vector<std::string>& arguments) {
-  std::istringstream in;
-  std::ostringstream results;
-  std::ostringstream messages;
-  const int status = runOptimize(arguments, in, results, messages);
-  return {status, results.str(), messages.str()};
+  return runCommand(runOptimize, arguments);
 }
 
 std::string readFile(const std::string& path) {

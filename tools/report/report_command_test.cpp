@@ -12,6 +12,7 @@
 
 #include "mission/mission.h"
 #include "testsupport/bits.h"
+#include "tools/cli/command_test_support.h"
 #include "tools/eval/eval_test_support.h"
 
 namespace {
@@ -19,21 +20,13 @@ namespace {
 using varnoke::cli::exitFailed;
 using varnoke::cli::exitSuccess;
 using varnoke::cli::exitUsage;
+using varnoke::cli::test::Outcome;
+using varnoke::cli::test::runCommand;
 using varnoke::report::reportUsage;
 using varnoke::report::runReport;
 
-struct Outcome {
-  int status;
-  std::string results;
-  std::string messages;
-};
-
 Outcome run(const std::vector<std::string>& arguments, const std::string& input) {
-  std::istringstream in(input);
-  std::ostringstream results;
-  std::ostringstream messages;
-  const int status = runReport(arguments, in, results, messages);
-  return {status, results.str(), messages.str()};
+  return runCommand(runReport, arguments, input);
 }
 
 std::string line(const std::vector<double>& x) {
