@@ -14,23 +14,8 @@ namespace {
 using testsupport::difference;
 using testsupport::distance;
 
-constexpr BodyCode venus = 2;
 constexpr double venusRadius = 6052.0;
 constexpr double earthRadius = 6378.0;
-
-TrajectoryProblem fourBodyProblem(ObjectiveKind kind) {
-  TrajectoryProblem problem = problemWith({earth, venus, earth, mars}, kind);
-  problem.targetPericentreRadius = 3397.0 + 500.0;
-  problem.targetEccentricity = 0.3;
-  return problem;
-}
-
-// Earth, Venus, Earth, Mars: t0 = 3000 (2008-03-19, 2922 days to 2008 and
-// 78 more), v_inf 3.2 km/s, u 0.3, v 0.6, legs of 150, 300 and 250 days,
-// fractions 0.3, 0.5, 0.6, radius factors 1.5 and 2.0, plane angles 0.4
-// and -1.1.
-const DecisionVector fourBodyVector{
-    {3000.0, 3.2, 0.3, 0.6, 150.0, 300.0, 250.0, 0.3, 0.5, 0.6, 1.5, 2.0, 0.4, -1.1}};
 
 double angleBetween(const Vector3& a, const Vector3& b) {
   return std::acos(dot(a, b) / (norm(a) * norm(b)));

@@ -18,21 +18,6 @@ namespace {
 using testsupport::captureStdout;
 
 const double nan = std::numeric_limits<double>::quiet_NaN();
-constexpr BodyCode venus = 2;
-
-// Earth, Venus, Earth, Mars with ordinary leg durations; for the insertion
-// kinds a 500 km orbit of eccentricity 0.3 at Mars.
-TrajectoryProblem fourBodyProblem(ObjectiveKind kind) {
-  TrajectoryProblem problem = problemWith({earth, venus, earth, mars}, kind);
-  problem.targetPericentreRadius = 3397.0 + 500.0;
-  problem.targetEccentricity = 0.3;
-  return problem;
-}
-
-// n = 4: t0, v_inf, u, v, three durations, three fractions, two radius
-// factors, two plane angles.
-const DecisionVector fourBodyVector{
-    {3000.0, 3.2, 0.3, 0.6, 150.0, 300.0, 250.0, 0.3, 0.5, 0.6, 1.5, 2.0, 0.4, -1.1}};
 
 double evaluated(const DecisionVector& x, const TrajectoryProblem& problem,
                  TrajectoryWorkspace& work, double initial = 0.0) {

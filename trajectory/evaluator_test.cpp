@@ -13,8 +13,6 @@ namespace {
 
 using testsupport::bitsOf;
 
-constexpr BodyCode venus = 2;
-
 // Earth to Mars: t0, v_inf, u, v, T_0, eta_0.
 const DecisionVector twoBodyVector{{2000.0, 2.5, 0.1, 0.4, 260.0, 0.3}};
 

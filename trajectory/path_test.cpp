@@ -14,8 +14,6 @@ namespace {
 
 using testsupport::distance;
 
-constexpr BodyCode venus = 2;
-
 TEST(SampleTrajectoryPath, MeetsEveryEncounterAndManoeuvreWithinAKilometre) {
   TrajectoryEvaluator evaluator(problemWith({earth, venus, earth, mars}, Rendezvous));
   const DecisionVector x{
