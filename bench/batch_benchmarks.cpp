@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "batch/evaluate_many.h"
+#include "varnoke/batch/evaluate_many.h"
 #include "bench/benchmarks.h"
-#include "mission/mission.h"
+#include "varnoke/mission/mission.h"
 
 namespace varnokeBench {
 

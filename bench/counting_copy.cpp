@@ -9,8 +9,8 @@
 #include <cmath>
 
 #include "bench/profile.h"
-#include "mission/mission.h"
-#include "trajectory/evaluator.h"
+#include "varnoke/mission/mission.h"
+#include "varnoke/trajectory/evaluator.h"
 
 namespace varnokeBench {
 

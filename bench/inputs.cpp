@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "astro/constants.h"
-#include "mission/mission.h"
-#include "mission/search_box.h"
+#include "varnoke/astro/constants.h"
+#include "varnoke/mission/mission.h"
+#include "varnoke/mission/search_box.h"
 
 namespace varnokeBench {
 

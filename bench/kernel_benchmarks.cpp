@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <vector>
 
-#include "astro/kepler.h"
+#include "varnoke/astro/kepler.h"
 #include "bench/benchmarks.h"
-#include "ephemeris/custom_body.h"
-#include "ephemeris/planets.h"
-#include "mission/mission.h"
-#include "trajectory/evaluator.h"
-#include "transfer/lambert.h"
-#include "transfer/propagate.h"
-#include "transfer/time_to_radius.h"
+#include "varnoke/ephemeris/custom_body.h"
+#include "varnoke/ephemeris/planets.h"
+#include "varnoke/mission/mission.h"
+#include "varnoke/trajectory/evaluator.h"
+#include "varnoke/transfer/lambert.h"
+#include "varnoke/transfer/propagate.h"
+#include "varnoke/transfer/time_to_radius.h"
 
 namespace varnokeBench {
 

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "bench/benchmarks.h"
-#include "mission/mission.h"
-#include "mission/search_box.h"
-#include "optimize/retry_optimizer.h"
+#include "varnoke/mission/mission.h"
+#include "varnoke/mission/search_box.h"
+#include "varnoke/optimize/retry_optimizer.h"
 
 namespace varnokeBench {
 

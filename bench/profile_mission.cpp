@@ -10,9 +10,9 @@
 #include <cstring>
 #include <vector>
 
-#include "mission/mission.h"
-#include "mission/search_box.h"
-#include "trajectory/evaluator.h"
+#include "varnoke/mission/mission.h"
+#include "varnoke/mission/search_box.h"
+#include "varnoke/trajectory/evaluator.h"
 
 int main(int argc, char** argv) {
   const std::size_t count = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 1024;

@@ -1,21 +1,22 @@
 # How every folder declares its library and its tests.
 
 # varnoke_library(<name> SOURCES <file>... [DEPENDS <target>...])
-# A static library varnoke::<name> (file libvarnoke_<name>.a), its headers
-# included from the source root in the build and from include/varnoke once
-# installed. The project's options (language level, warnings, the numerics
+# A static library varnoke::<name> (real name and file varnoke_<name>), its
+# headers included as "varnoke/<name>/<file>.h" from the source root in the
+# build and from include once installed. The project's options (language level, warnings, the numerics
 # flag) apply to its own sources only: they are linked privately and left
 # out of the installed interface. DEPENDS are public.
 function(varnoke_library name)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;DEPENDS")
-  add_library(${name} ${arg_SOURCES})
-  add_library(varnoke::${name} ALIAS ${name})
-  target_include_directories(${name} PUBLIC
+  set(target varnoke_${name})
+  add_library(${target} ${arg_SOURCES})
+  add_library(varnoke::${name} ALIAS ${target})
+  target_include_directories(${target} PUBLIC
     $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
-    $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}/varnoke>)
-  target_link_libraries(${name} PUBLIC ${arg_DEPENDS} PRIVATE $<BUILD_INTERFACE:varnoke_options>)
-  set_target_properties(${name} PROPERTIES OUTPUT_NAME varnoke_${name} EXPORT_NAME ${name})
-  install(TARGETS ${name} EXPORT varnokeTargets
+    $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+  target_link_libraries(${target} PUBLIC ${arg_DEPENDS} PRIVATE $<BUILD_INTERFACE:varnoke_options>)
+  set_target_properties(${target} PROPERTIES EXPORT_NAME ${name})
+  install(TARGETS ${target} EXPORT varnokeTargets
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
     LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
   # The folder's public headers: everything but what only its tests use.

@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "mission/mission.h"
-#include "trajectory/evaluator.h"
+#include <varnoke/mission/mission.h>
+#include <varnoke/trajectory/evaluator.h>
 
 int main() {
   // Departure epoch, launch speed and direction, five leg durations, five

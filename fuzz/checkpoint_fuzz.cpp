@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "fuzz/fuzz_input.h"
-#include "islands/checkpoint.h"
-#include "mission/search_box.h"
-#include "optimize/retry_optimizer.h"
+#include "varnoke/islands/checkpoint.h"
+#include "varnoke/mission/search_box.h"
+#include "varnoke/optimize/retry_optimizer.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_input.h"
-#include "mission/mission.h"
+#include "varnoke/mission/mission.h"
 #include "tools/eval/chunked_evaluator.h"
 #include "tools/eval/text.h"
 

@@ -16,7 +16,7 @@
 
 #include "fuzz/fuzz_input.h"
 #include "gateway/host/host.h"
-#include "mission/mission.h"
+#include "varnoke/mission/mission.h"
 
 namespace {
 

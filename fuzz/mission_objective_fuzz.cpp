@@ -9,7 +9,7 @@
 #include <iostream>
 
 #include "fuzz/fuzz_input.h"
-#include "mission/mission.h"
+#include "varnoke/mission/mission.h"
 
 using varnoke::fuzz::check;
 using varnoke::fuzz::FuzzInput;

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_input.h"
-#include "mission/mission.h"
+#include "varnoke/mission/mission.h"
 #include "python/arguments.h"
 #include "python/decision_vectors.h"
 

@@ -17,10 +17,10 @@
 #include <stdexcept>
 #include <vector>
 
-#include "batch/evaluate_many.h"
+#include "varnoke/batch/evaluate_many.h"
 #include "fuzz/fuzz_input.h"
-#include "trajectory/evaluate.h"
-#include "trajectory/evaluator.h"
+#include "varnoke/trajectory/evaluate.h"
+#include "varnoke/trajectory/evaluator.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "gateway/gateway_test_support.h"
 #include "gateway/host/host.h"
-#include "mission/mission.h"
+#include "varnoke/mission/mission.h"
 #include "testsupport/bits.h"
 
 namespace {

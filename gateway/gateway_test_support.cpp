@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "mission/mission.h"
+#include "varnoke/mission/mission.h"
 
 namespace varnoke::test {
 

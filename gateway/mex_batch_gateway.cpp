@@ -8,7 +8,7 @@
 
 #include "gateway/real_double_input.h"
 #include "mex.h"
-#include "mission/mission.h"
+#include "varnoke/mission/mission.h"
 
 extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   if (nlhs != 1 || nrhs != nlhs) {

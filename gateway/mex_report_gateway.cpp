@@ -13,10 +13,10 @@
 
 #include "gateway/real_double_input.h"
 #include "mex.h"
-#include "mission/mission.h"
-#include "report/document.h"
-#include "trajectory/description.h"
-#include "trajectory/path.h"
+#include "varnoke/mission/mission.h"
+#include "varnoke/report/document.h"
+#include "varnoke/trajectory/description.h"
+#include "varnoke/trajectory/path.h"
 
 namespace {
 

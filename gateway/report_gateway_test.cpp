@@ -10,11 +10,11 @@
 
 #include "gateway/gateway_test_support.h"
 #include "gateway/host/host.h"
-#include "mission/mission.h"
-#include "report/document.h"
+#include "varnoke/mission/mission.h"
+#include "varnoke/report/document.h"
 #include "testsupport/bits.h"
-#include "trajectory/description.h"
-#include "trajectory/path.h"
+#include "varnoke/trajectory/description.h"
+#include "varnoke/trajectory/path.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include <sstream>
 #include <string>
 
-#include "mission/mission.h"
+#include "varnoke/mission/mission.h"
 
 int main() {
   std::string line;

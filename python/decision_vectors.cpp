@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "mission/mission.h"
+#include "varnoke/mission/mission.h"
 
 namespace py = pybind11;
 

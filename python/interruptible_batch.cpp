@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "batch/evaluate_many.h"
-#include "mission/mission.h"
+#include "varnoke/batch/evaluate_many.h"
+#include "varnoke/mission/mission.h"
 
 namespace py = pybind11;
 

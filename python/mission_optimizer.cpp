@@ -5,11 +5,11 @@
 #include <cmath>
 #include <exception>
 
-#include "batch/evaluate_many.h"
-#include "mission/mission.h"
-#include "mission/search_box.h"
-#include "optimize/retry_optimizer.h"
-#include "optimize/run_until.h"
+#include "varnoke/batch/evaluate_many.h"
+#include "varnoke/mission/mission.h"
+#include "varnoke/mission/search_box.h"
+#include "varnoke/optimize/retry_optimizer.h"
+#include "varnoke/optimize/run_until.h"
 #include "python/decision_vectors.h"
 
 namespace py = pybind11;

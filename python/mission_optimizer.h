@@ -27,7 +27,7 @@ struct OptimizeOutcome {
 };
 
 // Minimises the mission's objective over its standard search box with the
-// retry optimiser (optimize/run_until.h), as varnoke optimize does, with
+// retry optimiser (varnoke/optimize/run_until.h), as varnoke optimize does, with
 // the GIL released while it steps. After each step it takes the GIL back to
 // look for signals and, when the best has improved, to call
 // callback(x, objective, evaluations, seconds) unless callback is None.

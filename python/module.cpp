@@ -8,9 +8,9 @@
 #include <limits>
 #include <string>
 
-#include "astro/constants.h"
-#include "mission/mission.h"
-#include "mission/search_box.h"
+#include "varnoke/astro/constants.h"
+#include "varnoke/mission/mission.h"
+#include "varnoke/mission/search_box.h"
 #include "python/arguments.h"
 #include "python/decision_vectors.h"
 #include "python/interruptible_batch.h"

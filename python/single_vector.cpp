@@ -3,11 +3,11 @@
 #include <cmath>
 #include <sstream>
 
-#include "mission/mission.h"
-#include "report/document.h"
-#include "report/formats.h"
-#include "trajectory/description.h"
-#include "trajectory/evaluator.h"
+#include "varnoke/mission/mission.h"
+#include "varnoke/report/document.h"
+#include "varnoke/report/formats.h"
+#include "varnoke/trajectory/description.h"
+#include "varnoke/trajectory/evaluator.h"
 
 namespace py = pybind11;
 

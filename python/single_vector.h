@@ -3,7 +3,7 @@
 #include <string>
 
 #include "python/decision_vectors.h"
-#include "report/picture.h"
+#include "varnoke/report/picture.h"
 
 namespace varnoke::python {
 
@@ -11,7 +11,7 @@ namespace varnoke::python {
 // released by an evaluator that each thread keeps.
 double objectiveOf(const DecisionVectors& vectors);
 
-// The report document of the first of vectors (report/document.h) as one
+// The report document of the first of vectors (varnoke/report/document.h) as one
 // JSON line, described with the GIL released.
 //
 // Given:
@@ -25,7 +25,7 @@ double objectiveOf(const DecisionVectors& vectors);
 std::string reportOf(const DecisionVectors& vectors, const char* function);
 
 // What a picture of the trajectory of the first of vectors shows
-// (report/picture.h), sampled with the GIL released.
+// (varnoke/report/picture.h), sampled with the GIL released.
 //
 // Throws ValueError (pybind11::value_error) when the objective is not
 // finite: there is nothing to draw, as in varnoke plot.

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <iomanip>
 
-#include "astro/vector.h"
+#include "varnoke/astro/vector.h"
 
 namespace varnoke::testsupport {
 

@@ -11,7 +11,7 @@ import pytest
 
 import varnoke
 
-REFERENCE_FILE = Path(__file__).resolve().parents[2] / "mission/testdata/reference_objectives.txt"
+REFERENCE_FILE = Path(__file__).resolve().parents[2] / "varnoke/mission/testdata/reference_objectives.txt"
 
 
 def pytest_configure(config):

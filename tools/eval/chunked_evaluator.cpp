@@ -7,8 +7,8 @@
 #include <ostream>
 #include <string_view>
 
-#include "batch/threads.h"
-#include "mission/mission.h"
+#include "varnoke/batch/threads.h"
+#include "varnoke/mission/mission.h"
 
 namespace varnoke::eval {
 

@@ -5,8 +5,8 @@
 #include <istream>
 #include <ostream>
 
-#include "batch/evaluate_many.h"
-#include "mission/mission.h"
+#include "varnoke/batch/evaluate_many.h"
+#include "varnoke/mission/mission.h"
 #include "tools/eval/chunked_evaluator.h"
 #include "tools/eval/sources.h"
 

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <utility>
 
-#include "mission/mission.h"
-#include "mission/search_box.h"
+#include "varnoke/mission/mission.h"
+#include "varnoke/mission/search_box.h"
 
 namespace varnoke::eval::test {
 

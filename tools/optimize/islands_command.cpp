@@ -11,13 +11,13 @@
 #include <limits>
 #include <stdexcept>
 
-#include "batch/evaluate_many.h"
-#include "islands/island_job.h"
-#include "islands/island_threads.h"
-#include "islands/retry_island.h"
-#include "islands/schedule.h"
-#include "mission/mission.h"
-#include "mission/search_box.h"
+#include "varnoke/batch/evaluate_many.h"
+#include "varnoke/islands/island_job.h"
+#include "varnoke/islands/island_threads.h"
+#include "varnoke/islands/retry_island.h"
+#include "varnoke/islands/schedule.h"
+#include "varnoke/mission/mission.h"
+#include "varnoke/mission/search_box.h"
 #include "tools/cli/subcommand.h"
 #include "tools/optimize/interrupt_flag.h"
 #include "tools/optimize/replace_file.h"

@@ -14,11 +14,11 @@
 #include <ostream>
 #include <string>
 
-#include "batch/evaluate_many.h"
-#include "mission/mission.h"
-#include "mission/search_box.h"
-#include "optimize/retry_optimizer.h"
-#include "optimize/run_until.h"
+#include "varnoke/batch/evaluate_many.h"
+#include "varnoke/mission/mission.h"
+#include "varnoke/mission/search_box.h"
+#include "varnoke/optimize/retry_optimizer.h"
+#include "varnoke/optimize/run_until.h"
 #include "tools/eval/text.h"
 #include "tools/optimize/interrupt_flag.h"
 #include "tools/optimize/optimize_request.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "mission/mission.h"
-#include "mission/search_box.h"
+#include "varnoke/mission/mission.h"
+#include "varnoke/mission/search_box.h"
 #include "tools/cli/command_test_support.h"
 #include "tools/cli/subcommand.h"
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "mission/mission.h"
+#include "varnoke/mission/mission.h"
 #include "tools/eval/text.h"
 
 namespace varnoke::optimize {

@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <limits>
 
-#include "astro/constants.h"
+#include "varnoke/astro/constants.h"
 
 namespace varnoke::plot {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "report/picture.h"
+#include "varnoke/report/picture.h"
 
 namespace varnoke::plot {
 

@@ -5,11 +5,11 @@
 #include <map>
 #include <ostream>
 
-#include "mission/mission.h"
+#include "varnoke/mission/mission.h"
 #include "tools/cli/output_file.h"
 #include "tools/eval/vector_lines.h"
 #include "tools/plot/drawing.h"
-#include "trajectory/evaluator.h"
+#include "varnoke/trajectory/evaluator.h"
 
 namespace varnoke::plot {
 

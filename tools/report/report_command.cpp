@@ -6,12 +6,12 @@
 #include <map>
 #include <ostream>
 
-#include "mission/mission.h"
-#include "report/document.h"
-#include "report/formats.h"
+#include "varnoke/mission/mission.h"
+#include "varnoke/report/document.h"
+#include "varnoke/report/formats.h"
 #include "tools/cli/output_file.h"
 #include "tools/eval/vector_lines.h"
-#include "trajectory/description.h"
+#include "varnoke/trajectory/description.h"
 
 namespace varnoke::report {
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "mission/mission.h"
+#include "varnoke/mission/mission.h"
 #include "testsupport/bits.h"
 #include "tools/cli/command_test_support.h"
 #include "tools/eval/eval_test_support.h"

@@ -1,0 +1,52 @@
+#include "varnoke/astro/calendar.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace varnoke {
+
+namespace {
+
+constexpr long long secondsPerDay = 86400;
+constexpr double latestDays = 1e9;
+
+// Year, month and day of a day count from 2000-03-01, the start of a
+// 400-year cycle of the Gregorian calendar with the leap day at its end.
+void civilFromDays(long long days, long long& year, int& month, int& day) {
+  const long long era = (days >= 0 ? days : days - 146096) / 146097;
+  const long long dayOfEra = days - era * 146097;  // [0, 146096]
+  const long long yearOfEra =
+      (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;  // [0, 399]
+  const long long dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+  const long long monthFromMarch = (5 * dayOfYear + 2) / 153;  // [0, 11]
+  day = static_cast<int>(dayOfYear - (153 * monthFromMarch + 2) / 5 + 1);
+  month = static_cast<int>(monthFromMarch < 10 ? monthFromMarch + 3 : monthFromMarch - 9);
+  year = 2000 + era * 400 + yearOfEra + (month <= 2 ? 1 : 0);
+}
+
+}  // namespace
+
+std::string calendarDate(double mjd2000) {
+  if (!(std::fabs(mjd2000) <= latestDays)) return "";
+  const long long seconds = std::llround(mjd2000 * static_cast<double>(secondsPerDay));
+  long long days = seconds / secondsPerDay;
+  long long secondOfDay = seconds % secondsPerDay;
+  if (secondOfDay < 0) {
+    secondOfDay += secondsPerDay;
+    --days;
+  }
+  long long year;
+  int month;
+  int day;
+  // 2000-01-01 lies 60 days before 2000-03-01.
+  civilFromDays(days - 60, year, month, day);
+
+  char text[48];
+  const char* const yearFormat = (year >= 0 && year <= 9999) ? "%04lld" : "%+05lld";
+  int length = std::snprintf(text, sizeof text, yearFormat, year);
+  std::snprintf(text + length, sizeof text - length, "-%02d-%02dT%02lld:%02lld:%02lld", month, day,
+                secondOfDay / 3600, secondOfDay / 60 % 60, secondOfDay % 60);
+  return text;
+}
+
+}  // namespace varnoke

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <vector>
+
+#include "varnoke/batch/worker_pool.h"
+#include "varnoke/trajectory/evaluator.h"
+#include "varnoke/trajectory/problem.h"
+
+namespace varnoke {
+
+// Threads that a batch uses when the caller does not say: the machine's
+// hardware concurrency, at least 1.
+unsigned defaultBatchThreads();
+
+// Objectives of one problem for many candidates at once, on threads that
+// stay alive from one batch to the next, for callers that evaluate many
+// batches (an optimiser). The threads claim blocks of 16 candidates as they
+// go, so that one that draws slow candidates does not hold up the rest.
+// Each thread keeps its own TrajectoryEvaluator, built on that thread, so
+// the evaluations allocate nothing. Every objective is the same double, bit
+// for bit, that TrajectoryEvaluator::objective gives for its vector, for any
+// number of threads. One batch at a time.
+class BatchEvaluator {
+ public:
+  // Checks the problem (std::invalid_argument before any thread starts) and
+  // starts threads - 1 threads, defaultBatchThreads() for 0; the calling
+  // thread of evaluate is one of them. Starting a thread may throw
+  // std::system_error and the set-up std::bad_alloc.
+  BatchEvaluator(const TrajectoryProblem& problem, unsigned threads = 0);
+
+  // Given:
+  //   vectors      count decision vectors of vectorSize() doubles each,
+  //                stored one after the other (a column-major matrix of one
+  //                vector per column, as a host stores it)
+  //   count        number of candidates, may be 0 (vectors is then not read)
+  // Returned (arguments):
+  //   objectives   count doubles, objectives[j] that of vector j; must not
+  //                overlap vectors
+  //
+  // The values are not checked, as for a single evaluation; NaN and
+  // infinite entries give their objectives, and a candidate whose arc time
+  // is not positive prints the Lambert solver's line (each line whole, but
+  // with several threads in no fixed order).
+  void evaluate(const double* vectors, std::size_t count, double* objectives);
+
+  std::size_t vectorSize() const { return vectorSize_; }
+  std::size_t threads() const { return pool_.size(); }
+
+ private:
+  std::size_t vectorSize_;
+  std::vector<std::unique_ptr<TrajectoryEvaluator>> evaluators_;  // one per thread
+  WorkerPool pool_;
+};
+
+// One batch on threads of its own: a BatchEvaluator of at most as many
+// threads as there are blocks of 16 candidates, used once.
+//
+// Given and returned as for BatchEvaluator; threads 0 for
+// defaultBatchThreads(). A problem that cannot be evaluated throws
+// std::invalid_argument before anything is written.
+void evaluateMany(const TrajectoryProblem& problem, const double* vectors, std::size_t count,
+                  double* objectives, unsigned threads = 0);
+
+}  // namespace varnoke

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "varnoke/islands/schedule.h"
+
+namespace varnoke {
+
+// What makes two jobs the same run, so that a checkpoint of one may resume
+// the other: the problem, the seed, the number of islands and the exchange
+// schedule. The budget, the stop conditions and the threads may differ.
+struct RunIdentity {
+  std::string problem;  // one word
+  std::uint64_t seed = 1;
+  int islands = 1;
+  std::uint64_t exchangeEvery = 1;
+  Topology topology = Topology::ring;
+};
+
+// "problem mission, seed 1, 3 islands, exchange every 100000 evaluations,
+// ring", for messages.
+std::string describeRun(const RunIdentity& run);
+
+// The text of a checkpoint: a header, the run's identity, and the state of
+// every island, in island order, each with its length.
+std::string checkpointText(const RunIdentity& run, const std::vector<std::string>& states);
+
+// The island states of a checkpoint of the run `expected`, in island order.
+//
+// Throws std::runtime_error with a message that says why, without the
+// file's name (the caller puts it first):
+//   "is not a varnoke checkpoint"                 another kind of file
+//   "is a checkpoint of version V, not 1"         a later program's
+//   "is damaged or cut short"                     a part missing or altered
+//   "was written by another run (...); this run is (...)"
+std::vector<std::string> readCheckpoint(const std::string& text, const RunIdentity& expected);
+
+}  // namespace varnoke

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <mpi.h>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "varnoke/islands/checkpoint.h"
+#include "varnoke/islands/island.h"
+
+namespace varnoke {
+
+// How an island job runs and when it stops.
+struct IslandJobSettings {
+  RunIdentity run;                   // run.islands: the communicator's size
+  std::uint64_t maxEvaluations = 0;  // of all islands together
+  // Stop at a best this low, and after this wall time (seconds).
+  double target = -std::numeric_limits<double>::infinity();
+  double seconds = std::numeric_limits<double>::infinity();
+  // Stores a checkpoint's text (called on the first rank only), replacing
+  // the last one whole; throws std::runtime_error saying why it cannot.
+  // Empty: no checkpoints.
+  std::function<void(const std::string& text)> saveCheckpoint;
+  double checkpointEvery = 60.0;  // seconds between checkpoints
+};
+
+// Where a job stands after a step, as the first rank sees it.
+struct JobProgress {
+  bool hasBest = false;
+  double best = 0.0;              // over all islands
+  bool improved = false;          // best lower than after the step before
+  std::uint64_t evaluations = 0;  // of all islands together
+  double seconds = 0.0;           // since run() began
+};
+
+enum class JobEnd { budget, target, time, interrupted };
+
+// What a job found, the same on every rank.
+struct JobResult {
+  JobEnd end = JobEnd::budget;
+  bool hasBest = false;
+  double value = 0.0;
+  std::vector<double> point;
+  std::uint64_t evaluations = 0;  // of all islands together
+  std::string checkpointError;    // why the last checkpoint failed; empty when saved
+};
+
+// One optimisation run as islands, one island per rank of a communicator.
+// Every rank advances its island one step at a time, all ranks in lockstep;
+// after each step they agree, in one reduction, on the best so far, the
+// evaluations made and whether to stop, so that a stop reaches every rank
+// one step after the first rank (time limit) or any rank (interrupt) sees
+// it. When an island passes a multiple of the exchange interval in its own
+// evaluations, every island sends its best to the islands the topology
+// names, which take it in a fixed order. Nothing depends on timing or
+// thread counts except where a time limit or an interrupt stops the job
+// and when checkpoints are written, so a seed and a number of islands give
+// one result, and a job resumed from a checkpoint ends as it would have
+// without the interruption.
+//
+// Every member function is collective: all ranks call it, in the same
+// order. An error throws std::runtime_error on every rank with the same
+// message, so the ranks can end together.
+class IslandJob {
+ public:
+  // Island budgets split the total (islandBudget); the island of a rank
+  // must be of that rank's seed (islandSeed), made by the caller.
+  IslandJob(MPI_Comm communicator, Island& island, IslandJobSettings settings);
+
+  // Takes every island's state from a checkpoint file that the first rank
+  // reads. Throws "cannot read FILE: ..." or "checkpoint FILE ..." with the
+  // reason (readCheckpoint), or the island's own restore message.
+  void resume(const std::string& path);
+
+  // Runs to the first stop: the budget spent, the best at or below the
+  // target, the time limit, or `interrupted` set on any rank (by a signal
+  // handler), in this order when several hold. With saveCheckpoint, a checkpoint is saved at
+  // the start (its failure throws: the job has not begun), every
+  // checkpointEvery seconds and at the end; a later failure is passed to
+  // warn on the first rank and named in the result, and the job goes on.
+  //
+  // progress is called on the first rank after every step.
+  JobResult run(const std::atomic<bool>& interrupted,
+                const std::function<void(const JobProgress&)>& progress,
+                const std::function<void(const std::string&)>& warn);
+
+ private:
+  void exchange();
+  void writeCheckpoint();  // collective; throws on the first rank only
+  void gatherBest(bool& hasBest, double& value, std::vector<double>& point) const;
+
+  MPI_Comm communicator_;
+  Island& island_;
+  IslandJobSettings settings_;
+  int rank_ = 0;
+  int size_ = 1;
+  std::uint64_t budget_ = 0;  // this island's
+};
+
+}  // namespace varnoke

@@ -1,0 +1,250 @@
+#include "varnoke/optimize/cmaes_run.h"
+
+#include <algorithm>
+#include <cmath>
+#include <istream>
+#include <limits>
+#include <numeric>
+#include <ostream>
+
+#include "varnoke/optimize/state_text.h"
+
+namespace varnoke {
+
+namespace {
+
+constexpr double smallestStep = 1e-12;
+constexpr double flatValues = 1e-12;
+constexpr double largestAxisRatio = 1e7;
+
+// NaN ranks below every number, so that it is never a parent.
+bool ranksBefore(double a, double b) {
+  if (std::isnan(a)) return false;
+  if (std::isnan(b)) return true;
+  return a < b;
+}
+
+void writeVector(std::ostream& out, const Eigen::VectorXd& v) {
+  writeDoubles(out, std::vector<double>(v.data(), v.data() + v.size()));
+}
+
+void readVector(std::istream& in, Eigen::VectorXd& v, std::size_t size) {
+  std::vector<double> values;
+  readDoubles(in, values);
+  if (values.size() != size) {
+    in.setstate(std::ios::failbit);
+    return;
+  }
+  v = Eigen::Map<Eigen::VectorXd>(values.data(), static_cast<Eigen::Index>(size));
+}
+
+void writeMatrix(std::ostream& out, const Eigen::MatrixXd& m) {
+  writeDoubles(out, std::vector<double>(m.data(), m.data() + m.size()));
+}
+
+void readMatrix(std::istream& in, Eigen::MatrixXd& m, std::size_t size) {
+  std::vector<double> values;
+  readDoubles(in, values);
+  if (values.size() != size * size) {
+    in.setstate(std::ios::failbit);
+    return;
+  }
+  const auto n = static_cast<Eigen::Index>(size);
+  m = Eigen::Map<Eigen::MatrixXd>(values.data(), n, n);
+}
+
+}  // namespace
+
+CmaesRun::CmaesRun(const RunStart& start)
+    : population_(start.population),
+      budget_(start.budget),
+      lower_(start.lower),
+      upper_(start.upper),
+      random_(start.seed) {
+  const auto n = static_cast<Eigen::Index>(start.mean.size());
+  setConstants();
+  mean_ = Eigen::Map<const Eigen::VectorXd>(start.mean.data(), n);
+  sigma_ = *std::max_element(start.spread.begin(), start.spread.end());
+  axes_.resize(n);
+  for (Eigen::Index i = 0; i < n; ++i) axes_[i] = start.spread[i] / sigma_;
+  basis_ = Eigen::MatrixXd::Identity(n, n);
+  covariance_ = axes_.array().square().matrix().asDiagonal();
+  pathC_ = Eigen::VectorXd::Zero(n);
+  pathSigma_ = Eigen::VectorXd::Zero(n);
+  bestValue_ = std::numeric_limits<double>::quiet_NaN();
+  bestPoint_ = start.mean;
+}
+
+// The standard settings for population lambda in dimension n.
+void CmaesRun::setConstants() {
+  const double n = static_cast<double>(lower_.size());
+  const double lambda = static_cast<double>(population_);
+  parents_ = population_ / 2;
+  weights_.resize(static_cast<Eigen::Index>(parents_));
+  for (std::size_t i = 0; i < parents_; ++i) {
+    weights_[static_cast<Eigen::Index>(i)] =
+        std::log((lambda + 1.0) / 2.0) - std::log(static_cast<double>(i + 1));
+  }
+  weights_ /= weights_.sum();
+  effectiveParents_ = 1.0 / weights_.squaredNorm();
+  const double mu = effectiveParents_;
+  cc_ = (4.0 + mu / n) / (n + 4.0 + 2.0 * mu / n);
+  cs_ = (mu + 2.0) / (n + mu + 5.0);
+  c1_ = 2.0 / ((n + 1.3) * (n + 1.3) + mu);
+  cmu_ = std::min(1.0 - c1_, 2.0 * (mu - 2.0 + 1.0 / mu) / ((n + 2.0) * (n + 2.0) + mu));
+  damping_ = 1.0 + 2.0 * std::max(0.0, std::sqrt((mu - 1.0) / (n + 1.0)) - 1.0) + cs_;
+  expectedNorm_ = std::sqrt(n) * (1.0 - 1.0 / (4.0 * n) + 1.0 / (21.0 * n * n));
+  // The covariance changes by c1 + cmu per generation; decomposing it once
+  // per tenth of that change costs little in accuracy and much less time.
+  decompositionGap_ =
+      std::max<std::size_t>(1, static_cast<std::size_t>(0.1 / (c1_ + cmu_) / n * lambda));
+  historyLength_ = 10 + static_cast<std::size_t>(std::ceil(30.0 * n / lambda));
+  candidates_.resize(population_ * lower_.size());
+  order_.resize(population_);
+}
+
+void CmaesRun::ask() {
+  const std::size_t n = dimension();
+  Eigen::VectorXd z(static_cast<Eigen::Index>(n));
+  Eigen::VectorXd y(static_cast<Eigen::Index>(n));
+  for (std::size_t k = 0; k < population_; ++k) {
+    for (std::size_t i = 0; i < n; ++i) z[static_cast<Eigen::Index>(i)] = random_.normal();
+    y.noalias() = basis_ * axes_.cwiseProduct(z);
+    double* x = candidates_.data() + k * n;
+    for (std::size_t i = 0; i < n; ++i) {
+      const double value =
+          mean_[static_cast<Eigen::Index>(i)] + sigma_ * y[static_cast<Eigen::Index>(i)];
+      x[i] = std::min(upper_[i], std::max(lower_[i], value));
+    }
+  }
+}
+
+void CmaesRun::tell(const double* objectives) {
+  const std::size_t n = dimension();
+  const auto size = static_cast<Eigen::Index>(n);
+  std::iota(order_.begin(), order_.end(), std::size_t{0});
+  std::stable_sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) {
+    return ranksBefore(objectives[a], objectives[b]);
+  });
+  evaluations_ += population_;
+  ++generation_;
+
+  const double generationBest = objectives[order_[0]];
+  if (ranksBefore(generationBest, bestValue_) || std::isnan(bestValue_)) {
+    if (!std::isnan(generationBest)) {
+      bestValue_ = generationBest;
+      const double* x = candidates_.data() + order_[0] * n;
+      bestPoint_.assign(x, x + n);
+    }
+  }
+  history_.push_back(generationBest);
+  if (history_.size() > historyLength_) history_.erase(history_.begin());
+
+  // Steps of the parents from the old mean, in units of sigma.
+  Eigen::MatrixXd steps(size, static_cast<Eigen::Index>(parents_));
+  for (std::size_t p = 0; p < parents_; ++p) {
+    const double* x = candidates_.data() + order_[p] * n;
+    for (std::size_t i = 0; i < n; ++i) {
+      steps(static_cast<Eigen::Index>(i), static_cast<Eigen::Index>(p)) =
+          (x[i] - mean_[static_cast<Eigen::Index>(i)]) / sigma_;
+    }
+  }
+  const Eigen::VectorXd meanStep = steps * weights_;
+  mean_ += sigma_ * meanStep;
+
+  // C^(-1/2) times the mean step, through the last decomposition.
+  const Eigen::VectorXd whitened = basis_ * (basis_.transpose() * meanStep).cwiseQuotient(axes_);
+  pathSigma_ =
+      (1.0 - cs_) * pathSigma_ + std::sqrt(cs_ * (2.0 - cs_) * effectiveParents_) * whitened;
+  const double normRatio =
+      pathSigma_.norm() /
+      std::sqrt(1.0 - std::pow(1.0 - cs_, 2.0 * static_cast<double>(generation_))) / expectedNorm_;
+  const bool stalled = normRatio >= 1.4 + 2.0 / (static_cast<double>(n) + 1.0);
+  const double h = stalled ? 0.0 : 1.0;
+  pathC_ = (1.0 - cc_) * pathC_ + h * std::sqrt(cc_ * (2.0 - cc_) * effectiveParents_) * meanStep;
+
+  const double keep = 1.0 - c1_ - cmu_ + (1.0 - h) * c1_ * cc_ * (2.0 - cc_);
+  covariance_ *= keep;
+  covariance_.noalias() += c1_ * pathC_ * pathC_.transpose();
+  covariance_.noalias() += cmu_ * steps * weights_.asDiagonal() * steps.transpose();
+
+  sigma_ *= std::exp(cs_ / damping_ * (pathSigma_.norm() / expectedNorm_ - 1.0));
+
+  if (generation_ % decompositionGap_ == 0) decompose();
+  checkEnd();
+}
+
+void CmaesRun::decompose() {
+  covariance_ = covariance_.triangularView<Eigen::Upper>();
+  covariance_ = covariance_.selfadjointView<Eigen::Upper>();
+  Eigen::SelfAdjointEigenSolver<Eigen::MatrixXd> solver(covariance_);
+  basis_ = solver.eigenvectors();
+  axes_ = solver.eigenvalues().cwiseMax(0.0).cwiseSqrt();
+}
+
+void CmaesRun::checkEnd() {
+  const double largestAxis = axes_.maxCoeff();
+  const double smallestAxis = axes_.minCoeff();
+  const auto [low, high] = std::minmax_element(history_.begin(), history_.end());
+  const bool flat = history_.size() == historyLength_ && !std::isnan(*high) &&
+                    *high - *low <= flatValues * std::max(1.0, std::fabs(*low));
+  finished_ = evaluations_ + population_ > budget_ || sigma_ * largestAxis < smallestStep ||
+              !(smallestAxis > 0.0) || largestAxis > largestAxisRatio * smallestAxis || flat ||
+              !std::isfinite(sigma_);
+}
+
+void CmaesRun::write(std::ostream& out) const {
+  out << "cmaes " << lower_.size() << ' ' << population_ << ' ' << budget_ << ' ' << generation_
+      << ' ' << evaluations_ << ' ' << (finished_ ? 1 : 0) << '\n';
+  writeDoubles(out, lower_);
+  writeDoubles(out, upper_);
+  random_.write(out);
+  writeVector(out, mean_);
+  writeVector(out, pathC_);
+  writeVector(out, pathSigma_);
+  writeVector(out, axes_);
+  writeMatrix(out, covariance_);
+  writeMatrix(out, basis_);
+  writeDouble(out, sigma_);
+  out << ' ';
+  writeDouble(out, bestValue_);
+  out << '\n';
+  writeDoubles(out, bestPoint_);
+  writeDoubles(out, history_);
+  writeDoubles(out, candidates_);
+}
+
+void CmaesRun::read(std::istream& in) {
+  expectWord(in, "cmaes");
+  std::size_t n = 0;
+  int finished = 0;
+  in >> n >> population_ >> budget_ >> generation_ >> evaluations_ >> finished;
+  if (!in || n == 0 || n > 100000 || population_ < 4 || population_ > 100000) {
+    in.setstate(std::ios::failbit);
+    return;
+  }
+  finished_ = finished == 1;
+  readDoubles(in, lower_);
+  readDoubles(in, upper_);
+  if (lower_.size() != n || upper_.size() != n) in.setstate(std::ios::failbit);
+  if (!in) return;
+  setConstants();
+  random_.read(in);
+  readVector(in, mean_, n);
+  readVector(in, pathC_, n);
+  readVector(in, pathSigma_, n);
+  readVector(in, axes_, n);
+  readMatrix(in, covariance_, n);
+  readMatrix(in, basis_, n);
+  sigma_ = readDouble(in);
+  bestValue_ = readDouble(in);
+  readDoubles(in, bestPoint_);
+  readDoubles(in, history_);
+  readDoubles(in, candidates_);
+  if (bestPoint_.size() != n || history_.size() > historyLength_ ||
+      candidates_.size() != n * population_) {
+    in.setstate(std::ios::failbit);
+  }
+}
+
+}  // namespace varnoke

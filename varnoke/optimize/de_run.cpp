@@ -1,0 +1,124 @@
+#include "varnoke/optimize/de_run.h"
+
+#include <algorithm>
+#include <cmath>
+#include <istream>
+#include <limits>
+#include <ostream>
+
+#include "varnoke/optimize/state_text.h"
+
+namespace varnoke {
+
+namespace {
+
+// NaN ranks below every number.
+bool better(double a, double b) { return !std::isnan(a) && (std::isnan(b) || a < b); }
+
+}  // namespace
+
+DeRun::DeRun(const std::vector<double>& start, const std::vector<double>& lower,
+             const std::vector<double>& upper, std::size_t population, std::uint64_t budget,
+             std::uint64_t seed)
+    : population_(population), budget_(budget), lower_(lower), upper_(upper), random_(seed) {
+  const std::size_t n = lower_.size();
+  members_.resize(population_ * n);
+  values_.assign(population_, std::numeric_limits<double>::quiet_NaN());
+  std::copy(start.begin(), start.end(), members_.begin());
+  for (std::size_t k = 1; k < population_; ++k) {
+    for (std::size_t i = 0; i < n; ++i) {
+      members_[k * n + i] = lower_[i] + random_.uniform() * (upper_[i] - lower_[i]);
+    }
+  }
+}
+
+void DeRun::ask() {
+  const std::size_t n = dimension();
+  if (!started_) {
+    trials_ = members_;
+    return;
+  }
+  trials_.resize(population_ * n);
+  const double crossover = random_.uniform() < 0.5 ? 0.1 : 0.9;
+  const double* best = bestPoint();
+  for (std::size_t k = 0; k < population_; ++k) {
+    std::size_t a = random_.below(population_);
+    while (a == k) a = random_.below(population_);
+    std::size_t b = random_.below(population_);
+    while (b == k || b == a) b = random_.below(population_);
+    const double scale = 0.5 + 0.5 * random_.uniform();
+    const std::size_t forced = random_.below(n);
+    const double* target = members_.data() + k * n;
+    const double* xa = members_.data() + a * n;
+    const double* xb = members_.data() + b * n;
+    double* trial = trials_.data() + k * n;
+    for (std::size_t i = 0; i < n; ++i) {
+      const bool cross = i == forced || random_.uniform() < crossover;
+      const double value = cross ? best[i] + scale * (xa[i] - xb[i]) : target[i];
+      trial[i] = std::min(upper_[i], std::max(lower_[i], value));
+    }
+  }
+}
+
+void DeRun::tell(const double* objectives) {
+  const std::size_t n = dimension();
+  for (std::size_t k = 0; k < population_; ++k) {
+    // A trial replaces its target unless the target is strictly better.
+    if (!started_ || !better(values_[k], objectives[k])) {
+      values_[k] = objectives[k];
+      std::copy(trials_.begin() + k * n, trials_.begin() + (k + 1) * n, members_.begin() + k * n);
+    }
+  }
+  started_ = true;
+  evaluations_ += population_;
+  for (std::size_t k = 0; k < population_; ++k) {
+    if (better(values_[k], values_[best_])) best_ = k;
+  }
+}
+
+double DeRun::spread(std::size_t i) const {
+  const std::size_t n = dimension();
+  double sum = 0.0;
+  for (std::size_t k = 0; k < population_; ++k) sum += members_[k * n + i];
+  const double mean = sum / static_cast<double>(population_);
+  double squares = 0.0;
+  for (std::size_t k = 0; k < population_; ++k) {
+    squares += (members_[k * n + i] - mean) * (members_[k * n + i] - mean);
+  }
+  return std::sqrt(squares / static_cast<double>(population_));
+}
+
+void DeRun::write(std::ostream& out) const {
+  out << "de " << lower_.size() << ' ' << population_ << ' ' << budget_ << ' ' << evaluations_
+      << ' ' << best_ << ' ' << (started_ ? 1 : 0) << '\n';
+  writeDoubles(out, lower_);
+  writeDoubles(out, upper_);
+  random_.write(out);
+  writeDoubles(out, members_);
+  writeDoubles(out, values_);
+  writeDoubles(out, trials_);
+}
+
+void DeRun::read(std::istream& in) {
+  expectWord(in, "de");
+  std::size_t n = 0;
+  int started = 0;
+  in >> n >> population_ >> budget_ >> evaluations_ >> best_ >> started;
+  if (!in || n == 0 || population_ < 4 || best_ >= population_) {
+    in.setstate(std::ios::failbit);
+    return;
+  }
+  started_ = started == 1;
+  readDoubles(in, lower_);
+  readDoubles(in, upper_);
+  random_.read(in);
+  readDoubles(in, members_);
+  readDoubles(in, values_);
+  readDoubles(in, trials_);
+  if (lower_.size() != n || upper_.size() != n || members_.size() != n * population_ ||
+      values_.size() != population_ || trials_.size() != n * population_) {
+    in.setstate(std::ios::failbit);
+  }
+}
+
+}  // namespace varnoke

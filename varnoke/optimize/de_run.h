@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <iosfwd>
+#include <vector>
+
+#include "varnoke/optimize/random.h"
+
+namespace varnoke {
+
+// One run of differential evolution (best/1, binomial crossover, the
+// scale factor drawn per trial from [0.5, 1) and the crossover rate per
+// generation from {0.1, 0.9}), driven one generation at a time like
+// CmaesRun. The first population is uniform in the run's box, with the
+// given start point as one member; trials are clipped to the box, so its
+// bounds are reached exactly. Coordinates are box fractions.
+class DeRun {
+ public:
+  DeRun() = default;
+  DeRun(const std::vector<double>& start, const std::vector<double>& lower,
+        const std::vector<double>& upper, std::size_t population, std::uint64_t budget,
+        std::uint64_t seed);
+
+  std::size_t population() const { return population_; }
+  std::size_t dimension() const { return lower_.size(); }
+  void ask();
+  const std::vector<double>& asked() const { return trials_; }
+  void tell(const double* objectives);
+  bool finished() const { return evaluations_ + population_ > budget_; }
+  std::uint64_t evaluations() const { return evaluations_; }
+  double bestValue() const { return values_[best_]; }
+  const double* bestPoint() const { return members_.data() + best_ * dimension(); }
+  // Standard deviation of the population in coordinate i.
+  double spread(std::size_t i) const;
+
+  void write(std::ostream& out) const;
+  void read(std::istream& in);
+
+ private:
+  std::size_t population_ = 0;
+  std::uint64_t budget_ = 0;
+  std::vector<double> lower_, upper_;
+  Random random_;
+  std::vector<double> members_;  // population x dimension
+  std::vector<double> values_;   // their values; NaN before the first generation is told
+  std::size_t best_ = 0;
+  std::uint64_t evaluations_ = 0;
+  bool started_ = false;        // the first population has been evaluated
+  std::vector<double> trials_;  // the generation asked
+};
+
+}  // namespace varnoke

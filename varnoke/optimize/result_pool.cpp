@@ -1,0 +1,67 @@
+#include "varnoke/optimize/result_pool.h"
+
+#include <algorithm>
+#include <cmath>
+#include <istream>
+#include <ostream>
+
+#include "varnoke/optimize/state_text.h"
+
+namespace varnoke {
+
+namespace {
+
+double distance(const std::vector<double>& a, const std::vector<double>& b) {
+  double sum = 0.0;
+  for (std::size_t i = 0; i < a.size(); ++i) sum += (a[i] - b[i]) * (a[i] - b[i]);
+  return std::sqrt(sum);
+}
+
+}  // namespace
+
+void ResultPool::insert(double value, const std::vector<double>& point) {
+  if (!std::isfinite(value)) return;
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    if (distance(entries_[i].point, point) < sameDistance_) {
+      if (entries_[i].value <= value) return;
+      entries_.erase(entries_.begin() + static_cast<std::ptrdiff_t>(i));
+      break;
+    }
+  }
+  const auto at = std::upper_bound(entries_.begin(), entries_.end(), value,
+                                   [](double v, const Entry& e) { return v < e.value; });
+  entries_.insert(at, Entry{value, point});
+  if (entries_.size() > capacity_) entries_.pop_back();
+}
+
+void ResultPool::write(std::ostream& out) const {
+  out << "pool " << capacity_ << ' ';
+  writeDouble(out, sameDistance_);
+  out << ' ' << entries_.size() << '\n';
+  for (const Entry& entry : entries_) {
+    writeDouble(out, entry.value);
+    out << ' ';
+    writeDoubles(out, entry.point);
+  }
+}
+
+void ResultPool::read(std::istream& in, std::size_t dimension) {
+  expectWord(in, "pool");
+  std::size_t count = 0;
+  in >> capacity_;
+  sameDistance_ = readDouble(in);
+  in >> count;
+  if (!in || count > capacity_) {
+    in.setstate(std::ios::failbit);
+    return;
+  }
+  entries_.assign(count, Entry{0.0, {}});
+  for (Entry& entry : entries_) {
+    entry.value = readDouble(in);
+    readDoubles(in, entry.point);
+    if (entry.point.size() != dimension) in.setstate(std::ios::failbit);
+    if (!in) return;
+  }
+}
+
+}  // namespace varnoke

@@ -1,0 +1,303 @@
+#include "varnoke/optimize/retry_optimizer.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <istream>
+#include <limits>
+#include <memory>
+#include <ostream>
+#include <stdexcept>
+#include <thread>
+
+#include "varnoke/batch/worker_pool.h"
+#include "varnoke/optimize/state_text.h"
+
+namespace varnoke {
+
+namespace {
+
+const char* const stateHeader = "varnoke-optimizer-state";
+constexpr int stateVersion = 1;
+
+void checkBox(const Box& box) {
+  if (box.lower.empty() || box.lower.size() != box.upper.size()) {
+    throw std::invalid_argument("box: lower and upper bounds must have one equal, nonzero size");
+  }
+  for (std::size_t i = 0; i < box.lower.size(); ++i) {
+    if (!std::isfinite(box.lower[i]) || !std::isfinite(box.upper[i]) ||
+        !(box.lower[i] < box.upper[i])) {
+      throw std::invalid_argument("box: each lower bound must be finite and below its upper bound");
+    }
+  }
+}
+
+void checkSettings(const RetrySettings& s) {
+  const bool fraction = s.crossingShare >= 0.0 && s.crossingShare <= 1.0 &&
+                        s.evolutionShare >= 0.0 && s.evolutionShare <= 1.0;
+  const bool spreads = s.randomSpread > 0.0 && s.crossingSpread > 0.0 && s.smallestWidth > 0.0 &&
+                       s.crossingMargin >= 0.0 && s.sameDistance >= 0.0;
+  if (s.concurrentRuns == 0 || s.population < 4 || s.firstBudget < s.population ||
+      s.lastBudget < s.firstBudget || s.poolCapacity < 2 || s.crossingPool < 2 || !fraction ||
+      !spreads) {
+    throw std::invalid_argument("optimiser settings out of range");
+  }
+}
+
+}  // namespace
+
+RetryOptimizer::RetryOptimizer(Box box, RetrySettings settings)
+    : box_(std::move(box)),
+      settings_(settings),
+      random_(settings.seed),
+      pool_(settings.poolCapacity, settings.sameDistance),
+      runs_(settings.concurrentRuns) {
+  checkBox(box_);
+  checkSettings(settings_);
+  // Threads kept for the whole run: a step's updates take well under a
+  // millisecond, about what starting and joining threads would cost.
+  const unsigned threads = settings_.threads != 0
+                               ? settings_.threads
+                               : std::max(1u, std::thread::hardware_concurrency());
+  workers_ = std::make_shared<WorkerPool>(
+      static_cast<unsigned>(std::min<std::size_t>(threads, runs_.size())));
+  bestValue_ = std::numeric_limits<double>::quiet_NaN();
+  points_.resize(stepSize() * box_.lower.size());
+  values_.resize(stepSize());
+  for (std::size_t slot = 0; slot < runs_.size(); ++slot) startRun(slot);
+}
+
+std::size_t RetryOptimizer::stepSize() const { return runs_.size() * settings_.population; }
+
+std::vector<Found> RetryOptimizer::step(const BatchObjective& objective,
+                                        std::uint64_t maxEvaluations) {
+  const std::size_t n = box_.lower.size();
+  const std::size_t total = stepSize();
+  const std::size_t count =
+      static_cast<std::size_t>(std::min<std::uint64_t>(total, maxEvaluations));
+  std::vector<Found> improvements;
+  if (count == 0) return improvements;
+  objective(points_.data(), count, values_.data());
+  for (std::size_t j = 0; j < count; ++j) {
+    const double value = values_[j];
+    if (!std::isnan(value) && (bestPoint_.empty() || value < bestValue_)) {
+      bestValue_ = value;
+      bestPoint_.assign(points_.data() + j * n, points_.data() + (j + 1) * n);
+      improvements.push_back(Found{value, evaluations_ + j + 1});
+    }
+  }
+  evaluations_ += count;
+  if (count < total) return improvements;
+
+  // Each run touches only its own state and its own share of the points,
+  // so the runs can go on any threads in any order. Runs in their CMA-ES
+  // phase cost more than those in DE, so threads claim them one by one.
+  std::atomic<std::size_t> nextSlot{0};
+  workers_->run([&](std::size_t) {
+    for (;;) {
+      const std::size_t slot = nextSlot.fetch_add(1, std::memory_order_relaxed);
+      if (slot >= runs_.size()) return;
+      SearchRun& run = runs_[slot];
+      run.tell(values_.data() + slot * settings_.population);
+      if (!run.finished()) {
+        run.ask();
+        copyAsked(slot);
+      }
+    }
+  });
+  for (std::size_t slot = 0; slot < runs_.size(); ++slot) {
+    if (!runs_[slot].finished()) continue;
+    pool_.insert(runs_[slot].bestValue(), runs_[slot].bestPoint());
+    ++runsFinished_;
+    startRun(slot);
+  }
+  return improvements;
+}
+
+void RetryOptimizer::copyAsked(std::size_t slot) {
+  const std::size_t n = box_.lower.size();
+  const std::vector<double>& fractions = runs_[slot].asked();
+  const std::size_t first = slot * settings_.population;
+  for (std::size_t k = 0; k < settings_.population; ++k) {
+    toBox(fractions.data() + k * n, points_.data() + (first + k) * n);
+  }
+}
+
+void RetryOptimizer::startRun(std::size_t slot) {
+  const bool crossing = runsStarted_ >= settings_.warmupRuns && pool_.size() >= 2 &&
+                        random_.uniform() < settings_.crossingShare;
+  RunStart start = crossing ? crossingStart() : randomStart();
+  start.population = settings_.population;
+  start.budget = nextBudget();
+  start.seed = random_.next();
+  runs_[slot] = SearchRun(start, crossing ? settings_.evolutionShare : 0.0);
+  runs_[slot].ask();
+  copyAsked(slot);
+  ++runsStarted_;
+}
+
+RunStart RetryOptimizer::randomStart() {
+  const std::size_t n = box_.lower.size();
+  RunStart start;
+  start.mean.resize(n);
+  for (double& m : start.mean) m = random_.uniform();
+  start.spread.assign(n, settings_.randomSpread);
+  start.lower.assign(n, 0.0);
+  start.upper.assign(n, 1.0);
+  return start;
+}
+
+// Two distinct results among the best of the pool, and the box they span.
+RunStart RetryOptimizer::crossingStart() {
+  const std::size_t n = box_.lower.size();
+  const std::size_t candidates = std::min(pool_.size(), settings_.crossingPool);
+  std::size_t first = random_.below(candidates);
+  std::size_t second = random_.below(candidates - 1);
+  if (second >= first) ++second;
+  if (second < first) std::swap(first, second);
+  const std::vector<double>& a = pool_[first].point;
+  const std::vector<double>& b = pool_[second].point;
+
+  RunStart start;
+  start.mean = a;
+  start.spread.resize(n);
+  start.lower.resize(n);
+  start.upper.resize(n);
+  for (std::size_t i = 0; i < n; ++i) {
+    const double difference = std::fabs(a[i] - b[i]);
+    const double margin = std::max(settings_.crossingMargin * difference, settings_.smallestWidth);
+    start.lower[i] = std::max(0.0, std::min(a[i], b[i]) - margin);
+    start.upper[i] = std::min(1.0, std::max(a[i], b[i]) + margin);
+    start.spread[i] = settings_.crossingSpread * (start.upper[i] - start.lower[i]);
+  }
+  return start;
+}
+
+std::uint64_t RetryOptimizer::nextBudget() const {
+  const double growth =
+      std::min(1.0, static_cast<double>(runsFinished_) / static_cast<double>(settings_.growthRuns));
+  const double range = static_cast<double>(settings_.lastBudget - settings_.firstBudget);
+  return settings_.firstBudget + static_cast<std::uint64_t>(growth * range);
+}
+
+// Fractions 0 and 1 give the bounds themselves, so that they are reached
+// exactly; in between, the result never leaves the box.
+void RetryOptimizer::toBox(const double* fractions, double* point) const {
+  for (std::size_t i = 0; i < box_.lower.size(); ++i) {
+    const double lower = box_.lower[i];
+    const double upper = box_.upper[i];
+    const double u = fractions[i];
+    point[i] = u <= 0.0   ? lower
+               : u >= 1.0 ? upper
+                          : std::min(upper, std::max(lower, lower + u * (upper - lower)));
+  }
+}
+
+void RetryOptimizer::toFractions(const std::vector<double>& point,
+                                 std::vector<double>& fractions) const {
+  fractions.resize(point.size());
+  for (std::size_t i = 0; i < point.size(); ++i) {
+    const double u = (point[i] - box_.lower[i]) / (box_.upper[i] - box_.lower[i]);
+    fractions[i] = std::min(1.0, std::max(0.0, u));
+  }
+}
+
+void RetryOptimizer::inject(const std::vector<double>& point, double value) {
+  if (point.size() != box_.lower.size()) {
+    throw std::invalid_argument("inject: the point's size is not the box's dimension");
+  }
+  std::vector<double> fractions;
+  toFractions(point, fractions);
+  pool_.insert(value, fractions);
+  if (!std::isnan(value) && (bestPoint_.empty() || value < bestValue_)) {
+    bestValue_ = value;
+    bestPoint_.resize(point.size());
+    toBox(fractions.data(), bestPoint_.data());
+  }
+}
+
+void RetryOptimizer::write(std::ostream& out) const {
+  const RetrySettings& s = settings_;
+  out << stateHeader << ' ' << stateVersion << ' ' << box_.lower.size() << '\n';
+  writeDoubles(out, box_.lower);
+  writeDoubles(out, box_.upper);
+  out << s.seed << ' ' << s.concurrentRuns << ' ' << s.population << ' ' << s.firstBudget << ' '
+      << s.lastBudget << ' ' << s.growthRuns << ' ' << s.warmupRuns << ' ' << s.poolCapacity << ' '
+      << s.crossingPool << '\n';
+  writeDoubles(out, {s.crossingShare, s.randomSpread, s.crossingMargin, s.smallestWidth,
+                     s.crossingSpread, s.sameDistance, s.evolutionShare});
+  out << evaluations_ << ' ' << runsStarted_ << ' ' << runsFinished_ << ' ';
+  writeDouble(out, bestValue_);
+  out << '\n';
+  writeDoubles(out, bestPoint_);
+  random_.write(out);
+  pool_.write(out);
+  for (const SearchRun& run : runs_) run.write(out);
+  out << "end\n";
+}
+
+void RetryOptimizer::read(std::istream& in) {
+  const auto fail = [](const char* what) {
+    throw std::runtime_error(std::string("not an optimiser state: ") + what);
+  };
+  int version = 0;
+  std::size_t n = 0;
+  expectWord(in, stateHeader);
+  in >> version >> n;
+  if (!in) fail("no header");
+  if (version != stateVersion) fail("unknown version");
+  if (n != box_.lower.size()) fail("another dimension");
+
+  Box box;
+  RetrySettings s;
+  readDoubles(in, box.lower);
+  readDoubles(in, box.upper);
+  in >> s.seed >> s.concurrentRuns >> s.population >> s.firstBudget >> s.lastBudget >>
+      s.growthRuns >> s.warmupRuns >> s.poolCapacity >> s.crossingPool;
+  s.threads = settings_.threads;  // how this process runs, not state
+  std::vector<double> fractions;
+  readDoubles(in, fractions);
+  if (!in || fractions.size() != 7) fail("damaged settings");
+  s.crossingShare = fractions[0];
+  s.randomSpread = fractions[1];
+  s.crossingMargin = fractions[2];
+  s.smallestWidth = fractions[3];
+  s.crossingSpread = fractions[4];
+  s.sameDistance = fractions[5];
+  s.evolutionShare = fractions[6];
+  try {
+    checkBox(box);
+    checkSettings(s);
+  } catch (const std::invalid_argument&) {
+    fail("damaged box or settings");
+  }
+  if (box.lower.size() != n || s.concurrentRuns > 1000000) fail("damaged box or settings");
+
+  RetryOptimizer restored(*this);
+  restored.box_ = box;
+  restored.settings_ = s;
+  in >> restored.evaluations_ >> restored.runsStarted_ >> restored.runsFinished_;
+  restored.bestValue_ = readDouble(in);
+  readDoubles(in, restored.bestPoint_);
+  restored.random_.read(in);
+  restored.pool_.read(in, n);
+  // Run by run as the text holds them, each checked before the next: the
+  // counts in the settings are only numbers, and sizing anything by them
+  // alone would let a damaged state ask for any amount of memory.
+  restored.runs_.clear();
+  for (std::size_t slot = 0; slot < s.concurrentRuns; ++slot) {
+    SearchRun run;
+    run.read(in);
+    if (!in || run.dimension() != n || run.population() != s.population) fail("damaged run");
+    restored.runs_.push_back(std::move(run));
+  }
+  expectWord(in, "end");
+  if (!in) fail("damaged or cut short");
+  if (!restored.bestPoint_.empty() && restored.bestPoint_.size() != n) fail("damaged best point");
+  restored.points_.resize(restored.stepSize() * n);
+  restored.values_.resize(restored.stepSize());
+  for (std::size_t slot = 0; slot < restored.runs_.size(); ++slot) restored.copyAsked(slot);
+  *this = std::move(restored);
+}
+
+}  // namespace varnoke

@@ -1,0 +1,143 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <vector>
+
+#include "varnoke/batch/worker_pool.h"
+#include "varnoke/optimize/box.h"
+#include "varnoke/optimize/random.h"
+#include "varnoke/optimize/result_pool.h"
+#include "varnoke/optimize/search_run.h"
+
+namespace varnoke {
+
+// Objectives of many points at once.
+//
+// Given:
+//   points       count points of the box's dimension, one after another
+//   count        number of points, >= 1
+// Returned (arguments):
+//   objectives   count values, objectives[j] that of point j; NaN where a
+//                point has none (it then never counts as a best)
+//
+// The same points must give the same values on every call, whatever the
+// number of threads behind it: the optimiser is then deterministic.
+using BatchObjective =
+    std::function<void(const double* points, std::size_t count, double* objectives)>;
+
+// How the retry scheme runs. The defaults are the ones the benchmarks use;
+// none depends on the problem beyond its dimension.
+struct RetrySettings {
+  std::uint64_t seed = 1;
+  std::size_t concurrentRuns = 32;    // runs that advance together, one batch
+  std::size_t population = 31;        // candidates per run and generation
+  std::uint64_t firstBudget = 5000;   // evaluations of the first runs
+  std::uint64_t lastBudget = 200000;  // ... growing linearly to this
+  std::size_t growthRuns = 500;       // finished runs until lastBudget
+  std::size_t warmupRuns = 64;        // runs from random starts before any crossing
+  double evolutionShare = 0.5;        // share of a crossing run's budget for its DE phase
+  double crossingShare = 0.7;         // share of later runs started from two pool results
+  std::size_t crossingPool = 20;      // ... two of the best this many, equally likely
+  double randomSpread = 0.3;          // spread of a random start (box fraction)
+  double crossingMargin = 0.5;        // sub-box margin, as a multiple of the pair's difference
+  double smallestWidth = 0.05;        // ... and at least this (box fraction) each side
+  double crossingSpread = 0.5;        // spread of a crossing start (fraction of its sub-box)
+  std::size_t poolCapacity = 500;
+  double sameDistance = 1e-4;  // pool results closer than this are one (box fraction)
+  unsigned threads = 0;        // for the optimiser's own work; 0: one per core
+};
+
+// A point the optimiser found, in the box's coordinates, with its value
+// and the evaluation (counted from 1) that found it.
+struct Found {
+  double value;
+  std::uint64_t evaluation;
+};
+
+// Minimises an objective over a box by many short runs. Early runs are
+// CMA-ES from random points of the whole box; their results fill a pool.
+// Later runs start, for the most part (crossingShare), between two results
+// drawn from the best of the pool: in the box the pair spans, widened by a
+// margin, DE first samples that box, then CMA-ES descends from the best it
+// found. The rest start at random again, so that new basins keep coming
+// in. The budget of a run grows with the number of runs finished, so that
+// the scheme first samples many basins cheaply and later explores the
+// best ones thoroughly.
+//
+// All runs advance in lockstep: one step asks every run for a generation,
+// evaluates them all in one batch, and hands each run its values. All
+// random numbers come from generators seeded from the seed, and every
+// decision is taken in a fixed order, so a seed gives the same points and
+// values whatever the objective's thread count. The whole state can be
+// written between steps and read back; a run continued from it makes the
+// very steps the uninterrupted run makes.
+class RetryOptimizer {
+ public:
+  // Throws std::invalid_argument for a malformed box or settings.
+  RetryOptimizer(Box box, RetrySettings settings);
+
+  // One step: evaluates every run's next generation through objective,
+  // hands the runs their values and restarts the runs that end. With
+  // maxEvaluations below stepSize(), only the first maxEvaluations points
+  // (in run order) are evaluated and counted, and the step ends there: the
+  // runs learn nothing, and a later step evaluates the whole generation
+  // again. Returns the improvements of the best in this step, in order.
+  std::vector<Found> step(const BatchObjective& objective,
+                          std::uint64_t maxEvaluations = UINT64_MAX);
+
+  // Candidates the next step evaluates (all runs' populations).
+  std::size_t stepSize() const;
+
+  std::uint64_t evaluations() const { return evaluations_; }
+  std::uint64_t runsFinished() const { return runsFinished_; }
+  bool hasBest() const { return !bestPoint_.empty(); }
+  double bestValue() const { return bestValue_; }
+  const std::vector<double>& bestPoint() const { return bestPoint_; }
+  const Box& box() const { return box_; }
+  const ResultPool& pool() const { return pool_; }
+
+  // Adds a point evaluated elsewhere (a migrant from another optimiser) to
+  // the pool, and makes it the best if it is better. The point is clipped
+  // to the box; it costs no evaluation here.
+  void inject(const std::vector<double>& point, double value);
+
+  // The whole state (settings but the thread count, counters, pool, runs,
+  // random generators) as text. read() restores it; it throws std::runtime_error if the text is
+  // not a state of an optimiser of this box's dimension.
+  void write(std::ostream& out) const;
+  void read(std::istream& in);
+
+ private:
+  void startRun(std::size_t slot);
+  RunStart randomStart();
+  RunStart crossingStart();
+  std::uint64_t nextBudget() const;
+  void copyAsked(std::size_t slot);
+  void toBox(const double* fractions, double* point) const;
+  void toFractions(const std::vector<double>& point, std::vector<double>& fractions) const;
+
+  Box box_;
+  RetrySettings settings_;
+  Random random_;
+  ResultPool pool_;
+  std::vector<SearchRun> runs_;
+  std::uint64_t evaluations_ = 0;
+  std::uint64_t runsStarted_ = 0;
+  std::uint64_t runsFinished_ = 0;
+  double bestValue_ = 0.0;
+  std::vector<double> bestPoint_;
+
+  // The generation every run has asked for, in the box's coordinates, and
+  // work space for their values.
+  std::vector<double> points_;
+  std::vector<double> values_;
+  // Update the runs after each batch; copies share them, so copies step one
+  // at a time.
+  std::shared_ptr<WorkerPool> workers_;
+};
+
+}  // namespace varnoke

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <iosfwd>
+#include <vector>
+
+#include "varnoke/optimize/cmaes_run.h"
+#include "varnoke/optimize/de_run.h"
+
+namespace varnoke {
+
+// One run of the retry scheme: differential evolution over the run's box
+// for the first share of its budget, then CMA-ES from the best point that
+// it found, with the spread of its last population, for the rest. DE
+// samples the whole box and keeps several candidates in play; CMA-ES then
+// descends into the basin it picked much faster than DE would. With a
+// share of 0 the run is CMA-ES alone from the start point.
+class SearchRun {
+ public:
+  SearchRun() = default;
+  SearchRun(const RunStart& start, double evolutionShare);
+
+  std::size_t population() const;
+  std::size_t dimension() const { return start_.lower.size(); }
+  void ask();
+  const std::vector<double>& asked() const;
+  void tell(const double* objectives);
+  bool finished() const;
+  double bestValue() const { return bestValue_; }
+  const std::vector<double>& bestPoint() const { return bestPoint_; }
+
+  void write(std::ostream& out) const;
+  void read(std::istream& in);
+
+ private:
+  void switchToCmaes();
+
+  RunStart start_;  // the CMA-ES phase's settings, its mean and spread still to come
+  bool evolving_ = false;
+  DeRun evolution_;
+  CmaesRun cmaes_;
+  double bestValue_ = 0.0;
+  std::vector<double> bestPoint_;
+};
+
+}  // namespace varnoke

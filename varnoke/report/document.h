@@ -1,0 +1,29 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include "varnoke/trajectory/description.h"
+
+namespace varnoke {
+
+// The report document of one described trajectory: every field named with
+// its unit (docs/report.md has the schema), every number the description's
+// double itself, so that written as JSON it reads back bit for bit. NaN and
+// infinities become null in JSON text.
+//
+// Given:
+//   description   what describeTrajectory gave
+//   x             the decision vector it was evaluated at
+// Returned (function value):
+//   the document: objective, decision vector and velocity changes, launch,
+//   legs, flybys, arrival, and the events in flight order (launch,
+//   manoeuvres, flybys, arrival), all with the same fields
+nlohmann::ordered_json reportDocument(const TrajectoryDescription& description,
+                                      DecisionVectorView x);
+
+// The name of an objective kind in the document: "orbit_insertion",
+// "orbit_insertion_with_launch", "rendezvous", "rendezvous_with_launch",
+// "time_to_reach_distance", or "unknown".
+const char* objectiveKindName(ObjectiveKind kind);
+
+}  // namespace varnoke

@@ -1,0 +1,129 @@
+#include "varnoke/report/picture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "varnoke/astro/constants.h"
+
+namespace varnoke {
+
+namespace {
+
+constexpr int samplesPerArc = 400;
+constexpr int samplesPerOrbit = 720;
+
+std::string printed(const char* format, double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
+}
+
+// A velocity change for a label: km/s from 0.1 km/s, m/s below.
+std::string deltaVText(double dv) {
+  if (dv >= 0.1) return printed("%.3f km/s", dv);
+  return printed("%.3g m/s", dv * 1000.0);
+}
+
+// The date part of an ISO 8601 date and time.
+std::string dayOf(const std::string& date) { return date.substr(0, date.find('T')); }
+
+}  // namespace
+
+const char* viewCaption(View view) {
+  return view == View::Top ? "Top view: the ecliptic plane (x, y), heliocentric"
+                           : "Side view: the plane (x, z), heliocentric";
+}
+
+const Colour inkColour{0.12, 0.12, 0.14};
+const Colour pathColour{0.42, 0.12, 0.55};
+const Colour manoeuvreColour{0.90, 0.35, 0.05};
+const Colour sunColour{1.0, 0.80, 0.10};
+
+Colour bodyColour(BodyCode body) {
+  switch (body) {
+    case 1:
+      return {0.55, 0.55, 0.55};
+    case 2:
+      return {0.85, 0.62, 0.10};
+    case 3:
+      return {0.13, 0.42, 0.85};
+    case 4:
+      return {0.82, 0.28, 0.12};
+    case 5:
+      return {0.65, 0.45, 0.25};
+    case 6:
+      return {0.75, 0.65, 0.35};
+    default:
+      return {0.20, 0.60, 0.45};
+  }
+}
+
+PlotData plotData(TrajectoryEvaluator& evaluator, DecisionVectorView x, const std::string& title) {
+  PlotData data;
+  data.description = describeTrajectory(evaluator, x);
+  const TrajectoryWorkspace& work = evaluator.workspace();
+  data.path = sampleTrajectoryPath(work, samplesPerArc);
+  const std::vector<BodyCode>& sequence = evaluator.problem().sequence;
+  for (std::size_t i = 0; i < sequence.size(); ++i) {
+    bool seen = false;
+    for (const PlotData::Orbit& orbit : data.orbits) seen = seen || orbit.body == sequence[i];
+    if (seen) continue;
+    const EncounterState& at = i == 0 ? data.description.launch.encounter
+                               : i + 1 == sequence.size()
+                                   ? data.description.arrival.encounter
+                                   : data.description.flybys[i - 1].encounter;
+    data.orbits.push_back({sequence[i], at.bodyName,
+                           sampleOrbit(work.positions[i], work.velocities[i], samplesPerOrbit)});
+  }
+  data.title = title;
+  return data;
+}
+
+std::string plotTitle(const PlotData& data) {
+  const TrajectoryDescription& d = data.description;
+  const std::string unit = d.objectiveKind == TimeToReachDistance ? " years" : " km/s";
+  return data.title + "    objective " + printed("%.6g", d.objective) + unit;
+}
+
+std::vector<PlotMarker> plotMarkers(const TrajectoryDescription& d) {
+  std::vector<PlotMarker> markers;
+  const auto encounter = [&](const EncounterState& e, const char* what) {
+    PlotMarker marker;
+    marker.body = e.body;
+    marker.position = e.bodyPosition;
+    marker.size = 5.0;
+    marker.label = e.bodyName + " " + what + " " + dayOf(e.epoch.date);
+    markers.push_back(marker);
+  };
+  encounter(d.launch.encounter, "launch");
+  for (std::size_t k = 0; k + 1 < d.legs.size() && k < d.flybys.size(); ++k) {
+    encounter(d.flybys[k].encounter, "flyby");
+  }
+  encounter(d.arrival.encounter, "arrival");
+  double largest = 0.0;
+  for (const LegDescription& leg : d.legs) largest = std::max(largest, leg.deltaV);
+  for (const LegDescription& leg : d.legs) {
+    PlotMarker marker;
+    marker.manoeuvre = true;
+    marker.position = leg.manoeuvrePosition;
+    marker.size =
+        3.0 + (largest > 0.0 ? 9.0 * std::sqrt(std::max(leg.deltaV, 0.0) / largest) : 0.0);
+    marker.label = "\xce\x94v" + std::to_string(leg.index + 1) + " " + deltaVText(leg.deltaV);
+    markers.push_back(marker);
+  }
+  return markers;
+}
+
+std::vector<std::string> plotNotes(const TrajectoryDescription& d) {
+  const double days = d.arrival.encounter.epoch.mjd2000 - d.launch.encounter.epoch.mjd2000;
+  return {"launch " + dayOf(d.launch.encounter.epoch.date),
+          "arrival " + dayOf(d.arrival.encounter.epoch.date),
+          printed("flight time %.1f days", days),
+          printed("  (%.2f years)", days / daysPerYear),
+          "launch v\xe2\x88\x9e " + deltaVText(d.launch.excessSpeed) +
+              (d.launch.counted ? "" : " (not counted)"),
+          "arrival \xce\x94v " + deltaVText(d.arrival.deltaV)};
+}
+
+}  // namespace varnoke

@@ -1,0 +1,83 @@
+// What a picture of one trajectory shows, whoever draws it: varnoke plot
+// with Cairo, the Python package with matplotlib.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "varnoke/trajectory/description.h"
+#include "varnoke/trajectory/evaluator.h"
+#include "varnoke/trajectory/path.h"
+
+namespace varnoke {
+
+// Which plane a picture shows.
+enum class View {
+  Top,   // the ecliptic, x to the right, y up
+  Side,  // x to the right, z up
+};
+
+// The caption under the title: which plane, which frame.
+const char* viewCaption(View view);
+
+struct Colour {
+  double r, g, b;  // 0 to 1
+};
+
+extern const Colour inkColour;        // text, outlines
+extern const Colour pathColour;       // the spacecraft's path
+extern const Colour manoeuvreColour;  // the manoeuvres' diamonds
+extern const Colour sunColour;
+
+// The colour of a body's orbit and markers.
+Colour bodyColour(BodyCode body);
+
+// What a picture shows besides the description: the spacecraft's path
+// and one full orbit of each body visited.
+struct PlotData {
+  TrajectoryDescription description;
+  // km; per leg a coast to the manoeuvre, then the transfer arc, each of
+  // the same number of points (varnoke/trajectory/path.h)
+  std::vector<PathPoint> path;
+  struct Orbit {
+    BodyCode body;
+    std::string name;
+    std::vector<Vector3> points;  // km; empty when the body is on no ellipse
+  };
+  std::vector<Orbit> orbits;  // in order of first visit
+  std::string title;          // what the picture is of
+};
+
+// Evaluates x and samples what the picture shows: the path with 400 steps
+// per coast and per arc, each orbit with 720.
+//
+// Given:
+//   evaluator   the problem's evaluator
+//   x           the decision vector
+//   title       what the picture is of
+// Returned (function value):
+//   the data; its description's objective may be NaN or infinite, and then
+//   there is nothing to draw
+PlotData plotData(TrajectoryEvaluator& evaluator, DecisionVectorView x, const std::string& title);
+
+// The title line: the data's title and the objective with its unit.
+std::string plotTitle(const PlotData& data);
+
+// A marker and its label: launch, flybys and arrival as circles in the
+// body's colour, then the manoeuvres as diamonds whose size grows with the
+// square root of their velocity change.
+struct PlotMarker {
+  bool manoeuvre = false;
+  BodyCode body = 0;                // the encounter's body; 0 for a manoeuvre
+  Vector3 position{0.0, 0.0, 0.0};  // km, heliocentric
+  double size = 0.0;                // radius, in pixels of a 1100 x 820 picture
+  std::string label;                // "Earth flyby 2007-11-10", "Δv2 0.313 m/s"
+};
+
+std::vector<PlotMarker> plotMarkers(const TrajectoryDescription& description);
+
+// The lines under the legend: launch and arrival dates, flight time, the
+// launch excess speed and the change at arrival.
+std::vector<std::string> plotNotes(const TrajectoryDescription& description);
+
+}  // namespace varnoke

@@ -1,0 +1,110 @@
+#include "varnoke/trajectory/description.h"
+
+#include "varnoke/astro/bodies.h"
+#include "varnoke/astro/calendar.h"
+
+namespace varnoke {
+
+namespace {
+
+constexpr double degreesPerRadian = degreesPerHalfTurn / pi;
+
+Epoch epochOf(double mjd2000) { return {mjd2000, calendarDate(mjd2000)}; }
+
+EncounterState encounterOf(const TrajectoryProblem& problem, const TrajectoryWorkspace& work,
+                           std::size_t i) {
+  EncounterState state;
+  state.body = problem.sequence[i];
+  state.bodyName = bodyName(state.body);
+  state.epoch = epochOf(work.epochs[i]);
+  state.bodyPosition = work.positions[i];
+  state.bodyVelocity = work.velocities[i];
+  return state;
+}
+
+const char* countedAtArrival(ObjectiveKind kind) {
+  switch (kind) {
+    case OrbitInsertion:
+    case OrbitInsertionWithLaunch:
+      return "insertion into the target orbit";
+    case Rendezvous:
+    case RendezvousWithLaunch:
+      return "speed relative to the body (rendezvous)";
+    default:
+      return "nothing";
+  }
+}
+
+}  // namespace
+
+TrajectoryDescription describeTrajectory(TrajectoryEvaluator& evaluator, DecisionVectorView x) {
+  TrajectoryDescription description;
+  description.objective = evaluator.objective(x);
+  const TrajectoryProblem& problem = evaluator.problem();
+  const TrajectoryWorkspace& work = evaluator.workspace();
+  const std::size_t n = problem.sequence.size();
+  description.objectiveKind = problem.objectiveKind;
+  description.deltaV = work.deltaV;
+
+  LaunchDescription& launch = description.launch;
+  launch.encounter = encounterOf(problem, work, 0);
+  launch.encounter.spacecraftVelocityIn = work.velocities[0];
+  launch.encounter.spacecraftVelocityOut = work.legs[0].departureVelocity;
+  launch.excessSpeed = x.launchExcessSpeed();
+  launch.inPlaneAngle = work.launch.inPlaneAngle * degreesPerRadian;
+  launch.outOfPlaneAngle = work.launch.outOfPlaneAngle * degreesPerRadian;
+  launch.excessVelocity = work.launch.excessVelocity;
+  launch.counted = problem.objectiveKind == OrbitInsertionWithLaunch ||
+                   problem.objectiveKind == RendezvousWithLaunch;
+
+  for (std::size_t i = 0; i + 1 < n; ++i) {
+    const LegState& state = work.legs[i];
+    LegDescription leg;
+    leg.index = static_cast<int>(i);
+    leg.from = problem.sequence[i];
+    leg.to = problem.sequence[i + 1];
+    leg.duration = x.legDuration(leg.index);
+    leg.coastTime = state.coastDays;
+    leg.manoeuvreEpoch = epochOf(work.epochs[i] + state.coastDays);
+    leg.manoeuvrePosition = state.manoeuvrePosition;
+    leg.velocityBefore = state.velocityBeforeManoeuvre;
+    leg.velocityAfter = state.velocityAfterManoeuvre;
+    leg.deltaV = work.deltaV[i + 1];
+    leg.arcTime = state.arcDays;
+    description.legs.push_back(leg);
+  }
+
+  // Flyby k of body k + 1: between two legs, and of the last body for
+  // TimeToReachDistance.
+  const std::size_t flybys = n - 2 + (problem.objectiveKind == TimeToReachDistance ? 1 : 0);
+  for (std::size_t k = 0; k < flybys; ++k) {
+    const FlybyState& state = work.flybys[k];
+    const std::size_t b = k + 1;
+    FlybyDescription flyby;
+    flyby.encounter = encounterOf(problem, work, b);
+    flyby.encounter.spacecraftVelocityIn = work.legs[k].arrivalVelocity;
+    // Between two legs the next one starts with the outgoing velocity.
+    const Vector3& body = work.velocities[b];
+    const Vector3& relative = state.outgoingRelativeVelocity;
+    flyby.encounter.spacecraftVelocityOut =
+        b + 1 < n ? work.legs[b].departureVelocity
+                  : Vector3{body.x + relative.x, body.y + relative.y, body.z + relative.z};
+    flyby.incomingRelativeSpeed = norm(state.incomingRelativeVelocity);
+    flyby.outgoingRelativeSpeed = norm(state.outgoingRelativeVelocity);
+    flyby.pericentreRadius = state.pericentreRadius;
+    flyby.altitude = state.pericentreRadius - flybyBodyRadius(flyby.encounter.body);
+    flyby.turnAngle = state.turnAngle * degreesPerRadian;
+    description.flybys.push_back(flyby);
+  }
+
+  ArrivalDescription& arrival = description.arrival;
+  arrival.encounter = encounterOf(problem, work, n - 1);
+  arrival.encounter.spacecraftVelocityIn = work.legs[n - 2].arrivalVelocity;
+  arrival.encounter.spacecraftVelocityOut = work.legs[n - 2].arrivalVelocity;
+  arrival.relativeSpeed = work.arrivalRelativeSpeed;
+  arrival.deltaV = work.deltaV[n];
+  arrival.counted = countedAtArrival(problem.objectiveKind);
+  return description;
+}
+
+}  // namespace varnoke

@@ -1,0 +1,25 @@
+#include "varnoke/trajectory/evaluator.h"
+
+#include <utility>
+
+namespace varnoke {
+
+namespace {
+
+TrajectoryProblem checked(TrajectoryProblem problem) {
+  checkProblem(problem);
+  return problem;
+}
+
+}  // namespace
+
+TrajectoryEvaluator::TrajectoryEvaluator(TrajectoryProblem problem)
+    : problem_(checked(std::move(problem))), work_(problem_) {}
+
+double TrajectoryEvaluator::objective(DecisionVectorView x) {
+  double objective = 0.0;
+  evaluateTrajectory(x, problem_, work_, objective);
+  return objective;
+}
+
+}  // namespace varnoke

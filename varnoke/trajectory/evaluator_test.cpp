@@ -1,0 +1,73 @@
+#include "varnoke/trajectory/evaluator.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <vector>
+
+#include "testsupport/bits.h"
+#include "varnoke/trajectory/test_support.h"
+
+namespace varnoke {
+namespace {
+
+using testsupport::bitsOf;
+
+// Earth to Mars: t0, v_inf, u, v, T_0, eta_0.
+const DecisionVector twoBodyVector{{2000.0, 2.5, 0.1, 0.4, 260.0, 0.3}};
+
+TEST(TrajectoryEvaluator, RejectsSequencesOfFewerThanTwoBodies) {
+  for (const std::vector<BodyCode>& sequence : {std::vector<BodyCode>{}, {earth}}) {
+    SCOPED_TRACE(sequence.size());
+    EXPECT_THROW(TrajectoryEvaluator(problemWith(sequence, Rendezvous)), std::invalid_argument);
+  }
+}
+
+// The length follows the sequence and the kind; nothing is read or written
+// for a vector of another length.
+TEST(TrajectoryEvaluator, RejectsVectorsOfAnotherLength) {
+  const struct {
+    ObjectiveKind kind;
+    std::size_t expected;
+  } cases[] = {{Rendezvous, 6}, {TimeToReachDistance, 8}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    TrajectoryEvaluator evaluator(problemWith({earth, mars}, c.kind));
+    EXPECT_EQ(evaluator.vectorSize(), c.expected);
+    const std::vector<double> entries(c.expected + 1, 0.5);
+    for (std::size_t size : {std::size_t{0}, c.expected - 1, c.expected + 1}) {
+      EXPECT_THROW(evaluator.objective({entries.data(), size}), std::invalid_argument) << size;
+    }
+    EXPECT_EQ(evaluator.workspace().deltaV, std::vector<double>(3, 0.0));
+  }
+}
+
+TEST(EvaluateTrajectory, RejectsAWorkspaceOfAnotherProblem) {
+  const TrajectoryProblem twoBodies = problemWith({earth, mars}, Rendezvous);
+  TrajectoryWorkspace threeBodies(problemWith({earth, venus, mars}, Rendezvous));
+  double objective = -1.0;
+  EXPECT_THROW(evaluateTrajectory(twoBodyVector, twoBodies, threeBodies, objective),
+               std::invalid_argument);
+  EXPECT_EQ(objective, -1.0);
+}
+
+// The evaluator is the free evaluation on a workspace of its own, started
+// from 0: the same bits, the same velocity changes, call after call.
+TEST(TrajectoryEvaluator, GivesTheEvaluationsBits) {
+  for (ObjectiveKind kind : {Rendezvous, RendezvousWithLaunch, static_cast<ObjectiveKind>(4)}) {
+    SCOPED_TRACE(kind);
+    const TrajectoryProblem problem = problemWith({earth, mars}, kind);
+    TrajectoryWorkspace work(problem);
+    double expected = 0.0;
+    evaluateTrajectory(twoBodyVector, problem, work, expected);
+
+    TrajectoryEvaluator evaluator(problem);
+    for (int call = 0; call < 2; ++call) {
+      EXPECT_EQ(bitsOf(evaluator.objective(twoBodyVector)), bitsOf(expected));
+      EXPECT_EQ(evaluator.workspace().deltaV, work.deltaV);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace varnoke

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "varnoke/astro/constants.h"
+
+namespace varnoke {
+
+// What the objective of a trajectory problem measures.
+enum ObjectiveKind : std::int32_t {
+  OrbitInsertion = 0,            // manoeuvres + insertion into the target orbit
+  OrbitInsertionWithLaunch = 1,  // the same plus the launch excess speed
+  Rendezvous = 2,                // manoeuvres + speed relative to the last body
+  RendezvousWithLaunch = 3,      // the same plus the launch excess speed
+  TimeToReachDistance = 5,       // years until a heliocentric distance is reached
+};
+
+// One candidate trajectory over a sequence of n bodies, seen in place: 4n - 2
+// doubles (and two more for TimeToReachDistance, the parameters of the flyby
+// of the last body) that the caller owns. Leg i runs from body i to body
+// i + 1; the flyby k is that of body k + 1. The accessors name the layout so
+// that no caller indexes by hand; none checks its index.
+class DecisionVectorView {
+ public:
+  DecisionVectorView(const double* entries, std::size_t size) : entries_(entries), size_(size) {}
+
+  const double* data() const { return entries_; }
+  std::size_t size() const { return size_; }
+  double operator[](std::size_t i) const { return entries_[i]; }
+
+  double departureEpoch() const { return entries_[0]; }     // MJD2000 days
+  double launchExcessSpeed() const { return entries_[1]; }  // km/s
+  double launchU() const { return entries_[2]; }            // in-plane angle 2 pi u
+  double launchV() const { return entries_[3]; }  // out-of-plane angle acos(2 v - 1) - pi/2
+  double legDuration(int i) const { return entries_[4 + i]; }  // days
+  double manoeuvreFraction(int n, int i) const { return entries_[n + 3 + i]; }
+  double flybyRadiusFactor(int n, int k) const { return entries_[2 * n + 2 + k]; }
+  double flybyPlaneAngle(int n, int k) const { return entries_[3 * n + k]; }  // rad
+  // The flyby of the last body that TimeToReachDistance makes.
+  double finalFlybyRadiusFactor(int n) const { return entries_[4 * n - 2]; }
+  double finalFlybyPlaneAngle(int n) const { return entries_[4 * n - 1]; }  // rad
+
+ private:
+  const double* entries_;
+  std::size_t size_;
+};
+
+// A decision vector that owns its entries; every evaluation takes it as a
+// view, without copying.
+struct DecisionVector {
+  std::vector<double> entries;
+
+  operator DecisionVectorView() const { return {entries.data(), entries.size()}; }
+};
+
+// Length of the decision vector for n bodies and an objective kind.
+inline std::size_t decisionVectorSize(int n, ObjectiveKind kind) {
+  return static_cast<std::size_t>(4 * n - 2 + (kind == TimeToReachDistance ? 2 : 0));
+}
+
+// The definition of a trajectory problem: the body sequence (n >= 2 codes),
+// what the objective measures and the data of the target and of the custom
+// body. An evaluation only reads it; what it writes lives in a
+// TrajectoryWorkspace.
+struct TrajectoryProblem {
+  ObjectiveKind objectiveKind = Rendezvous;
+  std::vector<BodyCode> sequence;
+  double targetEccentricity = 0.0;      // orbit insertion only
+  double targetPericentreRadius = 0.0;  // km, orbit insertion only
+  // a (AU), e, i, raan, argument of pericentre, mean anomaly (degrees).
+  double customElements[6] = {};
+  double customEpoch = 0.0;             // MJD of customElements
+  double customMu = 0.0;                // km^3/s^2
+  double targetDistance = 0.0;          // AU, TimeToReachDistance only
+  double totalDeltaVThreshold = 0.0;    // km/s, TimeToReachDistance only
+  double onboardDeltaVThreshold = 0.0;  // km/s, TimeToReachDistance only
+};
+
+// Length of the problem's decision vector.
+inline std::size_t decisionVectorSize(const TrajectoryProblem& problem) {
+  return decisionVectorSize(static_cast<int>(problem.sequence.size()), problem.objectiveKind);
+}
+
+// Gravitational parameter (km^3/s^2) of a body of the problem: the table for
+// codes 0 to 8, customMu for custom bodies; NaN where neither has one
+// (Pluto, negative codes), so that such a problem evaluates to NaN.
+double gravitationalParameter(const TrajectoryProblem& problem, BodyCode code);
+
+}  // namespace varnoke
