@@ -9,8 +9,13 @@
 #include <fstream>
 #include <iostream>
 #include <limits>
+#include <new>
 #include <stdexcept>
 
+#include "tools/cli/subcommand.h"
+#include "tools/optimize/interrupt_flag.h"
+#include "tools/optimize/replace_file.h"
+#include "tools/optimize/report.h"
 #include "varnoke/batch/evaluate_many.h"
 #include "varnoke/islands/island_job.h"
 #include "varnoke/islands/island_threads.h"
@@ -18,10 +23,6 @@
 #include "varnoke/islands/schedule.h"
 #include "varnoke/mission/mission.h"
 #include "varnoke/mission/search_box.h"
-#include "tools/cli/subcommand.h"
-#include "tools/optimize/interrupt_flag.h"
-#include "tools/optimize/replace_file.h"
-#include "tools/optimize/report.h"
 
 namespace varnoke::optimize {
 
@@ -100,10 +101,8 @@ int sharedStatus(int status) {
   return status;
 }
 
-}  // namespace
-
-int runIslands(const OptimizeRequest& request, const IslandOptions& options, std::ostream& results,
-               std::ostream& messages) {
+int runJob(const OptimizeRequest& request, const IslandOptions& options, std::ostream& results,
+           std::ostream& messages) {
   const int rank = startMpi();
   int size = 1;
   MPI_Comm_size(MPI_COMM_WORLD, &size);
@@ -199,6 +198,29 @@ int runIslands(const OptimizeRequest& request, const IslandOptions& options, std
   }
   if (!result.checkpointError.empty()) status = cli::exitFailed;
   return sharedStatus(status);
+}
+
+}  // namespace
+
+int runIslands(const OptimizeRequest& request, const IslandOptions& options, std::ostream& results,
+               std::ostream& messages) {
+  // The job's errors reach every rank alike (runJob returns them as its
+  // status); what is thrown here escaped that on one rank, whose peers may
+  // wait for it in a collective for ever: end them all.
+  std::string failure = "an unknown error";
+  try {
+    return runJob(request, options, results, messages);
+  } catch (const std::bad_alloc&) {
+    failure = "out of memory";
+  } catch (const std::exception& error) {
+    failure = error.what();
+  } catch (...) {
+  }
+  int rank = 0;
+  MPI_Comm_rank(MPI_COMM_WORLD, &rank);
+  messages << "varnoke optimize: rank " << rank << ": " << failure << '\n' << std::flush;
+  MPI_Abort(MPI_COMM_WORLD, cli::exitFailed);
+  return cli::exitFailed;
 }
 
 }  // namespace varnoke::optimize

@@ -3,7 +3,8 @@
 # a rank: one island gives the single-machine result; a seed and a number
 # of ranks give one result; a run stopped by its time limit and resumed from
 # its checkpoint ends with the uninterrupted result; a malformed or foreign
-# checkpoint is rejected with a message and leaves the result file as it was.
+# checkpoint is rejected with a message and leaves the result file as it was;
+# a checkpoint that makes one rank fail alone ends every rank, in time.
 #   islands_end_to_end_test.sh <varnoke program> <work folder> <ranks> <mpirun>...
 # where mpirun, followed by a number of ranks and a program, starts it.
 set -u
@@ -72,4 +73,29 @@ done
 grep -q "is not a varnoke checkpoint" "$work/stderr" || fail "no message for a text file"
 cmp -s "$work/best.txt" "$work/kept.txt" || fail "a rejected run changed the result file"
 ls "$work" | grep -q "\.tmp\." && fail "a temporary file was left behind"
+
+# A pool of a billion entries in island 0's state, resumed under a memory
+# limit (where the sanitizers' reserved memory allows one): every rank ends,
+# within the minute, with status 1 and the message; none waits for the
+# failed one.
+islands --seed 1 --max-evals 1000 --checkpoint "$work/small.checkpoint" || fail "exit status $?"
+awk '!done && /^pool / { print "pool 9999999999 0 999999999"; done = 1; next } { print }' \
+  "$work/small.checkpoint" >"$work/pool.checkpoint"
+limit=4000000
+(ulimit -v $limit && "$varnoke" --version) >/dev/null 2>&1 || limit=unlimited
+rm -f "$work"/status.*
+(
+  ulimit -v $limit
+  timeout 60 "${mpirun[@]}" "$ranks" sh -c '"$0" "$@"; status=$?
+    echo $status >"'"$work"'/status.${OMPI_COMM_WORLD_RANK:-${PMIX_RANK:-${PMI_RANK:-x}}}"
+    exit $status' "$varnoke" optimize --threads 1 --seed 1 --max-evals 1000 \
+    --resume "$work/pool.checkpoint" >"$work/stdout" 2>"$work/stderr"
+  echo $? >"$work/status.job"
+)
+[ "$(cat "$work/status.job")" != 124 ] || fail "the job hung on a rank that failed alone"
+[ "$(cat "$work"/status.[0-9]* | sort -u)" = 1 ] ||
+  fail "not every rank ended with status 1: $(cat "$work"/status.[0-9]* | tr '\n' ' ')"
+[ "$(ls "$work"/status.[0-9]* | wc -l)" -eq "$ranks" ] || fail "not every rank ended"
+grep -q "^varnoke optimize: checkpoint $work/pool.checkpoint, island 0: " "$work/stderr" ||
+  fail "no message naming the checkpoint and the island"
 echo "ok"

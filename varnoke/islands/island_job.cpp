@@ -2,7 +2,9 @@
 
 #include <chrono>
 #include <cmath>
+#include <exception>
 #include <fstream>
+#include <new>
 #include <sstream>
 #include <stdexcept>
 
@@ -31,6 +33,22 @@ void throwTogether(MPI_Comm communicator, const std::string& message) {
   throw std::runtime_error(text);
 }
 
+// Why the exception being handled was thrown, in words; called in a
+// catch (...) handler. Whatever a rank throws alone becomes a message that
+// throwTogether passes on, so that no rank leaves a collective that the
+// others wait in.
+std::string currentFailure() {
+  try {
+    throw;
+  } catch (const std::bad_alloc&) {
+    return "out of memory";
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return "an unknown error";
+  }
+}
+
 // A rank's best as doubles: 1 and the value and the point, or 0 and
 // zeros when it has none.
 std::vector<double> packBest(const Island& island) {
@@ -53,7 +71,16 @@ double secondsSince(std::chrono::steady_clock::time_point start) {
 }
 
 // Flags of one step, reduced by maximum.
-enum Flag { stopFlag, checkpointFlag, exchangeFlag, activeFlag, hasBestFlag, minusBest, flagCount };
+enum Flag {
+  stopFlag,
+  checkpointFlag,
+  exchangeFlag,
+  activeFlag,
+  hasBestFlag,
+  minusBest,
+  failedFlag,
+  flagCount
+};
 
 // Values of the stop flag; the larger wins, as the time limit comes before
 // an interrupt.
@@ -76,17 +103,19 @@ void IslandJob::resume(const std::string& path) {
   std::string error;
   std::vector<std::string> states;
   if (rank_ == 0) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    if (!file) {
-      error = "cannot read " + path;
-    } else {
-      try {
+    try {
+      std::ifstream file(path, std::ios::binary);
+      std::ostringstream text;
+      text << file.rdbuf();
+      if (!file) {
+        error = "cannot read " + path;
+      } else {
         states = readCheckpoint(text.str(), settings_.run);
-      } catch (const std::runtime_error& e) {
-        error = "checkpoint " + path + " " + e.what();
       }
+    } catch (const std::runtime_error& e) {
+      error = "checkpoint " + path + " " + e.what();
+    } catch (...) {
+      error = "checkpoint " + path + ": " + currentFailure();
     }
   }
   throwTogether(communicator_, error);
@@ -108,8 +137,8 @@ void IslandJob::resume(const std::string& path) {
                communicator_);
   try {
     island_.restore(state);
-  } catch (const std::runtime_error& e) {
-    error = "checkpoint " + path + ", island " + std::to_string(rank_) + ": " + e.what();
+  } catch (...) {
+    error = "checkpoint " + path + ", island " + std::to_string(rank_) + ": " + currentFailure();
   }
   throwTogether(communicator_, error);
 }
@@ -120,23 +149,21 @@ JobResult IslandJob::run(const std::atomic<bool>& interrupted,
   const auto start = std::chrono::steady_clock::now();
   JobResult result;
   const bool checkpoints = static_cast<bool>(settings_.saveCheckpoint);
-  if (checkpoints) {
-    std::string error;
-    try {
-      writeCheckpoint();
-    } catch (const std::runtime_error& e) {
-      error = e.what();
-    }
-    throwTogether(communicator_, error);
-  }
+  if (checkpoints) throwTogether(communicator_, writeCheckpoint());
   double lastCheckpoint = 0.0;
   JobProgress now;
   for (;;) {
     const std::uint64_t before = island_.evaluations();
-    if (before < budget_) island_.step(budget_ - before);
+    std::string failure;
+    try {
+      if (before < budget_) island_.step(budget_ - before);
+    } catch (...) {
+      failure = "island " + std::to_string(rank_) + ": " + currentFailure();
+    }
     const std::uint64_t after = island_.evaluations();
 
     double flags[flagCount] = {};
+    flags[failedFlag] = failure.empty() ? 0.0 : 1.0;
     if (interrupted.load()) flags[stopFlag] = stopForInterrupt;
     if (rank_ == 0) {
       const double seconds = secondsSince(start);
@@ -153,6 +180,7 @@ JobResult IslandJob::run(const std::atomic<bool>& interrupted,
     }
     double agreed[flagCount];
     MPI_Allreduce(flags, agreed, flagCount, MPI_DOUBLE, MPI_MAX, communicator_);
+    if (agreed[failedFlag] != 0.0) throwTogether(communicator_, failure);
     std::uint64_t evaluations = 0;
     MPI_Allreduce(&after, &evaluations, 1, MPI_UINT64_T, MPI_SUM, communicator_);
 
@@ -179,12 +207,8 @@ JobResult IslandJob::run(const std::atomic<bool>& interrupted,
       result.end = JobEnd::interrupted;
     } else {
       if (agreed[checkpointFlag] != 0.0) {
-        try {
-          writeCheckpoint();
-        } catch (const std::runtime_error& e) {
-          result.checkpointError = e.what();
-          warn(e.what());
-        }
+        result.checkpointError = writeCheckpoint();
+        if (!result.checkpointError.empty()) warn(result.checkpointError);
         if (rank_ == 0) lastCheckpoint = secondsSince(start);
       }
       continue;
@@ -192,13 +216,8 @@ JobResult IslandJob::run(const std::atomic<bool>& interrupted,
     break;
   }
   if (checkpoints) {
-    try {
-      writeCheckpoint();
-      result.checkpointError.clear();
-    } catch (const std::runtime_error& e) {
-      result.checkpointError = e.what();
-      warn(e.what());
-    }
+    result.checkpointError = writeCheckpoint();
+    if (!result.checkpointError.empty()) warn(result.checkpointError);
   }
   gatherBest(result.hasBest, result.value, result.point);
   return result;
@@ -230,8 +249,15 @@ void IslandJob::exchange() {
   }
 }
 
-void IslandJob::writeCheckpoint() {
-  const std::string state = island_.state();
+std::string IslandJob::writeCheckpoint() {
+  std::string state;
+  std::string failure;
+  try {
+    state = island_.state();
+  } catch (...) {
+    failure = "island " + std::to_string(rank_) + ": " + currentFailure();
+  }
+  throwTogether(communicator_, failure);
   const int length = static_cast<int>(state.size());
   std::vector<int> lengths(static_cast<std::size_t>(size_));
   MPI_Gather(&length, 1, MPI_INT, lengths.data(), 1, MPI_INT, 0, communicator_);
@@ -244,13 +270,20 @@ void IslandJob::writeCheckpoint() {
   std::string all(total, '\0');
   MPI_Gatherv(state.data(), length, MPI_CHAR, &all[0], lengths.data(), offsets.data(), MPI_CHAR, 0,
               communicator_);
-  if (rank_ != 0) return;
-  std::vector<std::string> states;
-  for (int r = 0; r < size_; ++r) {
-    states.push_back(all.substr(static_cast<std::size_t>(offsets[static_cast<std::size_t>(r)]),
-                                static_cast<std::size_t>(lengths[static_cast<std::size_t>(r)])));
+  if (rank_ != 0) return {};
+  try {
+    std::vector<std::string> states;
+    for (int r = 0; r < size_; ++r) {
+      states.push_back(all.substr(static_cast<std::size_t>(offsets[static_cast<std::size_t>(r)]),
+                                  static_cast<std::size_t>(lengths[static_cast<std::size_t>(r)])));
+    }
+    settings_.saveCheckpoint(checkpointText(settings_.run, states));
+  } catch (const std::runtime_error& e) {
+    return e.what();
+  } catch (...) {
+    return "cannot write the checkpoint: " + currentFailure();
   }
-  settings_.saveCheckpoint(checkpointText(settings_.run, states));
+  return {};
 }
 
 // The best of all islands: the lowest value, the lowest rank among equal

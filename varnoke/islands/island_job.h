@@ -64,7 +64,10 @@ struct JobResult {
 //
 // Every member function is collective: all ranks call it, in the same
 // order. An error throws std::runtime_error on every rank with the same
-// message, so the ranks can end together.
+// message, so the ranks can end together: whatever the island throws on
+// one rank while it restores, steps or gives its state (std::bad_alloc
+// too, as "out of memory", and exceptions of any type) becomes such an
+// error, named by its island.
 class IslandJob {
  public:
   // Island budgets split the total (islandBudget); the island of a rank
@@ -90,7 +93,10 @@ class IslandJob {
 
  private:
   void exchange();
-  void writeCheckpoint();  // collective; throws on the first rank only
+  // Collective. Returned: on the first rank, why the checkpoint could not be
+  // saved, empty when it was; throws on every rank when an island cannot
+  // give its state.
+  std::string writeCheckpoint();
   void gatherBest(bool& hasBest, double& value, std::vector<double>& point) const;
 
   MPI_Comm communicator_;

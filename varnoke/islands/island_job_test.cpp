@@ -5,13 +5,16 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <fstream>
+#include <functional>
+#include <new>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 
-#include "varnoke/islands/schedule.h"
 #include "testsupport/mpi_ranks.h"
+#include "varnoke/islands/schedule.h"
 
 namespace {
 
@@ -305,14 +308,13 @@ TEST(IslandJob, WritesACheckpointOnSchedule) {
   }
 }
 
-// Runs resume on a file and returns the message every rank got, checking
-// that all got the same one.
-std::string resumeMessage(const std::string& path) {
-  StripeIsland island(1, rank(), ranks(), &interrupted, 0);
-  IslandJob job(MPI_COMM_WORLD, island, settings(5, 4000, 300));
+// Runs a part of a job on every rank and returns the message of the
+// std::runtime_error every rank got (empty when none), checking that all
+// got the same one.
+std::string messageOnEveryRank(const std::function<void()>& part) {
   std::string message;
   try {
-    job.resume(path);
+    part();
   } catch (const std::runtime_error& e) {
     message = e.what();
   }
@@ -326,6 +328,13 @@ std::string resumeMessage(const std::string& path) {
   }();
   EXPECT_EQ(message, first);
   return message;
+}
+
+// Runs resume on a file and returns the message every rank got.
+std::string resumeMessage(const std::string& path) {
+  StripeIsland island(1, rank(), ranks(), &interrupted, 0);
+  IslandJob job(MPI_COMM_WORLD, island, settings(5, 4000, 300));
+  return messageOnEveryRank([&] { job.resume(path); });
 }
 
 TEST(IslandJob, RejectsAMalformedOrForeignCheckpointOnEveryRank) {
@@ -387,6 +396,84 @@ TEST(IslandJob, ACheckpointThatCannotBeSavedStopsTheJobBeforeItStarts) {
   }
   EXPECT_EQ(message, "cannot write " + path);
   EXPECT_EQ(island.evaluations(), 0u);
+}
+
+// Where a FailingIsland fails, on one rank only.
+enum class FailingPart { restore, step, state };
+
+// A stripe island that fails on one rank as a process can, anywhere: out
+// of memory, or with an exception of a type nobody expects.
+class FailingIsland : public StripeIsland {
+ public:
+  FailingIsland(FailingPart part, bool fails, std::exception_ptr exception)
+      : StripeIsland(1, rank(), ranks(), &interrupted, 0),
+        part_(part),
+        fails_(fails),
+        exception_(std::move(exception)) {}
+
+  std::uint64_t step(std::uint64_t maxEvaluations) override {
+    // The fifth step: the job is under way.
+    if (fails(FailingPart::step) && evaluations() >= 40) std::rethrow_exception(exception_);
+    return StripeIsland::step(maxEvaluations);
+  }
+  std::string state() const override {
+    if (fails(FailingPart::state)) std::rethrow_exception(exception_);
+    return StripeIsland::state();
+  }
+  void restore(const std::string& state) override {
+    if (fails(FailingPart::restore)) std::rethrow_exception(exception_);
+    StripeIsland::restore(state);
+  }
+
+ private:
+  bool fails(FailingPart part) const { return fails_ && part == part_; }
+
+  FailingPart part_;
+  bool fails_;
+  std::exception_ptr exception_;
+};
+
+// A rank that fails alone, whatever it throws, ends the job on every rank
+// with its message instead of leaving the others in a collective for ever.
+TEST(IslandJob, AFailureOnOneRankEndsTheJobOnEveryRankWithItsMessage) {
+  IslandJobSettings stopAtOnce = settings(5, 4000, 300);
+  const std::string path = scratch("failing.checkpoint");
+  stopAtOnce.saveCheckpoint = saveTo(path);
+  stopAtOnce.seconds = 0.0;
+  runJob(stopAtOnce);
+  IslandJobSettings s = settings(5, 4000, 300);
+  s.saveCheckpoint = saveTo(scratch("failing-run.checkpoint"));
+  const struct {
+    const char* name;
+    FailingPart part;
+    int rank;
+    std::exception_ptr exception;
+    std::string message;
+  } cases[] = {
+      {"restore out of memory", FailingPart::restore, 1, std::make_exception_ptr(std::bad_alloc()),
+       "checkpoint " + path + ", island 1: out of memory"},
+      {"restore, a logic error", FailingPart::restore, 2,
+       std::make_exception_ptr(std::logic_error("no restore here")),
+       "checkpoint " + path + ", island 2: no restore here"},
+      {"step, a thrown number", FailingPart::step, 2, std::make_exception_ptr(42),
+       "island 2: an unknown error"},
+      {"step out of memory on the first rank", FailingPart::step, 0,
+       std::make_exception_ptr(std::bad_alloc()), "island 0: out of memory"},
+      {"state out of memory", FailingPart::state, 1, std::make_exception_ptr(std::bad_alloc()),
+       "island 1: out of memory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FailingIsland island(c.part, rank() == c.rank, c.exception);
+    IslandJob job(MPI_COMM_WORLD, island, s);
+    EXPECT_EQ(messageOnEveryRank([&] {
+                if (c.part == FailingPart::restore) job.resume(path);
+                interrupted = false;
+                job.run(
+                    interrupted, [](const varnoke::JobProgress&) {}, [](const std::string&) {});
+              }),
+              c.message);
+  }
 }
 
 }  // namespace
