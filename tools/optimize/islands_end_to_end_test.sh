@@ -75,9 +75,10 @@ cmp -s "$work/best.txt" "$work/kept.txt" || fail "a rejected run changed the res
 ls "$work" | grep -q "\.tmp\." && fail "a temporary file was left behind"
 
 # A pool of a billion entries in island 0's state, resumed under a memory
-# limit (where the sanitizers' reserved memory allows one): every rank ends,
-# within the minute, with status 1 and the message; none waits for the
-# failed one.
+# limit (where the sanitizers' reserved memory allows one): the job ends
+# within the minute with status 1 and the message; no rank waits for the
+# failed one. (mpirun ends the ranks still running once one has returned 1,
+# so not every rank may get to tell its own status: those that do tell 1.)
 islands --seed 1 --max-evals 1000 --checkpoint "$work/small.checkpoint" || fail "exit status $?"
 awk '!done && /^pool / { print "pool 9999999999 0 999999999"; done = 1; next } { print }' \
   "$work/small.checkpoint" >"$work/pool.checkpoint"
@@ -92,10 +93,10 @@ rm -f "$work"/status.*
     --resume "$work/pool.checkpoint" >"$work/stdout" 2>"$work/stderr"
   echo $? >"$work/status.job"
 )
-[ "$(cat "$work/status.job")" != 124 ] || fail "the job hung on a rank that failed alone"
+[ "$(cat "$work/status.job")" = 1 ] ||
+  fail "the job ended with status $(cat "$work/status.job") (124: it hung), not 1"
 [ "$(cat "$work"/status.[0-9]* | sort -u)" = 1 ] ||
-  fail "not every rank ended with status 1: $(cat "$work"/status.[0-9]* | tr '\n' ' ')"
-[ "$(ls "$work"/status.[0-9]* | wc -l)" -eq "$ranks" ] || fail "not every rank ended"
+  fail "a rank ended with another status than 1: $(cat "$work"/status.[0-9]* | tr '\n' ' ')"
 grep -q "^varnoke optimize: checkpoint $work/pool.checkpoint, island 0: " "$work/stderr" ||
   fail "no message naming the checkpoint and the island"
 echo "ok"
