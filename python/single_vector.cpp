@@ -6,6 +6,7 @@
 #include "varnoke/mission/mission.h"
 #include "varnoke/report/document.h"
 #include "varnoke/report/formats.h"
+#include "varnoke/report/formatted.h"
 #include "varnoke/trajectory/description.h"
 #include "varnoke/trajectory/evaluator.h"
 
@@ -42,8 +43,7 @@ TrajectoryEvaluator& evaluatorOfThisThread() {
 [[noreturn]] void throwWithoutTrajectory(const char* function, double objective,
                                          const char* consequence) {
   std::ostringstream message;
-  message << function << ": the objective is " << objective
-          << " (a leg without a transfer arc, or a degenerate trajectory): " << consequence;
+  message << function << ": " << objectiveWithoutTrajectory(objective) << ": " << consequence;
   throw py::value_error(message.str());
 }
 

@@ -1,21 +1,15 @@
 #include "varnoke/report/formats.h"
 
-#include <cstdio>
+#include <sstream>
 #include <string>
+
+#include "varnoke/report/formatted.h"
 
 namespace varnoke {
 
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-// printf into a string.
-template <typename... Values>
-std::string formatted(const char* format, Values... values) {
-  char text[256];
-  std::snprintf(text, sizeof text, format, values...);
-  return text;
-}
 
 // A number as the CSV form writes it: %.17g, which reads back as the same
 // double; an empty cell for null.
@@ -149,6 +143,13 @@ std::string reportText(const Json& document, const std::string& source, long lin
           " km/s; counted: " + arrival["counted"].get<std::string>() + ", " +
           fixed(arrival["dv_km_s"], 4) + " km/s\n";
   return text;
+}
+
+std::string objectiveWithoutTrajectory(double objective) {
+  std::ostringstream text;
+  text << "the objective is " << objective
+       << " (a leg without a transfer arc, or a degenerate trajectory)";
+  return text.str();
 }
 
 }  // namespace varnoke

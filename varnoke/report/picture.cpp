@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "varnoke/astro/constants.h"
+#include "varnoke/report/formatted.h"
 
 namespace varnoke {
 
@@ -13,16 +13,10 @@ namespace {
 constexpr int samplesPerArc = 400;
 constexpr int samplesPerOrbit = 720;
 
-std::string printed(const char* format, double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
-}
-
 // A velocity change for a label: km/s from 0.1 km/s, m/s below.
 std::string deltaVText(double dv) {
-  if (dv >= 0.1) return printed("%.3f km/s", dv);
-  return printed("%.3g m/s", dv * 1000.0);
+  if (dv >= 0.1) return formatted("%.3f km/s", dv);
+  return formatted("%.3g m/s", dv * 1000.0);
 }
 
 // The date part of an ISO 8601 date and time.
@@ -83,7 +77,7 @@ PlotData plotData(TrajectoryEvaluator& evaluator, DecisionVectorView x, const st
 std::string plotTitle(const PlotData& data) {
   const TrajectoryDescription& d = data.description;
   const std::string unit = d.objectiveKind == TimeToReachDistance ? " years" : " km/s";
-  return data.title + "    objective " + printed("%.6g", d.objective) + unit;
+  return data.title + "    objective " + formatted("%.6g", d.objective) + unit;
 }
 
 std::vector<PlotMarker> plotMarkers(const TrajectoryDescription& d) {
@@ -119,8 +113,8 @@ std::vector<std::string> plotNotes(const TrajectoryDescription& d) {
   const double days = d.arrival.encounter.epoch.mjd2000 - d.launch.encounter.epoch.mjd2000;
   return {"launch " + dayOf(d.launch.encounter.epoch.date),
           "arrival " + dayOf(d.arrival.encounter.epoch.date),
-          printed("flight time %.1f days", days),
-          printed("  (%.2f years)", days / daysPerYear),
+          formatted("flight time %.1f days", days),
+          formatted("  (%.2f years)", days / daysPerYear),
           "launch v\xe2\x88\x9e " + deltaVText(d.launch.excessSpeed) +
               (d.launch.counted ? "" : " (not counted)"),
           "arrival \xce\x94v " + deltaVText(d.arrival.deltaV)};
