@@ -14,18 +14,18 @@
 #include <vector>
 
 #include "fuzz/fuzz_input.h"
-#include "varnoke/mission/mission.h"
+#include "tools/cli/text.h"
 #include "tools/eval/chunked_evaluator.h"
-#include "tools/eval/text.h"
+#include "varnoke/mission/mission.h"
 
 namespace {
 
+using varnoke::cli::LineKind;
 using varnoke::eval::ChunkedEvaluator;
-using varnoke::eval::LineKind;
 using varnoke::fuzz::check;
 
 // The longest reason: a quoted token cut short, with its words.
-constexpr std::size_t maxProblemLength = varnoke::eval::quotedTokenLength + 40;
+constexpr std::size_t maxProblemLength = varnoke::cli::quotedTokenLength + 40;
 
 struct Counts {
   std::size_t results = 0;
@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t lineBreak = text.find('\n', begin);
     const std::size_t end = lineBreak == std::string::npos ? text.size() : lineBreak;
     const std::string_view line(text.data() + begin, end - begin);
-    switch (varnoke::eval::parseVectorLine(line, varnoke::missionVectorSize, values, problem)) {
+    switch (varnoke::cli::parseVectorLine(line, varnoke::missionVectorSize, values, problem)) {
       case LineKind::Blank:
         check(values.empty() && problem.empty(), "a blank line left values or a problem");
         break;

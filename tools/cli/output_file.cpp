@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <fstream>
 #include <vector>
 
 namespace varnoke::cli {
@@ -31,6 +32,15 @@ bool OutputFile::commit() {
   if (!ok()) return false;
   committed_ = std::rename(temporary_.c_str(), requested_.c_str()) == 0;
   return committed_;
+}
+
+bool replaceFile(const std::string& path, const std::string& text) {
+  OutputFile file(path);
+  if (!file.ok()) return false;
+  std::ofstream out(file.path(), std::ios::binary);
+  out << text;
+  out.close();
+  return out && file.commit();
 }
 
 }  // namespace varnoke::cli

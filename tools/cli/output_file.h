@@ -19,7 +19,6 @@ class OutputFile {
 
   bool ok() const { return !temporary_.empty(); }
   const std::string& path() const { return temporary_; }
-  const std::string& requested() const { return requested_; }
 
   // Renames the written file to the requested name; false if it cannot.
   bool commit();
@@ -29,5 +28,10 @@ class OutputFile {
   std::string temporary_;
   bool committed_ = false;
 };
+
+// Writes text to the file path through an OutputFile, so that path holds
+// either its old content or all of text, never part of it. Returns false
+// (and leaves no temporary file) when it cannot.
+bool replaceFile(const std::string& path, const std::string& text);
 
 }  // namespace varnoke::cli

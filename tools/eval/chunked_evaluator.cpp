@@ -3,10 +3,11 @@
 #include <algorithm>
 #include <future>
 #include <istream>
-#include <limits>
 #include <ostream>
 #include <string_view>
 
+#include "tools/cli/line_reader.h"
+#include "tools/cli/messages.h"
 #include "varnoke/batch/threads.h"
 #include "varnoke/mission/mission.h"
 
@@ -24,23 +25,8 @@ constexpr std::size_t vectorSize = missionVectorSize;
 // false if the source had none left. A line beyond maxLineLength is read
 // to its end without being kept and recorded as too long and empty.
 bool readLine(std::istream& in, std::size_t& used, LineChunk& chunk) {
-  // Room for the longest line, one character more to tell a longer one,
-  // and the terminating zero that getline writes.
-  const std::size_t room = maxLineLength + 2;
-  if (chunk.text.size() < used + room) chunk.text.resize(used + room);
-  in.getline(chunk.text.data() + used, static_cast<std::streamsize>(room));
-  const auto extracted = static_cast<std::size_t>(in.gcount());
-  // No line left; or a read error, which the caller reports.
-  if (in.bad() || (extracted == 0 && in.fail())) return false;
-  std::size_t length = in.eof() ? extracted : extracted - 1;  // without the line break
-  if (in.fail()) {
-    // The buffer filled before the line ended: skip the rest of it.
-    in.clear();
-    in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
-    length = room - 1;
-  }
-  const bool tooLong = length > maxLineLength;
-  if (!tooLong) used += length;
+  bool tooLong = false;
+  if (!cli::readBoundedLine(in, chunk.text, used, tooLong)) return false;
   chunk.lineEnds[chunk.lineCount] = used;
   chunk.tooLong[chunk.lineCount] = tooLong;
   return true;
@@ -69,9 +55,6 @@ std::string_view lineText(const LineChunk& chunk, std::size_t i) {
   return {chunk.text.data() + begin, chunk.lineEnds[i] - begin};
 }
 
-const std::string tooLongProblem =
-    "line longer than " + std::to_string(maxLineLength) + " characters";
-
 void parseChunk(unsigned threads, LineChunk& chunk) {
   chunk.kinds.resize(chunk.lineCount);
   if (chunk.problems.size() < chunk.lineCount) chunk.problems.resize(chunk.lineCount);
@@ -83,20 +66,20 @@ void parseChunk(unsigned threads, LineChunk& chunk) {
         values.reserve(vectorSize);
         for (std::size_t i = begin; i < end; ++i) {
           if (chunk.tooLong[i]) {
-            chunk.kinds[i] = LineKind::Malformed;
-            chunk.problems[i] = tooLongProblem;
+            chunk.kinds[i] = cli::LineKind::Malformed;
+            chunk.problems[i] = cli::lineTooLong();
             continue;
           }
           chunk.kinds[i] =
-              parseVectorLine(lineText(chunk, i), vectorSize, values, chunk.problems[i]);
-          if (chunk.kinds[i] == LineKind::Vector) {
+              cli::parseVectorLine(lineText(chunk, i), vectorSize, values, chunk.problems[i]);
+          if (chunk.kinds[i] == cli::LineKind::Vector) {
             std::copy(values.begin(), values.end(), chunk.columns.begin() + i * vectorSize);
           }
         }
       });
   chunk.vectorCount = 0;
   for (std::size_t i = 0; i < chunk.lineCount; ++i) {
-    if (chunk.kinds[i] != LineKind::Vector) continue;
+    if (chunk.kinds[i] != cli::LineKind::Vector) continue;
     if (chunk.vectorCount != i) {
       const auto slot = chunk.columns.begin() + i * vectorSize;
       std::copy(slot, slot + vectorSize, chunk.columns.begin() + chunk.vectorCount * vectorSize);
@@ -120,13 +103,13 @@ bool reportChunk(const std::string& name, LineChunk& chunk, std::ostream& result
   std::size_t next = 0;
   for (std::size_t i = 0; i < chunk.lineCount; ++i) {
     switch (chunk.kinds[i]) {
-      case LineKind::Blank:
+      case cli::LineKind::Blank:
         break;
-      case LineKind::Vector:
-        appendObjective(chunk.objectives[next++], chunk.output);
+      case cli::LineKind::Vector:
+        cli::appendObjective(chunk.objectives[next++], chunk.output);
         chunk.output += '\n';
         break;
-      case LineKind::Malformed:
+      case cli::LineKind::Malformed:
         chunk.messageText += name + ':' + std::to_string(chunk.firstLine + static_cast<long>(i)) +
                              ": " + chunk.problems[i] + '\n';
         chunk.output += "error\n";

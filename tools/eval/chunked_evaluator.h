@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/eval/text.h"
+#include "tools/cli/line_reader.h"
+#include "tools/cli/text.h"
 
 namespace varnoke::eval {
 
@@ -18,10 +19,6 @@ constexpr std::size_t defaultChunkLines = 65536;
 // megabytes.
 constexpr std::size_t chunkTextLimit = std::size_t{16} << 20;
 
-// Longest line read (characters before its line break): a longer one is a
-// malformed line, skipped to its end without being kept.
-constexpr std::size_t maxLineLength = std::size_t{1} << 20;
-
 // A run of input lines and what became of them.
 struct LineChunk {
   long firstLine = 1;                 // number of the first line in its source
@@ -29,7 +26,7 @@ struct LineChunk {
   std::vector<char> text;             // their text, one line after the other; grows, then reused
   std::vector<std::size_t> lineEnds;  // per line, where its text ends
   std::vector<char> tooLong;          // per line, whether it was longer than maxLineLength
-  std::vector<LineKind> kinds;        // per line
+  std::vector<cli::LineKind> kinds;   // per line
   std::vector<std::string> problems;  // per line, why a malformed one is
   std::size_t vectorCount = 0;        // vector lines
   std::vector<double> columns;        // their values, one vector after the other

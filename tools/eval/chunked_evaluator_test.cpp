@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "varnoke/mission/mission.h"
 #include "tools/eval/eval_test_support.h"
+#include "varnoke/mission/mission.h"
 
 namespace {
 
 using varnoke::missionVectorSize;
+using varnoke::cli::maxLineLength;
 using varnoke::eval::ChunkedEvaluator;
 using varnoke::eval::chunkTextLimit;
-using varnoke::eval::maxLineLength;
 using varnoke::eval::test::boxCandidates;
 using varnoke::eval::test::ExpectedRun;
 using varnoke::eval::test::noArcTimeCandidate;

@@ -1,14 +1,15 @@
 #include "tools/eval/eval_command.h"
 
 #include <CLI/CLI.hpp>
-#include <climits>
 #include <istream>
 #include <ostream>
 
+#include "tools/cli/messages.h"
+#include "tools/cli/sources.h"
+#include "tools/cli/thread_count.h"
+#include "tools/eval/chunked_evaluator.h"
 #include "varnoke/batch/evaluate_many.h"
 #include "varnoke/mission/mission.h"
-#include "tools/eval/chunked_evaluator.h"
-#include "tools/eval/sources.h"
 
 namespace varnoke::eval {
 
@@ -43,20 +44,6 @@ struct EvalRequest {
   std::vector<std::string> files;
 };
 
-// A thread count as written: decimal digits only, at least 1.
-bool readThreadCount(const std::string& text, unsigned& threads) {
-  if (text.empty()) return false;
-  unsigned long long value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + static_cast<unsigned>(c - '0');
-    if (value > UINT_MAX) return false;
-  }
-  if (value == 0) return false;
-  threads = static_cast<unsigned>(value);
-  return true;
-}
-
 // Declares the command's options on app, to be read into request.
 void declareOptions(CLI::App& app, EvalRequest& request) {
   // The help text is evalUsage, written out in full.
@@ -69,9 +56,9 @@ void declareOptions(CLI::App& app, EvalRequest& request) {
          "--threads",
          [&request](const std::string& count) {
            if (count.empty()) throw CLI::ValidationError("--threads needs a number of threads");
-           if (!readThreadCount(count, request.threads)) {
-             throw CLI::ValidationError(
-                 "--threads needs a whole number of threads, at least 1, not \"" + count + "\"");
+           if (!cli::readThreadCount(count, request.threads)) {
+             throw CLI::ValidationError("--threads needs " + cli::threadCountRule() + ", not \"" +
+                                        count + "\"");
            }
          })
       ->expected(0, 1)
@@ -92,13 +79,13 @@ int runEval(const std::vector<std::string>& arguments, std::istream& standardInp
     return exitSuccess;
   }
   ChunkedEvaluator evaluator(request.threads == 0 ? defaultBatchThreads() : request.threads);
-  bool failed = !readSources(request.files, standardInput, "eval", messages,
-                             [&](std::istream& in, const std::string& name, bool&) {
-                               return evaluator.evaluateSource(in, name, results, messages);
-                             });
+  bool failed = !cli::readSources(request.files, standardInput, "eval", messages,
+                                  [&](std::istream& in, const std::string& name, bool&) {
+                                    return evaluator.evaluateSource(in, name, results, messages);
+                                  });
 
   if (!results.flush()) {
-    messages << "varnoke eval: cannot write the results\n";
+    messages << "varnoke eval: " << cli::cannotWrite("the results") << '\n';
     failed = true;
   }
   return failed ? exitInputFailed : exitSuccess;

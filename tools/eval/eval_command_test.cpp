@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "varnoke/mission/mission.h"
 #include "tools/cli/command_test_support.h"
 #include "tools/eval/eval_test_support.h"
+#include "varnoke/mission/mission.h"
 
 namespace {
 
@@ -73,7 +73,7 @@ struct BadCountCase {
 };
 
 const std::string needsCount =
-    "varnoke eval: --threads needs a whole number of threads, at least 1, ";
+    "varnoke eval: --threads needs a whole number of threads from 1 to 65536, ";
 
 const BadCountCase badCountCases[] = {
     {"zero", {"--threads", "0"}, needsCount + "not \"0\""},
@@ -84,6 +84,7 @@ const BadCountCase badCountCases[] = {
     {"trailing letter", {"--threads=3x"}, needsCount + "not \"3x\""},
     // As for most command lines, "--threads=" gives the option no value.
     {"empty after =", {"--threads="}, "varnoke eval: --threads needs a number of threads"},
+    {"beyond the cap", {"--threads", "65537"}, needsCount + "not \"65537\""},
     {"beyond 32 bits", {"--threads", "4294967296"}, needsCount + "not \"4294967296\""},
     {"missing", {"file.txt", "--threads"}, "varnoke eval: --threads needs a number of threads"},
 };
@@ -98,12 +99,12 @@ TEST(RunEval, RejectsThreadCountsThatAreNoCount) {
   }
 }
 
-TEST(RunEval, AcceptsAnyPositiveThreadCount) {
+TEST(RunEval, AcceptsThreadCountsUpToTheCap) {
   const std::vector<double> box = boxCandidates(1);
   ExpectedRun expected("<stdin>");
   expected.addVector(box.data());
   // More threads than vectors: the evaluation uses as many as it can.
-  for (const std::string count : {"1", "007", "000000000002", "4294967295"}) {
+  for (const std::string count : {"1", "007", "000000000002", "65536"}) {
     SCOPED_TRACE(count);
     const Outcome outcome = run({"--threads", count}, expected.input());
     EXPECT_EQ(outcome.status, exitSuccess);

@@ -19,7 +19,7 @@
 #include "varnoke/mission/search_box.h"
 #include "varnoke/optimize/retry_optimizer.h"
 #include "varnoke/optimize/run_until.h"
-#include "tools/eval/text.h"
+#include "tools/cli/text.h"
 #include "tools/optimize/interrupt_flag.h"
 #include "tools/optimize/optimize_request.h"
 #include "tools/optimize/replace_file.h"

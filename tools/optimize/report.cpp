@@ -1,18 +1,11 @@
 #include "tools/optimize/report.h"
 
 #include <cmath>
-#include <cstdio>
 
+#include "tools/cli/text.h"
 #include "varnoke/mission/mission.h"
-#include "tools/eval/text.h"
 
 namespace varnoke::optimize {
-
-std::string formatted(const char* format, double a, double b, double c, double d, double e) {
-  char text[200];
-  std::snprintf(text, sizeof text, format, a, b, c, d, e);
-  return text;
-}
 
 std::string statusLine(bool hasBest, double best, std::uint64_t evaluations, double seconds,
                        std::uint64_t budget) {
@@ -29,10 +22,10 @@ std::string resultText(bool hasBest, const std::vector<double>& best, std::uint6
   if (hasBest) {
     for (std::size_t i = 0; i < best.size(); ++i) {
       if (i > 0) text += ' ';
-      eval::appendObjective(best[i], text);
+      cli::appendObjective(best[i], text);
     }
     text += "\n# objective ";
-    eval::appendObjective(missionObjective(DecisionVectorView(best.data(), best.size())), text);
+    cli::appendObjective(missionObjective(DecisionVectorView(best.data(), best.size())), text);
   } else {
     text += "# no vector evaluated\n# objective nan";
   }

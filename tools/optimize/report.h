@@ -4,11 +4,9 @@
 #include <string>
 #include <vector>
 
-namespace varnoke::optimize {
+#include "varnoke/report/formatted.h"
 
-// printf of up to five doubles into a string.
-std::string formatted(const char* format, double a, double b = 0.0, double c = 0.0, double d = 0.0,
-                      double e = 0.0);
+namespace varnoke::optimize {
 
 // The status line: best, evaluations, their rate, seconds, budget left.
 std::string statusLine(bool hasBest, double best, std::uint64_t evaluations, double seconds,

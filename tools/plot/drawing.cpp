@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 #include "varnoke/astro/constants.h"
+#include "varnoke/report/formatted.h"
 
 namespace varnoke::plot {
 
@@ -78,12 +78,6 @@ double niceStep(double range) {
     if (factor * power >= raw) return factor * power;
   }
   return 10.0 * power;
-}
-
-std::string printed(const char* format, double value) {
-  char text[64];
-  std::snprintf(text, sizeof text, format, value);
-  return text;
 }
 
 struct Box {
@@ -240,7 +234,7 @@ void drawAxes(cairo_t* cr, const PageMap& map, View view) {
     cairo_move_to(cr, map.x(u), areaTop);
     cairo_line_to(cr, map.x(u), areaBottom);
     cairo_stroke(cr);
-    const std::string text = printed("%g", std::fabs(u) < 1e-9 ? 0.0 : u);
+    const std::string text = formatted("%g", std::fabs(u) < 1e-9 ? 0.0 : u);
     cairo_text_extents_t e;
     cairo_text_extents(cr, text.c_str(), &e);
     setColour(cr, ink);
@@ -252,7 +246,7 @@ void drawAxes(cairo_t* cr, const PageMap& map, View view) {
     cairo_move_to(cr, areaLeft, map.y(v));
     cairo_line_to(cr, areaRight, map.y(v));
     cairo_stroke(cr);
-    const std::string text = printed("%g", std::fabs(v) < 1e-9 ? 0.0 : v);
+    const std::string text = formatted("%g", std::fabs(v) < 1e-9 ? 0.0 : v);
     cairo_text_extents_t e;
     cairo_text_extents(cr, text.c_str(), &e);
     setColour(cr, ink);
@@ -269,9 +263,9 @@ void drawAxes(cairo_t* cr, const PageMap& map, View view) {
   cairo_save(cr);
   cairo_move_to(cr, areaLeft - 48.0, 0.5 * (areaTop + areaBottom) + 60.0);
   cairo_rotate(cr, -halfPi);
-  const std::string vAxis = view == View::Top
-                                ? "y (au)"
-                                : "z (au), stretched " + printed("%g", map.stretch()) + "\xc3\x97";
+  const std::string vAxis =
+      view == View::Top ? "y (au)"
+                        : "z (au), stretched " + formatted("%g", map.stretch()) + "\xc3\x97";
   cairo_show_text(cr,
                   map.stretch() == 1.0 ? (view == View::Top ? "y (au)" : "z (au)") : vAxis.c_str());
   cairo_restore(cr);
@@ -289,7 +283,7 @@ void drawAxes(cairo_t* cr, const PageMap& map, View view) {
   cairo_line_to(cr, barLeft + barLength, barY + 5.0);
   cairo_stroke(cr);
   cairo_set_font_size(cr, 12.0);
-  const std::string barText = printed("%g au", step) + (map.stretch() == 1.0 ? "" : " along x");
+  const std::string barText = formatted("%g au", step) + (map.stretch() == 1.0 ? "" : " along x");
   cairo_move_to(cr, barLeft + barLength / 2 - 14.0, barY - 8.0);
   cairo_show_text(cr, barText.c_str());
 }

@@ -5,10 +5,12 @@
 #include <map>
 #include <ostream>
 
-#include "varnoke/mission/mission.h"
+#include "tools/cli/messages.h"
 #include "tools/cli/output_file.h"
-#include "tools/eval/vector_lines.h"
+#include "tools/cli/vector_lines.h"
 #include "tools/plot/drawing.h"
+#include "varnoke/mission/mission.h"
+#include "varnoke/report/formatted.h"
 #include "varnoke/trajectory/evaluator.h"
 
 namespace varnoke::plot {
@@ -77,7 +79,7 @@ int runPlot(const std::vector<std::string>& arguments, std::istream& standardInp
   std::vector<double> x;
   std::string source;
   long found = 0;
-  const bool sound = eval::readVectorLines(
+  const bool sound = cli::readVectorLines(
       request.files, standardInput, "plot", missionVectorSize, messages,
       [&](const std::vector<double>& values, const std::string& name, long line) {
         if (request.line != 0 && line != request.line) return line < request.line;
@@ -99,8 +101,8 @@ int runPlot(const std::vector<std::string>& arguments, std::istream& standardInp
   const PlotData data = plotData(evaluator, {x.data(), x.size()},
                                  "Trajectory of " + source + " line " + std::to_string(found));
   if (!std::isfinite(data.description.objective)) {
-    messages << source << ':' << found << ": the objective is " << data.description.objective
-             << " (a leg without a transfer arc, or a degenerate trajectory): nothing drawn\n";
+    messages << source << ':' << found << ": "
+             << objectiveWithoutTrajectory(data.description.objective) << ": nothing drawn\n";
     return cli::exitFailed;
   }
   cli::OutputFile file(request.output);
@@ -108,7 +110,7 @@ int runPlot(const std::vector<std::string>& arguments, std::istream& standardInp
   if (!file.ok() || !drawTrajectory(data, request.view, format, file.path(), problem) ||
       !file.commit()) {
     if (file.ok() && problem.empty()) problem = "cannot rename the file into place";
-    messages << "varnoke plot: cannot write " << request.output << ": " << problem << '\n';
+    messages << "varnoke plot: " << cli::cannotWrite(request.output) << ": " << problem << '\n';
     return cli::exitFailed;
   }
   return cli::exitSuccess;

@@ -6,11 +6,13 @@
 #include <map>
 #include <ostream>
 
+#include "tools/cli/messages.h"
+#include "tools/cli/output_file.h"
+#include "tools/cli/vector_lines.h"
 #include "varnoke/mission/mission.h"
 #include "varnoke/report/document.h"
 #include "varnoke/report/formats.h"
-#include "tools/cli/output_file.h"
-#include "tools/eval/vector_lines.h"
+#include "varnoke/report/formatted.h"
 #include "varnoke/trajectory/description.h"
 
 namespace varnoke::report {
@@ -70,14 +72,14 @@ bool writeReports(const ReportRequest& request, std::istream& standardInput, std
   TrajectoryEvaluator evaluator(missionProblem());
   if (request.format == Format::Csv) out << reportCsvHeader();
   bool first = true;
-  const bool sound = eval::readVectorLines(
+  const bool sound = cli::readVectorLines(
       request.files, standardInput, "report", missionVectorSize, messages,
       [&](const std::vector<double>& x, const std::string& source, long line) {
         const DecisionVectorView view(x.data(), x.size());
         const TrajectoryDescription description = describeTrajectory(evaluator, view);
         if (!std::isfinite(description.objective)) {
-          messages << source << ':' << line << ": the objective is " << description.objective
-                   << " (a leg without a transfer arc, or a degenerate trajectory): no report\n";
+          messages << source << ':' << line << ": "
+                   << objectiveWithoutTrajectory(description.objective) << ": no report\n";
           return true;
         }
         const nlohmann::ordered_json document = reportDocument(description, view);
@@ -119,7 +121,7 @@ int runReport(const std::vector<std::string>& arguments, std::istream& standardI
   if (request.output.empty()) {
     bool sound = writeReports(request, standardInput, results, messages);
     if (!results.flush()) {
-      messages << "varnoke report: cannot write the results\n";
+      messages << "varnoke report: " << cli::cannotWrite("the results") << '\n';
       sound = false;
     }
     return sound ? cli::exitSuccess : cli::exitFailed;
@@ -129,7 +131,7 @@ int runReport(const std::vector<std::string>& arguments, std::istream& standardI
   std::ofstream out;
   if (file.ok()) out.open(file.path(), std::ios::binary);
   if (!out) {
-    messages << "varnoke report: cannot write " << request.output << '\n';
+    messages << "varnoke report: " << cli::cannotWrite(request.output) << '\n';
     return cli::exitFailed;
   }
   if (!writeReports(request, standardInput, out, messages)) {
@@ -138,7 +140,7 @@ int runReport(const std::vector<std::string>& arguments, std::istream& standardI
   }
   out.close();
   if (!out || !file.commit()) {
-    messages << "varnoke report: cannot write " << request.output << '\n';
+    messages << "varnoke report: " << cli::cannotWrite(request.output) << '\n';
     return cli::exitFailed;
   }
   return cli::exitSuccess;

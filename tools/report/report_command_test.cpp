@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "varnoke/mission/mission.h"
 #include "testsupport/bits.h"
 #include "tools/cli/command_test_support.h"
 #include "tools/eval/eval_test_support.h"
+#include "varnoke/mission/mission.h"
 
 namespace {
 

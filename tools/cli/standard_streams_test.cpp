@@ -1,4 +1,4 @@
-#include "tools/eval/standard_streams.h"
+#include "tools/cli/standard_streams.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -14,8 +14,8 @@
 
 namespace {
 
-using varnoke::eval::BlocksFromStandardInput;
-using varnoke::eval::WholeLinesToStandardError;
+using varnoke::cli::BlocksFromStandardInput;
+using varnoke::cli::WholeLinesToStandardError;
 
 // Sends the C standard error stream into a temporary file for the life of
 // the object.

@@ -1,10 +1,12 @@
-#include "tools/eval/sources.h"
+#include "tools/cli/sources.h"
 
 #include <fstream>
 #include <istream>
 #include <ostream>
 
-namespace varnoke::eval {
+#include "tools/cli/messages.h"
+
+namespace varnoke::cli {
 
 bool readSources(const std::vector<std::string>& files, std::istream& standardInput,
                  const std::string& command, std::ostream& messages, const SourceReader& read) {
@@ -23,17 +25,17 @@ bool readSources(const std::vector<std::string>& files, std::istream& standardIn
     }
     std::istream& in = isStandardInput ? standardInput : opened;
     if (!in) {
-      messages << "varnoke " << command << ": cannot read " << name << '\n';
+      messages << "varnoke " << command << ": " << cannotRead(name) << '\n';
       sound = false;
       continue;
     }
     if (!read(in, name, stop)) sound = false;
     if (in.bad()) {
-      messages << "varnoke " << command << ": read error in " << name << '\n';
+      messages << "varnoke " << command << ": " << readErrorIn(name) << '\n';
       sound = false;
     }
   }
   return sound;
 }
 
-}  // namespace varnoke::eval
+}  // namespace varnoke::cli

@@ -1,54 +1,34 @@
-#include "tools/eval/vector_lines.h"
+#include "tools/cli/vector_lines.h"
 
 #include <istream>
-#include <limits>
 #include <ostream>
 
-#include "tools/eval/chunked_evaluator.h"
-#include "tools/eval/sources.h"
-#include "tools/eval/text.h"
+#include "tools/cli/line_reader.h"
+#include "tools/cli/messages.h"
+#include "tools/cli/sources.h"
+#include "tools/cli/text.h"
 
-namespace varnoke::eval {
+namespace varnoke::cli {
 
 namespace {
-
-// Reads one line of at most maxLineLength characters into line; a longer
-// one is skipped to its end and tooLong set. False when none is left.
-bool readBoundedLine(std::istream& in, std::string& line, bool& tooLong) {
-  line.clear();
-  tooLong = false;
-  if (!in.good()) return false;
-  char c;
-  bool any = false;
-  while (in.get(c)) {
-    any = true;
-    if (c == '\n') return true;
-    if (line.size() == maxLineLength) {
-      tooLong = true;
-      in.ignore(std::numeric_limits<std::streamsize>::max(), '\n');
-      return true;
-    }
-    line += c;
-  }
-  return any;
-}
 
 // Reads one source; false if a line was malformed or the source failed.
 bool readSource(std::istream& in, const std::string& name, std::size_t vectorSize,
                 std::ostream& messages, const VectorVisitor& visit, bool& stopped) {
   bool sound = true;
-  std::string line;
+  std::vector<char> text;
   std::vector<double> values;
   std::string problem;
-  bool tooLong;
-  for (long number = 1; !stopped && readBoundedLine(in, line, tooLong); ++number) {
+  for (long number = 1; !stopped; ++number) {
+    std::size_t length = 0;
+    bool tooLong = false;
+    if (!readBoundedLine(in, text, length, tooLong)) break;
     if (tooLong) {
-      messages << name << ':' << number << ": line longer than " << maxLineLength
-               << " characters\n";
+      messages << name << ':' << number << ": " << lineTooLong() << '\n';
       sound = false;
       continue;
     }
-    switch (parseVectorLine(line, vectorSize, values, problem)) {
+    switch (parseVectorLine({text.data(), length}, vectorSize, values, problem)) {
       case LineKind::Blank:
         break;
       case LineKind::Malformed:
@@ -74,4 +54,4 @@ bool readVectorLines(const std::vector<std::string>& files, std::istream& standa
                      });
 }
 
-}  // namespace varnoke::eval
+}  // namespace varnoke::cli

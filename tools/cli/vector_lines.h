@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace varnoke::eval {
+namespace varnoke::cli {
 
 // Called for every vector line, in order: its values, the source's name
 // ("<stdin>" for standard input) and the line's number in it; false stops
@@ -35,4 +35,4 @@ bool readVectorLines(const std::vector<std::string>& files, std::istream& standa
                      const std::string& command, std::size_t vectorSize, std::ostream& messages,
                      const VectorVisitor& visit);
 
-}  // namespace varnoke::eval
+}  // namespace varnoke::cli

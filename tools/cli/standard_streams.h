@@ -7,7 +7,7 @@
 #include <streambuf>
 #include <vector>
 
-namespace varnoke::eval {
+namespace varnoke::cli {
 
 // A stream buffer that writes to the C standard error stream a whole line
 // at a time, each line with a single write, so that lines that several
@@ -34,4 +34,4 @@ class BlocksFromStandardInput : public std::streambuf {
   std::vector<char> block_;
 };
 
-}  // namespace varnoke::eval
+}  // namespace varnoke::cli

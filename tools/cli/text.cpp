@@ -1,4 +1,4 @@
-#include "tools/eval/text.h"
+#include "tools/cli/text.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -8,7 +8,7 @@
 #include <system_error>
 #include <utility>
 
-namespace varnoke::eval {
+namespace varnoke::cli {
 
 namespace {
 
@@ -124,4 +124,4 @@ void appendObjective(double objective, std::string& text) {
   text.append(digits, written.ptr);
 }
 
-}  // namespace varnoke::eval
+}  // namespace varnoke::cli

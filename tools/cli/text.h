@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace varnoke::eval {
+namespace varnoke::cli {
 
 // Characters of a token that a message quotes; a longer one is cut there
 // and marked "...".
@@ -52,4 +52,4 @@ LineKind parseVectorLine(std::string_view line, std::size_t count, std::vector<d
 //   text        the value's text appended; nothing else changed
 void appendObjective(double objective, std::string& text);
 
-}  // namespace varnoke::eval
+}  // namespace varnoke::cli

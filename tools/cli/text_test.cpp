@@ -1,4 +1,4 @@
-#include "tools/eval/text.h"
+#include "tools/cli/text.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 
 namespace {
 
-using varnoke::eval::LineKind;
-using varnoke::eval::parseVectorLine;
+using varnoke::cli::LineKind;
+using varnoke::cli::parseVectorLine;
 
 const std::size_t count = 22;
 
@@ -175,7 +175,7 @@ using limits = std::numeric_limits<double>;
 
 std::string textOf(double value) {
   std::string text;
-  varnoke::eval::appendObjective(value, text);
+  varnoke::cli::appendObjective(value, text);
   return text;
 }
 
@@ -216,7 +216,7 @@ TEST(AppendObjective, WritesSeventeenSignificantDigits) {
 
 TEST(AppendObjective, KeepsWhatTheTextHeld) {
   std::string text = "12.5 ";
-  varnoke::eval::appendObjective(0.25, text);
+  varnoke::cli::appendObjective(0.25, text);
   EXPECT_EQ(text, "12.5 0.25");
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace varnoke::eval {
+namespace varnoke::cli {
 
 // Reads one opened source: its stream and its name for messages. Returns
 // false when something in it was not sound; may set stop to end the
@@ -33,4 +33,4 @@ using SourceReader = std::function<bool(std::istream& in, const std::string& nam
 bool readSources(const std::vector<std::string>& files, std::istream& standardInput,
                  const std::string& command, std::ostream& messages, const SourceReader& read);
 
-}  // namespace varnoke::eval
+}  // namespace varnoke::cli

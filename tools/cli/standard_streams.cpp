@@ -1,10 +1,10 @@
-#include "tools/eval/standard_streams.h"
+#include "tools/cli/standard_streams.h"
 
 #include <cstdio>
 #include <ios>
 #include <string>
 
-namespace varnoke::eval {
+namespace varnoke::cli {
 
 namespace {
 
@@ -55,4 +55,4 @@ BlocksFromStandardInput::int_type BlocksFromStandardInput::underflow() {
   return traits_type::to_int_type(block_[0]);
 }
 
-}  // namespace varnoke::eval
+}  // namespace varnoke::cli

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "tools/cli/program.h"
+#include "tools/cli/standard_streams.h"
 #include "tools/eval/eval_command.h"
-#include "tools/eval/standard_streams.h"
 #include "tools/optimize/optimize_command.h"
 #include "tools/plot/plot_command.h"
 #include "tools/report/report_command.h"
@@ -29,7 +29,7 @@ class CoutToStandardError {
   std::streambuf* standardOutput() const { return standardOutput_; }
 
  private:
-  varnoke::eval::WholeLinesToStandardError lines_;
+  varnoke::cli::WholeLinesToStandardError lines_;
   std::streambuf* standardOutput_;
 };
 
@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
   };
   CoutToStandardError redirect;
   std::ostream results(redirect.standardOutput());
-  varnoke::eval::BlocksFromStandardInput inputBlocks;
+  varnoke::cli::BlocksFromStandardInput inputBlocks;
   std::istream standardInput(&inputBlocks);
   return varnoke::cli::runProgram({argv + 1, argv + argc}, VARNOKE_VERSION, subcommands,
                                   standardInput, results, std::cerr);
