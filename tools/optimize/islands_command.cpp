@@ -12,9 +12,9 @@
 #include <new>
 #include <stdexcept>
 
+#include "tools/cli/output_file.h"
 #include "tools/cli/subcommand.h"
 #include "tools/optimize/interrupt_flag.h"
-#include "tools/optimize/replace_file.h"
 #include "tools/optimize/report.h"
 #include "varnoke/batch/evaluate_many.h"
 #include "varnoke/islands/island_job.h"
@@ -141,7 +141,8 @@ int runJob(const OptimizeRequest& request, const IslandOptions& options, std::os
   if (request.seconds > 0.0) job.seconds = request.seconds;
   if (!options.checkpoint.empty()) {
     job.saveCheckpoint = [path = options.checkpoint](const std::string& text) {
-      if (!replaceFile(path, text)) throw std::runtime_error("cannot write the checkpoint " + path);
+      if (!cli::replaceFile(path, text))
+        throw std::runtime_error("cannot write the checkpoint " + path);
     };
   }
   job.checkpointEvery = options.checkpointEvery;
@@ -193,7 +194,7 @@ int runJob(const OptimizeRequest& request, const IslandOptions& options, std::os
   int status = cli::exitSuccess;
   if (!results) status = fail("cannot write the result");
   if (logFailed) status = fail("cannot write the log " + request.log);
-  if (!request.output.empty() && !replaceFile(request.output, text)) {
+  if (!request.output.empty() && !cli::replaceFile(request.output, text)) {
     status = fail("cannot write " + request.output);
   }
   if (!result.checkpointError.empty()) status = cli::exitFailed;

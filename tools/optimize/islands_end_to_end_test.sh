@@ -72,7 +72,7 @@ for bad in cut text; do
 done
 grep -q "is not a varnoke checkpoint" "$work/stderr" || fail "no message for a text file"
 cmp -s "$work/best.txt" "$work/kept.txt" || fail "a rejected run changed the result file"
-ls "$work" | grep -q "\.tmp\." && fail "a temporary file was left behind"
+ls "$work" | grep -q "\.tmp" && fail "a temporary file was left behind"
 
 # A pool of a billion entries in island 0's state, resumed under a memory
 # limit (where the sanitizers' reserved memory allows one): the job ends

@@ -14,16 +14,16 @@
 #include <ostream>
 #include <string>
 
+#include "tools/cli/output_file.h"
+#include "tools/cli/thread_count.h"
+#include "tools/optimize/interrupt_flag.h"
+#include "tools/optimize/optimize_request.h"
+#include "tools/optimize/report.h"
 #include "varnoke/batch/evaluate_many.h"
 #include "varnoke/mission/mission.h"
 #include "varnoke/mission/search_box.h"
 #include "varnoke/optimize/retry_optimizer.h"
 #include "varnoke/optimize/run_until.h"
-#include "tools/cli/text.h"
-#include "tools/optimize/interrupt_flag.h"
-#include "tools/optimize/optimize_request.h"
-#include "tools/optimize/replace_file.h"
-#include "tools/optimize/report.h"
 #ifdef VARNOKE_WITH_MPI
 #include "tools/optimize/islands_command.h"
 #endif
@@ -109,13 +109,9 @@ void declareOptions(CLI::App& app, OptimizeRequest& request) {
     return readNumber(text, request.seconds) && request.seconds > 0.0 &&
            std::isfinite(request.seconds);
   });
-  addChecked(app, "--threads", "a whole number of threads, at least 1",
-             [&request](const std::string& text) {
-               std::uint64_t threads = 0;
-               if (!readWholeNumber(text, threads) || threads == 0 || threads > 65536) return false;
-               request.threads = static_cast<unsigned>(threads);
-               return true;
-             });
+  addChecked(
+      app, "--threads", cli::threadCountRule(),
+      [&request](const std::string& text) { return cli::readThreadCount(text, request.threads); });
   app.add_option("--output", request.output);
   app.add_option("--log", request.log);
 }
@@ -223,7 +219,7 @@ int runOptimize(const std::vector<std::string>& arguments, std::istream&, std::o
     messages << "varnoke optimize: cannot write the log " << request.log << '\n';
     status = cli::exitFailed;
   }
-  if (!request.output.empty() && !replaceFile(request.output, text)) {
+  if (!request.output.empty() && !cli::replaceFile(request.output, text)) {
     messages << "varnoke optimize: cannot write " << request.output << '\n';
     status = cli::exitFailed;
   }
