@@ -22,6 +22,11 @@ std::string deltaVText(double dv) {
 // The date part of an ISO 8601 date and time.
 std::string dayOf(const std::string& date) { return date.substr(0, date.find('T')); }
 
+// The date and time, and the epoch as the model counts it.
+std::string whenText(const Epoch& epoch) {
+  return epoch.date + printed(" (MJD2000 %.3f)", epoch.mjd2000);
+}
+
 }  // namespace
 
 const char* viewCaption(View view) {
@@ -68,7 +73,8 @@ PlotData plotData(TrajectoryEvaluator& evaluator, DecisionVectorView x, const st
                                    ? data.description.arrival.encounter
                                    : data.description.flybys[i - 1].encounter;
     data.orbits.push_back({sequence[i], at.bodyName,
-                           sampleOrbit(work.positions[i], work.velocities[i], samplesPerOrbit)});
+                           sampleOrbit(work.positions[i], work.velocities[i], samplesPerOrbit),
+                           at.epoch.mjd2000, orbitalPeriod(work.positions[i], work.velocities[i])});
   }
   data.title = title;
   return data;
@@ -82,19 +88,30 @@ std::string plotTitle(const PlotData& data) {
 
 std::vector<PlotMarker> plotMarkers(const TrajectoryDescription& d) {
   std::vector<PlotMarker> markers;
-  const auto encounter = [&](const EncounterState& e, const char* what) {
+  const auto encounter = [&](const EncounterState& e, const char* what, const std::string& facts) {
     PlotMarker marker;
     marker.body = e.body;
     marker.position = e.bodyPosition;
     marker.size = 5.0;
     marker.label = e.bodyName + " " + what + " " + dayOf(e.epoch.date);
+    marker.mjd2000 = e.epoch.mjd2000;
+    marker.details = e.bodyName + " " + what + "\n" + whenText(e.epoch) + "\n" + facts;
     markers.push_back(marker);
   };
-  encounter(d.launch.encounter, "launch");
+  encounter(d.launch.encounter, "launch",
+            "excess speed " + deltaVText(d.launch.excessSpeed) +
+                (d.launch.counted ? ", counted" : ", not counted"));
   for (std::size_t k = 0; k + 1 < d.legs.size() && k < d.flybys.size(); ++k) {
-    encounter(d.flybys[k].encounter, "flyby");
+    const FlybyDescription& f = d.flybys[k];
+    encounter(f.encounter, "flyby",
+              "relative speed in " + deltaVText(f.incomingRelativeSpeed) + ", out " +
+                  deltaVText(f.outgoingRelativeSpeed) + "\n" +
+                  printed("pericentre altitude %.0f km", f.altitude) +
+                  printed(", turn %.2f\xc2\xb0", f.turnAngle));
   }
-  encounter(d.arrival.encounter, "arrival");
+  encounter(d.arrival.encounter, "arrival",
+            "relative speed " + deltaVText(d.arrival.relativeSpeed) + "\n\xce\x94v " +
+                deltaVText(d.arrival.deltaV) + ": " + d.arrival.counted);
   double largest = 0.0;
   for (const LegDescription& leg : d.legs) largest = std::max(largest, leg.deltaV);
   for (const LegDescription& leg : d.legs) {
@@ -104,6 +121,11 @@ std::vector<PlotMarker> plotMarkers(const TrajectoryDescription& d) {
     marker.size =
         3.0 + (largest > 0.0 ? 9.0 * std::sqrt(std::max(leg.deltaV, 0.0) / largest) : 0.0);
     marker.label = "\xce\x94v" + std::to_string(leg.index + 1) + " " + deltaVText(leg.deltaV);
+    marker.mjd2000 = leg.manoeuvreEpoch.mjd2000;
+    marker.details = "manoeuvre " + std::to_string(leg.index + 1) + ": \xce\x94v " +
+                     deltaVText(leg.deltaV) + "\n" + whenText(leg.manoeuvreEpoch) + "\n" +
+                     printed("%.1f days into a leg of ", leg.coastTime) +
+                     printed("%.1f days", leg.duration);
     markers.push_back(marker);
   }
   return markers;

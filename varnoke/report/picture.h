@@ -1,5 +1,6 @@
 // What a picture of one trajectory shows, whoever draws it: varnoke plot
-// with Cairo, the Python package with matplotlib.
+// with Cairo or as a 3-D page (varnoke/report/html_view.h), the Python
+// package with matplotlib.
 #pragma once
 
 #include <string>
@@ -43,6 +44,9 @@ struct PlotData {
     BodyCode body;
     std::string name;
     std::vector<Vector3> points;  // km; empty when the body is on no ellipse
+    // points[j] is where the body is at epoch + j period / (points.size() - 1)
+    double epoch = 0.0;   // MJD2000 days, of the first visit
+    double period = 0.0;  // days; NaN when the body is on no ellipse
   };
   std::vector<Orbit> orbits;  // in order of first visit
   std::string title;          // what the picture is of
@@ -72,6 +76,9 @@ struct PlotMarker {
   Vector3 position{0.0, 0.0, 0.0};  // km, heliocentric
   double size = 0.0;                // radius, in pixels of a 1100 x 820 picture
   std::string label;                // "Earth flyby 2007-11-10", "Δv2 0.313 m/s"
+  double mjd2000 = 0.0;             // when it happens, days
+  std::string details;              // lines for a pointer held over it: the full
+                                    // date and what the report tells of the event
 };
 
 std::vector<PlotMarker> plotMarkers(const TrajectoryDescription& description);

@@ -1,0 +1,127 @@
+#include "varnoke/report/html_view.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "varnoke/astro/constants.h"
+#include "varnoke/mission/mission.h"
+
+namespace varnoke {
+namespace {
+
+// The README's sample vector, inside the search box.
+const DecisionVector sample{{1533.11,  4.11104,  0.737055, 0.766931, 365.242,  711.623,
+                             260.904,  730.484,  1850,     0.396952, 0.804486, 0.278772,
+                             0.137629, 0.404203, 2.82172,  1.05,     3.27727,  1.18023,
+                             -1.52501, 1.80682,  -1.65377, -1.89387}};
+
+PlotData sampleData(const std::string& title) {
+  TrajectoryEvaluator evaluator(missionProblem());
+  return plotData(evaluator, {sample.entries.data(), sample.entries.size()}, title);
+}
+
+const std::string dataStart = "<script type=\"application/json\" id=\"trajectory-data\">";
+
+nlohmann::json dataOf(const std::string& page) {
+  const std::size_t from = page.find(dataStart);
+  EXPECT_NE(from, std::string::npos);
+  EXPECT_EQ(page.find(dataStart, from + 1), std::string::npos) << "a second data block";
+  const std::size_t begin = from + dataStart.size();
+  return nlohmann::json::parse(page.substr(begin, page.find("</script", begin) - begin));
+}
+
+std::size_t occurrences(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+// The page, its scripts cut out.
+std::string markupOf(const std::string& page) {
+  std::string markup;
+  std::size_t at = 0;
+  for (std::size_t open = page.find("<script"); open != std::string::npos;
+       open = page.find("<script", at)) {
+    markup += page.substr(at, open - at);
+    at = page.find("</script>", open) + 9;
+  }
+  return markup + page.substr(at);
+}
+
+TEST(TrajectoryPage, CarriesThePathLegByLegInFlightOrder) {
+  const PlotData data = sampleData("sample");
+  const nlohmann::json d = dataOf(trajectoryPage(data));
+  EXPECT_EQ(d["title"], plotTitle(data));
+  const TrajectoryDescription& t = data.description;
+  const nlohmann::json& pieces = d["pieces"];
+  ASSERT_EQ(pieces.size(), 2 * t.legs.size());
+  for (std::size_t k = 0; k < pieces.size(); ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_EQ(pieces[k]["coast"], k % 2 == 0);
+    EXPECT_EQ(pieces[k]["points"].size(), 3u * 401u);  // 400 steps, both ends
+    // Each piece begins when the one before it ends: at the manoeuvre or
+    // at the flyby.
+    if (k > 0) {
+      EXPECT_EQ(pieces[k]["start"], pieces[k - 1]["end"]);
+    }
+  }
+  EXPECT_EQ(pieces.front()["start"], t.launch.encounter.epoch.mjd2000);
+  EXPECT_NEAR(pieces.back()["end"].get<double>(), t.arrival.encounter.epoch.mjd2000, 1e-9);
+  // The path leaves from the launch body, to the page's rounding (1e-6 au).
+  const nlohmann::json& first = pieces.front()["points"];
+  EXPECT_NEAR(first[0].get<double>(), t.launch.encounter.bodyPosition.x / auKm, 5.1e-7);
+  EXPECT_NEAR(first[1].get<double>(), t.launch.encounter.bodyPosition.y / auKm, 5.1e-7);
+  EXPECT_NEAR(first[2].get<double>(), t.launch.encounter.bodyPosition.z / auKm, 5.1e-7);
+}
+
+TEST(TrajectoryPage, CarriesEveryMarkerAndOrbitOfThePicture) {
+  const PlotData data = sampleData("sample");
+  const nlohmann::json d = dataOf(trajectoryPage(data));
+  const std::vector<PlotMarker> markers = plotMarkers(data.description);
+  ASSERT_EQ(d["markers"].size(), markers.size());
+  for (std::size_t i = 0; i < markers.size(); ++i) {
+    SCOPED_TRACE(markers[i].label);
+    const nlohmann::json& m = d["markers"][i];
+    EXPECT_EQ(m["label"], markers[i].label);
+    EXPECT_EQ(m["details"], markers[i].details);
+    EXPECT_EQ(m["epoch"], markers[i].mjd2000);
+    EXPECT_NEAR(m["position"][0].get<double>(), markers[i].position.x / auKm, 5.1e-7);
+  }
+  ASSERT_EQ(d["orbits"].size(), data.orbits.size());
+  const nlohmann::json& earth = d["orbits"][0];
+  EXPECT_EQ(earth["name"], "Earth");
+  EXPECT_EQ(earth["epoch"], data.description.launch.encounter.epoch.mjd2000);
+  // Earth's two-body orbit: a year, to the eccentricity's and the mean
+  // elements' share (well under a day).
+  EXPECT_NEAR(earth["period"].get<double>(), daysPerYear, 1.0);
+  EXPECT_EQ(earth["points"].size(), 3u * 721u);
+}
+
+// A title is text of the caller's (a file name, say): it can end no script
+// element and take nothing else with it.
+TEST(TrajectoryPage, KeepsAnyTitleInsideItsData) {
+  const std::string plain = trajectoryPage(sampleData("plain"));
+  const std::string hostile = "</script><script>alert(1)</script> \xff\xfe <!--";
+  const std::string page = trajectoryPage(sampleData(hostile));
+  EXPECT_EQ(occurrences(page, "</script"), occurrences(plain, "</script"));
+  EXPECT_EQ(occurrences(page, "<!--"), occurrences(plain, "<!--"));
+  const std::string title = dataOf(page)["title"];
+  EXPECT_EQ(title.rfind("</script><script>alert(1)</script> \xef\xbf\xbd\xef\xbf\xbd <!--", 0), 0u)
+      << title;
+}
+
+// Nothing the page shows comes from elsewhere: no source, link or style
+// sheet to fetch.
+TEST(TrajectoryPage, NeedsNoOtherFile) {
+  const std::string markup = markupOf(trajectoryPage(sampleData("sample")));
+  for (const char* reference : {"src=", "href=", "url(", "@import", "<link", "<iframe", "<img"}) {
+    EXPECT_EQ(markup.find(reference), std::string::npos) << reference;
+  }
+  EXPECT_EQ(markup.rfind("<!DOCTYPE html>", 0), 0u);
+}
+
+}  // namespace
+}  // namespace varnoke
