@@ -1,10 +1,10 @@
 #include "varnoke/report/html_view.h"
 
 #include <cmath>
-#include <cstdio>
 #include <nlohmann/json.hpp>
 
 #include "varnoke/astro/constants.h"
+#include "varnoke/report/formatted.h"
 
 namespace varnoke {
 
@@ -21,9 +21,7 @@ using nlohmann::json;
 
 std::string hex(const Colour& c) {
   const auto byte = [](double v) { return static_cast<int>(std::lround(255.0 * v)); };
-  char text[8];
-  std::snprintf(text, sizeof text, "#%02x%02x%02x", byte(c.r), byte(c.g), byte(c.b));
-  return text;
+  return formatted("#%02x%02x%02x", byte(c.r), byte(c.g), byte(c.b));
 }
 
 // A position in au to 1e-6 au (150 km), far finer than a screen shows and

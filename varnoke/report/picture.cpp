@@ -24,7 +24,7 @@ std::string dayOf(const std::string& date) { return date.substr(0, date.find('T'
 
 // The date and time, and the epoch as the model counts it.
 std::string whenText(const Epoch& epoch) {
-  return epoch.date + printed(" (MJD2000 %.3f)", epoch.mjd2000);
+  return epoch.date + formatted(" (MJD2000 %.3f)", epoch.mjd2000);
 }
 
 }  // namespace
@@ -106,8 +106,8 @@ std::vector<PlotMarker> plotMarkers(const TrajectoryDescription& d) {
     encounter(f.encounter, "flyby",
               "relative speed in " + deltaVText(f.incomingRelativeSpeed) + ", out " +
                   deltaVText(f.outgoingRelativeSpeed) + "\n" +
-                  printed("pericentre altitude %.0f km", f.altitude) +
-                  printed(", turn %.2f\xc2\xb0", f.turnAngle));
+                  formatted("pericentre altitude %.0f km", f.altitude) +
+                  formatted(", turn %.2f\xc2\xb0", f.turnAngle));
   }
   encounter(d.arrival.encounter, "arrival",
             "relative speed " + deltaVText(d.arrival.relativeSpeed) + "\n\xce\x94v " +
@@ -124,8 +124,8 @@ std::vector<PlotMarker> plotMarkers(const TrajectoryDescription& d) {
     marker.mjd2000 = leg.manoeuvreEpoch.mjd2000;
     marker.details = "manoeuvre " + std::to_string(leg.index + 1) + ": \xce\x94v " +
                      deltaVText(leg.deltaV) + "\n" + whenText(leg.manoeuvreEpoch) + "\n" +
-                     printed("%.1f days into a leg of ", leg.coastTime) +
-                     printed("%.1f days", leg.duration);
+                     formatted("%.1f days into a leg of ", leg.coastTime) +
+                     formatted("%.1f days", leg.duration);
     markers.push_back(marker);
   }
   return markers;
