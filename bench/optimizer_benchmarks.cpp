@@ -4,8 +4,7 @@
 
 #include "bench/benchmarks.h"
 #include "varnoke/mission/mission.h"
-#include "varnoke/mission/search_box.h"
-#include "varnoke/optimize/retry_optimizer.h"
+#include "varnoke/mission_search/mission_search.h"
 
 namespace varnokeBench {
 
@@ -18,9 +17,7 @@ void registerOptimizerBenchmarks() {
   for (unsigned threads : batchThreadCounts()) {
     registerTimed("optimizer/threads:" + std::to_string(threads), 1.0,
                   [threads](benchmark::State& state) {
-                    varnoke::RetrySettings settings;
-                    settings.threads = threads;
-                    varnoke::RetryOptimizer optimizer(varnoke::missionSearchBox(), settings);
+                    varnoke::RetryOptimizer optimizer = varnoke::missionOptimizer(1, threads);
                     const varnoke::BatchObjective objective =
                         varnoke::missionBatchObjective(threads);
                     for (auto _ : state) optimizer.step(objective);

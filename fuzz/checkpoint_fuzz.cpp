@@ -15,6 +15,7 @@
 #include "fuzz/fuzz_input.h"
 #include "varnoke/islands/checkpoint.h"
 #include "varnoke/mission/search_box.h"
+#include "varnoke/mission_search/mission_search.h"
 #include "varnoke/optimize/retry_optimizer.h"
 
 namespace {

@@ -1,29 +1,17 @@
 #include "python/mission_optimizer.h"
 
 #include <atomic>
-#include <chrono>
-#include <cmath>
 #include <exception>
+#include <limits>
 
-#include "varnoke/batch/evaluate_many.h"
-#include "varnoke/mission/mission.h"
-#include "varnoke/mission/search_box.h"
-#include "varnoke/optimize/retry_optimizer.h"
-#include "varnoke/optimize/run_until.h"
 #include "python/decision_vectors.h"
 
 namespace py = pybind11;
 
 namespace varnoke::python {
 
-OptimizeOutcome optimizeMission(const OptimizeRequest& request, py::handle callback) {
-  const unsigned threads = request.threads == 0 ? defaultBatchThreads() : request.threads;
-  RetrySettings settings;
-  settings.seed = request.seed;
-  settings.threads = threads;
-  RetryOptimizer optimizer(missionSearchBox(), settings);
-  const BatchObjective objective = missionBatchObjective(threads);
-
+MissionSearchResult optimizeMissionFromPython(MissionSearch search, py::handle callback,
+                                              std::string& stopped) {
   std::atomic<bool> stop{false};
   std::exception_ptr failure;  // a signal's or the callback's exception
   double reported = std::numeric_limits<double>::infinity();
@@ -44,31 +32,17 @@ OptimizeOutcome optimizeMission(const OptimizeRequest& request, py::handle callb
       stop = true;
     }
   };
-  StopConditions conditions;
-  conditions.maxEvaluations = request.maxEvaluations;
-  conditions.target = request.target;
-  conditions.seconds = request.seconds;
-  conditions.interrupt = &stop;
+  search.stop.interrupt = &stop;
 
-  const auto start = std::chrono::steady_clock::now();
-  StopReason reason;
+  MissionSearchResult result;
   {
     py::gil_scoped_release released;
-    reason = runUntil(optimizer, objective, conditions, observers);
+    result = optimizeMission(search, observers);
   }
   if (failure) std::rethrow_exception(failure);
-
-  OptimizeOutcome outcome;
-  outcome.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  outcome.evaluations = optimizer.evaluations();
   // A signal raises; what else interrupts the run is the callback.
-  outcome.stopped = reason == StopReason::interrupted ? "callback" : stopReasonName(reason);
-  outcome.objective = std::nan("");
-  if (optimizer.hasBest()) {
-    outcome.x = optimizer.bestPoint();
-    outcome.objective = missionObjective({outcome.x.data(), outcome.x.size()});
-  }
-  return outcome;
+  stopped = result.stopped == StopReason::interrupted ? "callback" : stopReasonName(result.stopped);
+  return result;
 }
 
 }  // namespace varnoke::python

@@ -8,14 +8,14 @@
 #include <limits>
 #include <string>
 
-#include "varnoke/astro/constants.h"
-#include "varnoke/mission/mission.h"
-#include "varnoke/mission/search_box.h"
 #include "python/arguments.h"
 #include "python/decision_vectors.h"
 #include "python/interruptible_batch.h"
 #include "python/mission_optimizer.h"
 #include "python/single_vector.h"
+#include "varnoke/astro/constants.h"
+#include "varnoke/mission/mission.h"
+#include "varnoke/mission/search_box.h"
 
 namespace py = pybind11;
 using namespace pybind11::literals;
@@ -232,21 +232,23 @@ PYBIND11_MODULE(_core, m) {
       [](py::handle seed, py::handle maxEvaluations, py::handle target, py::handle timeLimit,
          py::handle threads, py::handle callback) {
         const char* function = "optimize(...)";
-        OptimizeRequest request;
-        request.seed =
+        MissionSearch search;
+        search.seed =
             wholeNumber(seed, function, "seed must be a whole number of 0 or more", 0, UINT64_MAX);
-        request.maxEvaluations =
+        search.stop.maxEvaluations =
             wholeNumber(maxEvaluations, function, "max_evals must be a whole number of 1 or more",
                         1, UINT64_MAX);
-        request.target = optionalNumber(target, function, "target must be a finite number or None",
-                                        -std::numeric_limits<double>::infinity(), isFinite);
-        request.seconds = optionalNumber(timeLimit, function,
-                                         "time_limit must be a number of seconds above 0 or None",
-                                         0.0, isPositiveAndFinite);
-        request.threads = threadCount(threads, function);
-        const OptimizeOutcome outcome = optimizeMission(request, callback);
-        return py::make_tuple(arrayOf(outcome.x.data(), outcome.x.size()), outcome.objective,
-                              outcome.evaluations, outcome.seconds, outcome.stopped);
+        search.stop.target =
+            optionalNumber(target, function, "target must be a finite number or None",
+                           -std::numeric_limits<double>::infinity(), isFinite);
+        search.stop.seconds = optionalNumber(
+            timeLimit, function, "time_limit must be a number of seconds above 0 or None",
+            std::numeric_limits<double>::infinity(), isPositiveAndFinite);
+        search.threads = threadCount(threads, function);
+        std::string stopped;
+        const MissionSearchResult found = optimizeMissionFromPython(search, callback, stopped);
+        return py::make_tuple(arrayOf(found.x.data(), found.x.size()), found.objective,
+                              found.evaluations, found.seconds, stopped);
       },
       "seed"_a, "max_evals"_a, "target"_a, "time_limit"_a, "threads"_a, "callback"_a, optimizeDoc);
   m.def(

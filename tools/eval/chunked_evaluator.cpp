@@ -8,7 +8,7 @@
 
 #include "tools/cli/line_reader.h"
 #include "tools/cli/messages.h"
-#include "varnoke/batch/threads.h"
+#include "varnoke/parallel/threads.h"
 #include "varnoke/mission/mission.h"
 
 namespace varnoke::eval {

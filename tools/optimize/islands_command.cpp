@@ -1,14 +1,10 @@
 #include "tools/optimize/islands_command.h"
 
 #include <mpi.h>
-#include <unistd.h>
 
 #include <CLI/CLI.hpp>
 #include <chrono>
 #include <cstdlib>
-#include <fstream>
-#include <iostream>
-#include <limits>
 #include <new>
 #include <stdexcept>
 
@@ -22,7 +18,7 @@
 #include "varnoke/islands/retry_island.h"
 #include "varnoke/islands/schedule.h"
 #include "varnoke/mission/mission.h"
-#include "varnoke/mission/search_box.h"
+#include "varnoke/mission_search/mission_search.h"
 
 namespace varnoke::optimize {
 
@@ -81,20 +77,6 @@ int startMpi() {
 
 namespace {
 
-const char* reasonText(JobEnd end) {
-  switch (end) {
-    case JobEnd::budget:
-      return "budget";
-    case JobEnd::target:
-      return "target";
-    case JobEnd::time:
-      return "time";
-    case JobEnd::interrupted:
-      return "interrupted";
-  }
-  return "";
-}
-
 // Rank 0's status, for every rank.
 int sharedStatus(int status) {
   MPI_Bcast(&status, 1, MPI_INT, 0, MPI_COMM_WORLD);
@@ -112,23 +94,20 @@ int runJob(const OptimizeRequest& request, const IslandOptions& options, std::os
     return cli::exitFailed;
   };
 
-  std::ofstream log;
-  int logOpen = 1;
-  if (first && !request.log.empty()) {
-    log.open(request.log, std::ios::trunc);
-    log << "# evaluations seconds best (km/s)\n";
-    logOpen = log.flush() ? 1 : 0;
-  }
+  // Rank 0 alone reports: the others keep no log and say nothing.
+  OptimizeRequest reported = request;
+  if (!first) reported.log.clear();
+  std::ostream silent(nullptr);
+  SearchReporter reporter(reported, first ? messages : silent);
+  int logOpen = reporter.openLog() ? 1 : 0;
   MPI_Bcast(&logOpen, 1, MPI_INT, 0, MPI_COMM_WORLD);
-  if (logOpen == 0) return fail("cannot write the log " + request.log);
+  if (logOpen == 0) return cli::exitFailed;
 
   const unsigned threads = request.threads != 0
                                ? request.threads
                                : defaultIslandThreads(MPI_COMM_WORLD, defaultBatchThreads());
-  RetrySettings settings;
-  settings.seed = islandSeed(request.seed, rank);
-  settings.threads = threads;
-  RetryIsland island(missionSearchBox(), settings, missionBatchObjective(threads));
+  RetryIsland island(missionOptimizer(islandSeed(request.seed, rank), threads),
+                     missionBatchObjective(threads));
 
   IslandJobSettings job;
   job.run.problem = "mission";
@@ -138,7 +117,7 @@ int runJob(const OptimizeRequest& request, const IslandOptions& options, std::os
   parseTopology(options.topology, job.run.topology);
   job.maxEvaluations = request.maxEvaluations;
   job.target = request.target;
-  if (request.seconds > 0.0) job.seconds = request.seconds;
+  job.seconds = request.seconds;
   if (!options.checkpoint.empty()) {
     job.saveCheckpoint = [path = options.checkpoint](const std::string& text) {
       if (!cli::replaceFile(path, text))
@@ -148,22 +127,9 @@ int runJob(const OptimizeRequest& request, const IslandOptions& options, std::os
   job.checkpointEvery = options.checkpointEvery;
   IslandJob islands(MPI_COMM_WORLD, island, job);
 
-  const bool showStatus = first && &messages == &std::cerr && isatty(STDERR_FILENO) == 1;
-  double lastStatus = -1.0;
-  bool logFailed = false;
   const auto progress = [&](const JobProgress& now) {
-    if (log.is_open() && now.improved) {
-      log << now.evaluations << ' ' << formatted("%.3f", now.seconds) << ' '
-          << formatted("%.17g", now.best) << '\n';
-      if (!log.flush()) logFailed = true;
-    }
-    if (showStatus && now.seconds - lastStatus >= 0.2) {
-      messages << '\r'
-               << statusLine(now.hasBest, now.best, now.evaluations, now.seconds,
-                             request.maxEvaluations)
-               << "\x1b[K" << std::flush;
-      lastStatus = now.seconds;
-    }
+    if (now.improved) reporter.improved(now.evaluations, now.seconds, now.best);
+    reporter.stepped(now.hasBest, now.best, now.evaluations, now.seconds);
   };
   const auto warn = [&](const std::string& why) {
     messages << "varnoke optimize: " << why << '\n';
@@ -182,21 +148,10 @@ int runJob(const OptimizeRequest& request, const IslandOptions& options, std::os
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (!first) return sharedStatus(cli::exitSuccess);
 
-  if (showStatus) {
-    messages << '\r'
-             << statusLine(result.hasBest, result.value, result.evaluations, seconds,
-                           request.maxEvaluations)
-             << "\x1b[K\n";
-  }
-  const std::string text = resultText(result.hasBest, result.point, result.evaluations, seconds,
-                                      request.seed, reasonText(result.end));
-  results << text << std::flush;
-  int status = cli::exitSuccess;
-  if (!results) status = fail("cannot write the result");
-  if (logFailed) status = fail("cannot write the log " + request.log);
-  if (!request.output.empty() && !cli::replaceFile(request.output, text)) {
-    status = fail("cannot write " + request.output);
-  }
+  int status = reporter.finish(
+      missionSearchResult(result.end, result.hasBest ? result.point : std::vector<double>{},
+                          result.evaluations, seconds),
+      results);
   if (!result.checkpointError.empty()) status = cli::exitFailed;
   return sharedStatus(status);
 }

@@ -1,29 +1,16 @@
 #include "tools/optimize/optimize_command.h"
 
-#include <unistd.h>
-
 #include <CLI/CLI.hpp>
-#include <chrono>
-#include <cinttypes>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iostream>
-#include <limits>
 #include <ostream>
 #include <string>
 
-#include "tools/cli/output_file.h"
 #include "tools/cli/thread_count.h"
 #include "tools/optimize/interrupt_flag.h"
 #include "tools/optimize/optimize_request.h"
 #include "tools/optimize/report.h"
-#include "varnoke/batch/evaluate_many.h"
-#include "varnoke/mission/mission.h"
-#include "varnoke/mission/search_box.h"
-#include "varnoke/optimize/retry_optimizer.h"
-#include "varnoke/optimize/run_until.h"
+#include "varnoke/mission_search/mission_search.h"
 #ifdef VARNOKE_WITH_MPI
 #include "tools/optimize/islands_command.h"
 #endif
@@ -109,9 +96,9 @@ void declareOptions(CLI::App& app, OptimizeRequest& request) {
     return readNumber(text, request.seconds) && request.seconds > 0.0 &&
            std::isfinite(request.seconds);
   });
-  addChecked(
-      app, "--threads", cli::threadCountRule(),
-      [&request](const std::string& text) { return cli::readThreadCount(text, request.threads); });
+  addChecked(app, "--threads", cli::threadCountRule(), [&request](const std::string& text) {
+    return cli::readThreadCount(text, request.threads);
+  });
   app.add_option("--output", request.output);
   app.add_option("--log", request.log);
 }
@@ -150,80 +137,25 @@ int runOptimize(const std::vector<std::string>& arguments, std::istream&, std::o
   }
 #endif
 
-  std::ofstream log;
-  if (!request.log.empty()) {
-    log.open(request.log, std::ios::trunc);
-    log << "# evaluations seconds best (km/s)\n";
-    if (!log.flush()) {
-      messages << "varnoke optimize: cannot write the log " << request.log << '\n';
-      return cli::exitFailed;
-    }
-  }
-
-  const unsigned threads = request.threads == 0 ? defaultBatchThreads() : request.threads;
-  RetrySettings settings;
-  settings.seed = request.seed;
-  settings.threads = threads;
-  RetryOptimizer optimizer(missionSearchBox(), settings);
-  const BatchObjective objective = missionBatchObjective(threads);
+  SearchReporter reporter(request, messages);
+  if (!reporter.openLog()) return cli::exitFailed;
 
   InterruptFlag interrupt;
-  StopConditions stop;
-  stop.maxEvaluations = request.maxEvaluations;
-  stop.target = request.target;
-  stop.seconds = request.seconds;
-  stop.interrupt = &interrupt.flag();
-
-  const bool showStatus = &messages == &std::cerr && isatty(STDERR_FILENO) == 1;
-  double lastStatus = -1.0;
-  bool logFailed = false;
+  MissionSearch search;
+  search.seed = request.seed;
+  search.threads = request.threads;
+  search.stop.maxEvaluations = request.maxEvaluations;
+  search.stop.target = request.target;
+  search.stop.seconds = request.seconds;
+  search.stop.interrupt = &interrupt.flag();
   RunObservers observers;
-  if (log.is_open()) {
-    observers.improved = [&](const Found& found, double seconds) {
-      log << found.evaluation << ' ' << formatted("%.3f", seconds) << ' '
-          << formatted("%.17g", found.value) << '\n';
-    };
-  }
-  observers.stepped = [&](const RetryOptimizer& o, double seconds) {
-    if (log.is_open() && !log.flush()) logFailed = true;
-    if (showStatus && seconds - lastStatus >= 0.2) {
-      messages << '\r'
-               << statusLine(o.hasBest(), o.bestValue(), o.evaluations(), seconds,
-                             request.maxEvaluations)
-               << "\x1b[K" << std::flush;
-      lastStatus = seconds;
-    }
+  observers.improved = [&](const Found& found, double seconds) {
+    reporter.improved(found.evaluation, seconds, found.value);
   };
-  const auto start = std::chrono::steady_clock::now();
-  const StopReason reason = runUntil(optimizer, objective, stop, observers);
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  if (showStatus) {
-    messages << '\r'
-             << statusLine(optimizer.hasBest(), optimizer.bestValue(), optimizer.evaluations(),
-                           seconds, request.maxEvaluations)
-             << "\x1b[K\n";
-  }
-
-  const std::string text =
-      resultText(optimizer.hasBest(), optimizer.bestPoint(), optimizer.evaluations(), seconds,
-                 request.seed, stopReasonName(reason));
-  results << text << std::flush;
-
-  int status = cli::exitSuccess;
-  if (!results) {
-    messages << "varnoke optimize: cannot write the result\n";
-    status = cli::exitFailed;
-  }
-  if (logFailed || (log.is_open() && !log.flush())) {
-    messages << "varnoke optimize: cannot write the log " << request.log << '\n';
-    status = cli::exitFailed;
-  }
-  if (!request.output.empty() && !cli::replaceFile(request.output, text)) {
-    messages << "varnoke optimize: cannot write " << request.output << '\n';
-    status = cli::exitFailed;
-  }
-  return status;
+  observers.stepped = [&](const RetryOptimizer& o, double seconds) {
+    reporter.stepped(o.hasBest(), o.bestValue(), o.evaluations(), seconds);
+  };
+  return reporter.finish(optimizeMission(search, observers), results);
 }
 
 const cli::Subcommand optimizeSubcommand = {

@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "varnoke/mission/mission.h"
-#include "varnoke/mission/search_box.h"
 #include "tools/cli/command_test_support.h"
 #include "tools/cli/subcommand.h"
+#include "varnoke/mission/mission.h"
+#include "varnoke/mission/search_box.h"
 
 namespace {
 

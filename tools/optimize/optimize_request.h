@@ -12,8 +12,8 @@ struct OptimizeRequest {
   std::uint64_t seed = 1;
   std::uint64_t maxEvaluations = 50000000;
   double target = -std::numeric_limits<double>::infinity();
-  double seconds = 0.0;  // 0: no time limit
-  unsigned threads = 0;  // 0: the default
+  double seconds = std::numeric_limits<double>::infinity();  // wall time; +inf: no limit
+  unsigned threads = 0;                                      // 0: the default
   std::string output;
   std::string log;
 };

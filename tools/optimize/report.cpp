@@ -1,9 +1,15 @@
 #include "tools/optimize/report.h"
 
-#include <cmath>
+#include <unistd.h>
 
+#include <cmath>
+#include <iostream>
+#include <ostream>
+
+#include "tools/cli/output_file.h"
+#include "tools/cli/subcommand.h"
 #include "tools/cli/text.h"
-#include "varnoke/mission/mission.h"
+#include "varnoke/report/formatted.h"
 
 namespace varnoke::optimize {
 
@@ -16,23 +22,76 @@ std::string statusLine(bool hasBest, double best, std::uint64_t evaluations, dou
                    seconds > 0.0 ? made / seconds / 1e3 : 0.0, seconds, left / 1e6);
 }
 
-std::string resultText(bool hasBest, const std::vector<double>& best, std::uint64_t evaluations,
-                       double seconds, std::uint64_t seed, const char* stopped) {
+std::string resultText(const MissionSearchResult& result, std::uint64_t seed) {
   std::string text;
-  if (hasBest) {
-    for (std::size_t i = 0; i < best.size(); ++i) {
+  if (!result.x.empty()) {
+    for (std::size_t i = 0; i < result.x.size(); ++i) {
       if (i > 0) text += ' ';
-      cli::appendObjective(best[i], text);
+      cli::appendObjective(result.x[i], text);
     }
     text += "\n# objective ";
-    cli::appendObjective(missionObjective(DecisionVectorView(best.data(), best.size())), text);
+    cli::appendObjective(result.objective, text);
   } else {
     text += "# no vector evaluated\n# objective nan";
   }
-  text += " km/s (re-evaluated); " + std::to_string(evaluations) + " evaluations; " +
-          formatted("%.1f", seconds) + " s; seed " + std::to_string(seed) +
-          "; stopped: " + stopped + '\n';
+  text += " km/s (re-evaluated); " + std::to_string(result.evaluations) + " evaluations; " +
+          formatted("%.1f", result.seconds) + " s; seed " + std::to_string(seed) +
+          "; stopped: " + stopReasonName(result.stopped) + '\n';
   return text;
+}
+
+SearchReporter::SearchReporter(const OptimizeRequest& request, std::ostream& messages)
+    : request_(request),
+      messages_(messages),
+      status_(&messages == &std::cerr && isatty(STDERR_FILENO) == 1) {}
+
+void SearchReporter::fail(const std::string& why) {
+  messages_ << "varnoke optimize: " << why << '\n';
+  failed_ = true;
+}
+
+bool SearchReporter::openLog() {
+  if (request_.log.empty()) return true;
+  log_.open(request_.log, std::ios::trunc);
+  log_ << "# evaluations seconds best (km/s)\n";
+  if (log_.flush()) return true;
+  fail("cannot write the log " + request_.log);
+  return false;
+}
+
+void SearchReporter::improved(std::uint64_t evaluations, double seconds, double best) {
+  if (!log_.is_open()) return;
+  log_ << evaluations << ' ' << formatted("%.3f", seconds) << ' ' << formatted("%.17g", best)
+       << '\n';
+}
+
+void SearchReporter::stepped(bool hasBest, double best, std::uint64_t evaluations, double seconds) {
+  if (log_.is_open() && !log_.flush()) logFailed_ = true;
+  if (status_ && seconds - lastStatus_ >= 0.2) {
+    showStatus(hasBest, best, evaluations, seconds, "\x1b[K");
+    messages_ << std::flush;
+    lastStatus_ = seconds;
+  }
+}
+
+void SearchReporter::showStatus(bool hasBest, double best, std::uint64_t evaluations,
+                                double seconds, const char* end) {
+  messages_ << '\r' << statusLine(hasBest, best, evaluations, seconds, request_.maxEvaluations)
+            << end;
+}
+
+int SearchReporter::finish(const MissionSearchResult& result, std::ostream& results) {
+  if (status_) {
+    showStatus(!result.x.empty(), result.objective, result.evaluations, result.seconds, "\x1b[K\n");
+  }
+  const std::string text = resultText(result, request_.seed);
+  results << text << std::flush;
+  if (!results) fail("cannot write the result");
+  if (logFailed_ || (log_.is_open() && !log_.flush())) fail("cannot write the log " + request_.log);
+  if (!request_.output.empty() && !cli::replaceFile(request_.output, text)) {
+    fail("cannot write " + request_.output);
+  }
+  return failed_ ? cli::exitFailed : cli::exitSuccess;
 }
 
 }  // namespace varnoke::optimize

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <fstream>
+#include <iosfwd>
 #include <string>
 #include <vector>
 
-#include "varnoke/report/formatted.h"
+#include "tools/optimize/optimize_request.h"
+#include "varnoke/mission_search/mission_search.h"
 
 namespace varnoke::optimize {
 
@@ -15,8 +18,47 @@ std::string statusLine(bool hasBest, double best, std::uint64_t evaluations, dou
 // The two result lines of varnoke optimize: the best vector as varnoke
 // eval reads it (or a comment when there is none), then a comment with its
 // objective re-evaluated, the evaluations, the seconds, the seed and what
-// ended the run (stopped).
-std::string resultText(bool hasBest, const std::vector<double>& best, std::uint64_t evaluations,
-                       double seconds, std::uint64_t seed, const char* stopped);
+// ended the run.
+std::string resultText(const MissionSearchResult& result, std::uint64_t seed);
+
+// What varnoke optimize shows and writes as a search goes and when it ends,
+// in its single-machine and its island form alike: the --log file, the
+// status line on a terminal, the result lines, --output, and the messages
+// when one of them cannot be written.
+class SearchReporter {
+ public:
+  // The status line is shown when messages is standard error and that is a
+  // terminal.
+  SearchReporter(const OptimizeRequest& request, std::ostream& messages);
+
+  // Starts the --log file, if asked for. Returned (function value): false,
+  // with a message, when it cannot be written.
+  bool openLog();
+
+  // An improvement of the best: one log line.
+  void improved(std::uint64_t evaluations, double seconds, double best);
+
+  // After every step: the log flushed, the status line updated now and then.
+  void stepped(bool hasBest, double best, std::uint64_t evaluations, double seconds);
+
+  // The end: the last status line, the result lines to results and to
+  // --output. Returned (function value): cli::exitSuccess, or
+  // cli::exitFailed, with a message, when the result, the log or the
+  // output could not be written.
+  int finish(const MissionSearchResult& result, std::ostream& results);
+
+ private:
+  void fail(const std::string& why);
+  void showStatus(bool hasBest, double best, std::uint64_t evaluations, double seconds,
+                  const char* end);
+
+  const OptimizeRequest& request_;
+  std::ostream& messages_;
+  bool status_;
+  double lastStatus_ = -1.0;
+  std::ofstream log_;
+  bool logFailed_ = false;
+  bool failed_ = false;
+};
 
 }  // namespace varnoke::optimize

@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "varnoke/batch/worker_pool.h"
+#include "varnoke/parallel/worker_pool.h"
 #include "varnoke/trajectory/evaluator.h"
 #include "varnoke/trajectory/problem.h"
 

@@ -28,7 +28,8 @@ class Island {
   virtual std::uint64_t evaluations() const = 0;
 
   // The best point found or taken in so far, and its value; none before
-  // the first finite value.
+  // the first value that is not NaN (an infinite one counts until a finite
+  // one replaces it).
   virtual bool hasBest() const = 0;
   virtual double bestValue() const = 0;
   virtual const std::vector<double>& bestPoint() const = 0;

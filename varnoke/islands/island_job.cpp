@@ -1,11 +1,12 @@
 #include "varnoke/islands/island_job.h"
 
+#include <cerrno>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <exception>
-#include <fstream>
 #include <new>
-#include <sstream>
 #include <stdexcept>
 
 #include "varnoke/islands/schedule.h"
@@ -66,6 +67,22 @@ bool beats(double value, bool hasOther, double other) {
   return !std::isnan(value) && (!hasOther || value < other);
 }
 
+// The whole of a file into text; empty, or "cannot read FILE: REASON"
+// with the system's reason.
+std::string readWholeFile(const std::string& path, std::string& text) {
+  const auto failure = [&path](int error) {
+    return "cannot read " + path + ": " + std::strerror(error);
+  };
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) return failure(errno);
+  char buffer[65536];
+  std::size_t got = 0;
+  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
+  const int error = std::ferror(file) != 0 ? errno : 0;
+  std::fclose(file);
+  return error != 0 ? failure(error) : std::string();
+}
+
 double secondsSince(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -104,14 +121,9 @@ void IslandJob::resume(const std::string& path) {
   std::vector<std::string> states;
   if (rank_ == 0) {
     try {
-      std::ifstream file(path, std::ios::binary);
-      std::ostringstream text;
-      text << file.rdbuf();
-      if (!file) {
-        error = "cannot read " + path;
-      } else {
-        states = readCheckpoint(text.str(), settings_.run);
-      }
+      std::string text;
+      error = readWholeFile(path, text);
+      if (error.empty()) states = readCheckpoint(text, settings_.run);
     } catch (const std::runtime_error& e) {
       error = "checkpoint " + path + " " + e.what();
     } catch (...) {
@@ -198,13 +210,13 @@ JobResult IslandJob::run(const std::atomic<bool>& interrupted,
     }
     result.evaluations = evaluations;
     if (agreed[activeFlag] == 0.0) {
-      result.end = JobEnd::budget;
+      result.end = StopReason::budget;
     } else if (hasBest && best <= settings_.target) {
-      result.end = JobEnd::target;
+      result.end = StopReason::target;
     } else if (agreed[stopFlag] == stopForTime) {
-      result.end = JobEnd::time;
+      result.end = StopReason::time;
     } else if (agreed[stopFlag] == stopForInterrupt) {
-      result.end = JobEnd::interrupted;
+      result.end = StopReason::interrupted;
     } else {
       if (agreed[checkpointFlag] != 0.0) {
         result.checkpointError = writeCheckpoint();

@@ -11,13 +11,16 @@
 
 #include "varnoke/islands/checkpoint.h"
 #include "varnoke/islands/island.h"
+#include "varnoke/optimize/stop.h"
 
 namespace varnoke {
 
-// How an island job runs and when it stops.
+// How an island job runs and when it stops. The limits mean what they mean
+// in StopConditions (varnoke/optimize/stop.h); left at their defaults,
+// they are no limit.
 struct IslandJobSettings {
-  RunIdentity run;                   // run.islands: the communicator's size
-  std::uint64_t maxEvaluations = 0;  // of all islands together
+  RunIdentity run;                            // run.islands: the communicator's size
+  std::uint64_t maxEvaluations = UINT64_MAX;  // of all islands together
   // Stop at a best this low, and after this wall time (seconds).
   double target = -std::numeric_limits<double>::infinity();
   double seconds = std::numeric_limits<double>::infinity();
@@ -37,11 +40,9 @@ struct JobProgress {
   double seconds = 0.0;           // since run() began
 };
 
-enum class JobEnd { budget, target, time, interrupted };
-
 // What a job found, the same on every rank.
 struct JobResult {
-  JobEnd end = JobEnd::budget;
+  StopReason end = StopReason::budget;
   bool hasBest = false;
   double value = 0.0;
   std::vector<double> point;
@@ -75,8 +76,9 @@ class IslandJob {
   IslandJob(MPI_Comm communicator, Island& island, IslandJobSettings settings);
 
   // Takes every island's state from a checkpoint file that the first rank
-  // reads. Throws "cannot read FILE: ..." or "checkpoint FILE ..." with the
-  // reason (readCheckpoint), or the island's own restore message.
+  // reads. Throws "cannot read FILE: REASON" (the system's reason),
+  // "checkpoint FILE ..." with the reason of readCheckpoint, or
+  // "checkpoint FILE, island R: ..." with the island's own restore message.
   void resume(const std::string& path);
 
   // Runs to the first stop: the budget spent, the best at or below the

@@ -1,7 +1,9 @@
 #include "varnoke/islands/island_job.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -21,8 +23,8 @@ namespace {
 using varnoke::Island;
 using varnoke::IslandJob;
 using varnoke::IslandJobSettings;
-using varnoke::JobEnd;
 using varnoke::JobResult;
+using varnoke::StopReason;
 using varnoke::testsupport::rank;
 using varnoke::testsupport::ranks;
 
@@ -205,7 +207,7 @@ TEST(IslandJob, SpendsTheTotalBudgetExactly) {
   // 1003 evaluations over three islands: 335, 334, 334, the last step of
   // each cut short.
   const Outcome o = runJob(settings(1, 1003, 100));
-  EXPECT_EQ(o.result.end, JobEnd::budget);
+  EXPECT_EQ(o.result.end, StopReason::budget);
   EXPECT_EQ(o.result.evaluations, 1003u);
   EXPECT_EQ(o.islandEvaluations, varnoke::islandBudget(1003, rank(), ranks()));
 }
@@ -244,7 +246,7 @@ TEST(IslandJob, MigrantsReachEveryIsland) {
 
 TEST(IslandJob, AnInterruptOnOneRankStopsAllInTheSameStep) {
   const Outcome o = runJob(settings(1, 100000, 100), 500, 2);
-  EXPECT_EQ(o.result.end, JobEnd::interrupted);
+  EXPECT_EQ(o.result.end, StopReason::interrupted);
   // Ten evaluations a step: the 50th step raised it, and no island took
   // another.
   EXPECT_EQ(o.islandEvaluations, 500u);
@@ -255,14 +257,14 @@ TEST(IslandJob, StopsAtTheTargetAndTheTimeLimit) {
   IslandJobSettings s = settings(1, 1000000, 100);
   s.target = 0.01;
   const Outcome atTarget = runJob(s);
-  EXPECT_EQ(atTarget.result.end, JobEnd::target);
+  EXPECT_EQ(atTarget.result.end, StopReason::target);
   EXPECT_LE(atTarget.result.value, 0.01);
   EXPECT_LT(atTarget.result.evaluations, 1000000u);
 
   s.target = -1.0;
   s.seconds = 0.0;
   const Outcome timed = runJob(s);
-  EXPECT_EQ(timed.result.end, JobEnd::time);
+  EXPECT_EQ(timed.result.end, StopReason::time);
   EXPECT_EQ(timed.islandEvaluations, 10u);
 }
 
@@ -274,9 +276,9 @@ TEST(IslandJob, ResumedFromItsCheckpointEndsAsWithoutTheStop) {
     const std::string path = scratch("resume.checkpoint");
     s.saveCheckpoint = saveTo(path);
     const Outcome stopped = runJob(s, 450 + 100 * static_cast<unsigned>(stopRank), stopRank);
-    ASSERT_EQ(stopped.result.end, JobEnd::interrupted);
+    ASSERT_EQ(stopped.result.end, StopReason::interrupted);
     const Outcome resumed = runJob(s, 0, -1, path);
-    EXPECT_EQ(resumed.result.end, JobEnd::budget);
+    EXPECT_EQ(resumed.result.end, StopReason::budget);
     EXPECT_EQ(resumed.result.evaluations, 4000u);
     EXPECT_EQ(std::memcmp(&resumed.result.value, &whole.result.value, sizeof(double)), 0);
     EXPECT_EQ(resumed.result.point, whole.result.point);
@@ -377,7 +379,13 @@ TEST(IslandJob, RejectsAMalformedOrForeignCheckpointOnEveryRank) {
                 .find("was written by another run (problem bowl, "
                       "seed 6,"),
             std::string::npos);
-  EXPECT_NE(resumeMessage(scratch("missing.checkpoint")).find("cannot read"), std::string::npos);
+  const std::string missing = scratch("missing.checkpoint");
+  EXPECT_EQ(resumeMessage(missing), "cannot read " + missing + ": " + std::strerror(ENOENT));
+  // A folder opens but cannot be read: the system says why.
+  const std::string folder = scratch("folder.checkpoint");
+  if (rank() == 0) mkdir(folder.c_str(), 0700);
+  MPI_Barrier(MPI_COMM_WORLD);
+  EXPECT_EQ(resumeMessage(folder), "cannot read " + folder + ": " + std::strerror(EISDIR));
   EXPECT_EQ(resumeMessage(goodPath), "");
 }
 

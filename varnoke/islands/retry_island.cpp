@@ -5,8 +5,8 @@
 
 namespace varnoke {
 
-RetryIsland::RetryIsland(Box box, RetrySettings settings, BatchObjective objective)
-    : optimizer_(std::move(box), settings), objective_(std::move(objective)) {}
+RetryIsland::RetryIsland(RetryOptimizer optimizer, BatchObjective objective)
+    : optimizer_(std::move(optimizer)), objective_(std::move(objective)) {}
 
 std::size_t RetryIsland::dimension() const { return optimizer_.box().lower.size(); }
 

@@ -15,9 +15,9 @@ namespace varnoke {
 // text.
 class RetryIsland : public Island {
  public:
-  // Throws std::invalid_argument for a malformed box or settings, as the
-  // optimiser does.
-  RetryIsland(Box box, RetrySettings settings, BatchObjective objective);
+  // The optimiser of this island's seed (islandSeed), and the objective its
+  // steps evaluate.
+  RetryIsland(RetryOptimizer optimizer, BatchObjective objective);
 
   std::size_t dimension() const override;
   std::uint64_t step(std::uint64_t maxEvaluations) override;

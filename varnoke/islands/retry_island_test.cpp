@@ -11,11 +11,11 @@
 #include <sstream>
 #include <string>
 
+#include "testsupport/mpi_ranks.h"
 #include "varnoke/islands/island_job.h"
 #include "varnoke/islands/schedule.h"
 #include "varnoke/optimize/run_until.h"
 #include "varnoke/optimize/test_functions.h"
-#include "testsupport/mpi_ranks.h"
 
 namespace {
 
@@ -23,10 +23,10 @@ using varnoke::BatchObjective;
 using varnoke::Box;
 using varnoke::IslandJob;
 using varnoke::IslandJobSettings;
-using varnoke::JobEnd;
 using varnoke::JobResult;
 using varnoke::RetryIsland;
 using varnoke::RetrySettings;
+using varnoke::StopReason;
 using varnoke::testsupport::rank;
 using varnoke::testsupport::ranks;
 
@@ -94,7 +94,9 @@ Outcome runNeedle(const IslandJobSettings& s, std::uint64_t interruptAt = 0, int
     evaluated += count;
     if (raises && evaluated >= interruptAt) interrupted = true;
   };
-  RetryIsland island(square, smallScheme(varnoke::islandSeed(s.run.seed, rank())), objective);
+  RetryIsland island(
+      varnoke::RetryOptimizer(square, smallScheme(varnoke::islandSeed(s.run.seed, rank()))),
+      objective);
   IslandJobSettings settings = s;
   if (!checkpoint.empty()) {
     settings.saveCheckpoint = [checkpoint](const std::string& text) {
@@ -131,7 +133,7 @@ TEST(RetryIslands, OneIslandIsTheSingleMachineRunOfItsSeed) {
   stop.maxEvaluations = 5003;
   varnoke::runUntil(alone, rosenbrock, stop);
 
-  RetryIsland island(box, smallScheme(seed), rosenbrock);
+  RetryIsland island(varnoke::RetryOptimizer(box, smallScheme(seed)), rosenbrock);
   IslandJobSettings s = jobSettings(seed, 1, 5003, 1000, varnoke::Topology::ring);
   IslandJob job(MPI_COMM_SELF, island, s);
   const JobResult result = job.run(
@@ -182,10 +184,10 @@ TEST(RetryIslands, ResumedFromItsCheckpointEndsAsWithoutTheStop) {
   const Outcome whole = runNeedle(s);
   const std::string path = std::string(testing::TempDir()) + "retry_islands_resume.checkpoint";
   const Outcome stopped = runNeedle(s, 1700, 1, path);
-  ASSERT_EQ(stopped.result.end, JobEnd::interrupted);
+  ASSERT_EQ(stopped.result.end, StopReason::interrupted);
   ASSERT_LT(stopped.result.evaluations, 12000u);
   const Outcome resumed = runNeedle(s, 0, -1, path, true);
-  EXPECT_EQ(resumed.result.end, JobEnd::budget);
+  EXPECT_EQ(resumed.result.end, StopReason::budget);
   EXPECT_EQ(resumed.result.evaluations, 12000u);
   EXPECT_TRUE(sameBits(resumed.result.value, whole.result.value));
   EXPECT_EQ(resumed.result.point, whole.result.point);

@@ -12,11 +12,6 @@ const double missionBoxUpper[missionVectorSize] = {
     1825.0, 5.0, 1.0, 1.0, 500.0, 800.0, 800.0, 800.0, 1850.0, 0.9, 0.9,
     0.9,    0.9, 0.9, 9.0, 9.0,   9.0,   9.0,   pi,    pi,     pi,  pi};
 
-Box missionSearchBox() {
-  return {{missionBoxLower, missionBoxLower + missionVectorSize},
-          {missionBoxUpper, missionBoxUpper + missionVectorSize}};
-}
-
 void drawBoxCandidates(std::size_t count, std::uint64_t seed, std::vector<double>& columns) {
   std::mt19937_64 generator(seed);
   columns.resize(count * missionVectorSize);

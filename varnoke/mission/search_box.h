@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "varnoke/mission/mission.h"
-#include "varnoke/optimize/box.h"
 
 namespace varnoke {
 
@@ -15,9 +14,6 @@ namespace varnoke {
 // flyby radius factors and the four flyby plane angles (rad).
 extern const double missionBoxLower[missionVectorSize];
 extern const double missionBoxUpper[missionVectorSize];
-
-// The same bounds as a Box, for the optimiser.
-Box missionSearchBox();
 
 // Candidates drawn uniformly from the search box, the same on every
 // platform for a given seed (a 64-bit Mersenne twister whose top 53 bits

@@ -10,8 +10,9 @@
 #include <stdexcept>
 #include <thread>
 
-#include "varnoke/batch/worker_pool.h"
+#include "varnoke/optimize/search_run.h"
 #include "varnoke/optimize/state_text.h"
+#include "varnoke/parallel/worker_pool.h"
 
 namespace varnoke {
 
@@ -66,6 +67,12 @@ RetryOptimizer::RetryOptimizer(Box box, RetrySettings settings)
   values_.resize(stepSize());
   for (std::size_t slot = 0; slot < runs_.size(); ++slot) startRun(slot);
 }
+
+RetryOptimizer::RetryOptimizer(const RetryOptimizer& other) = default;
+RetryOptimizer::RetryOptimizer(RetryOptimizer&& other) noexcept = default;
+RetryOptimizer& RetryOptimizer::operator=(const RetryOptimizer& other) = default;
+RetryOptimizer& RetryOptimizer::operator=(RetryOptimizer&& other) noexcept = default;
+RetryOptimizer::~RetryOptimizer() = default;
 
 std::size_t RetryOptimizer::stepSize() const { return runs_.size() * settings_.population; }
 

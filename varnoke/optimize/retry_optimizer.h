@@ -7,13 +7,15 @@
 #include <memory>
 #include <vector>
 
-#include "varnoke/batch/worker_pool.h"
 #include "varnoke/optimize/box.h"
 #include "varnoke/optimize/random.h"
 #include "varnoke/optimize/result_pool.h"
-#include "varnoke/optimize/search_run.h"
 
 namespace varnoke {
+
+struct RunStart;
+class SearchRun;
+class WorkerPool;
 
 // Objectives of many points at once.
 //
@@ -51,8 +53,8 @@ struct RetrySettings {
   unsigned threads = 0;        // for the optimiser's own work; 0: one per core
 };
 
-// A point the optimiser found, in the box's coordinates, with its value
-// and the evaluation (counted from 1) that found it.
+// An improvement of the best: its value and the evaluation (counted from
+// 1) that found it; the point itself is bestPoint() after the step.
 struct Found {
   double value;
   std::uint64_t evaluation;
@@ -79,6 +81,13 @@ class RetryOptimizer {
  public:
   // Throws std::invalid_argument for a malformed box or settings.
   RetryOptimizer(Box box, RetrySettings settings);
+  // Defined where the runs are complete: the runs' internals (and Eigen,
+  // which CMA-ES uses) stay out of this header.
+  RetryOptimizer(const RetryOptimizer& other);
+  RetryOptimizer(RetryOptimizer&& other) noexcept;
+  RetryOptimizer& operator=(const RetryOptimizer& other);
+  RetryOptimizer& operator=(RetryOptimizer&& other) noexcept;
+  ~RetryOptimizer();
 
   // One step: evaluates every run's next generation through objective,
   // hands the runs their values and restarts the runs that end. With
@@ -93,7 +102,8 @@ class RetryOptimizer {
   std::size_t stepSize() const;
 
   std::uint64_t evaluations() const { return evaluations_; }
-  std::uint64_t runsFinished() const { return runsFinished_; }
+  // A best exists from the first value that is not NaN (an infinite one
+  // included, which any finite value then replaces).
   bool hasBest() const { return !bestPoint_.empty(); }
   double bestValue() const { return bestValue_; }
   const std::vector<double>& bestPoint() const { return bestPoint_; }

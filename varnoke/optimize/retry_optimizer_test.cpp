@@ -13,9 +13,9 @@
 #include <thread>
 #include <vector>
 
-#include "varnoke/batch/threads.h"
 #include "varnoke/optimize/run_until.h"
 #include "varnoke/optimize/test_functions.h"
+#include "varnoke/parallel/threads.h"
 
 namespace {
 
@@ -156,7 +156,7 @@ TEST(RunUntil, SpendsTheEvaluationBudgetExactly) {
     RetryOptimizer optimizer(tf::cube(3, -2.0, 2.0), withSeed(2));
     StopConditions stop;
     stop.maxEvaluations = budget;
-    EXPECT_EQ(runUntil(optimizer, sphere, stop), StopReason::evaluations);
+    EXPECT_EQ(runUntil(optimizer, sphere, stop), StopReason::budget);
     EXPECT_EQ(optimizer.evaluations(), budget);
     EXPECT_EQ(seen, budget);
   }
@@ -209,6 +209,29 @@ TEST(RunUntil, StopsWhenInterrupted) {
   EXPECT_EQ(runUntil(optimizer, objective, stop), StopReason::interrupted);
   EXPECT_EQ(calls, 3);
   EXPECT_EQ(optimizer.evaluations(), 3 * optimizer.stepSize());
+}
+
+// A limit already reached ends the run before its first evaluation: 0
+// means none left, never no limit.
+TEST(RunUntil, ALimitAlreadyReachedEndsTheRunBeforeAnyStep) {
+  const struct {
+    const char* name;
+    std::uint64_t maxEvaluations;
+    double seconds;
+    StopReason reason;
+  } cases[] = {
+      {"no evaluations", 0, std::numeric_limits<double>::infinity(), StopReason::budget},
+      {"no time", UINT64_MAX, 0.0, StopReason::time},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RetryOptimizer optimizer(tf::cube(2, 0.0, 1.0), withSeed(1));
+    StopConditions stop;
+    stop.maxEvaluations = c.maxEvaluations;
+    stop.seconds = c.seconds;
+    EXPECT_EQ(runUntil(optimizer, tf::rosenbrock(2), stop), c.reason);
+    EXPECT_EQ(optimizer.evaluations(), 0u);
+  }
 }
 
 TEST(RunUntil, RefusesARunThatCannotEnd) {

@@ -1,14 +1,14 @@
 #include "varnoke/optimize/run_until.h"
 
 #include <chrono>
-#include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace varnoke {
 
 const char* stopReasonName(StopReason reason) {
   switch (reason) {
-    case StopReason::evaluations:
+    case StopReason::budget:
       return "budget";
     case StopReason::target:
       return "target";
@@ -22,8 +22,9 @@ const char* stopReasonName(StopReason reason) {
 
 StopReason runUntil(RetryOptimizer& optimizer, const BatchObjective& objective,
                     const StopConditions& stop, const RunObservers& observers) {
-  if (stop.maxEvaluations == 0 && !(stop.seconds > 0.0) && stop.interrupt == nullptr &&
-      std::isinf(stop.target)) {
+  if (stop.maxEvaluations == UINT64_MAX &&
+      stop.seconds == std::numeric_limits<double>::infinity() && stop.interrupt == nullptr &&
+      stop.target == -std::numeric_limits<double>::infinity()) {
     throw std::invalid_argument("runUntil: no stop condition can end the run");
   }
   const auto start = std::chrono::steady_clock::now();
@@ -31,16 +32,13 @@ StopReason runUntil(RetryOptimizer& optimizer, const BatchObjective& objective,
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   };
   for (;;) {
-    if (stop.maxEvaluations != 0 && optimizer.evaluations() >= stop.maxEvaluations) {
-      return StopReason::evaluations;
-    }
+    if (optimizer.evaluations() >= stop.maxEvaluations) return StopReason::budget;
     if (optimizer.hasBest() && optimizer.bestValue() <= stop.target) return StopReason::target;
-    if (stop.seconds > 0.0 && elapsed() >= stop.seconds) return StopReason::time;
+    if (elapsed() >= stop.seconds) return StopReason::time;
     if (stop.interrupt != nullptr && stop.interrupt->load()) return StopReason::interrupted;
 
-    const std::uint64_t left =
-        stop.maxEvaluations == 0 ? UINT64_MAX : stop.maxEvaluations - optimizer.evaluations();
-    const std::vector<Found> improvements = optimizer.step(objective, left);
+    const std::vector<Found> improvements =
+        optimizer.step(objective, stop.maxEvaluations - optimizer.evaluations());
     const double seconds = elapsed();
     if (observers.improved) {
       for (const Found& found : improvements) observers.improved(found, seconds);

@@ -1,4 +1,4 @@
-#include "varnoke/batch/worker_pool.h"
+#include "varnoke/parallel/worker_pool.h"
 
 namespace varnoke {
 

@@ -1,4 +1,4 @@
-#include "varnoke/batch/threads.h"
+#include "varnoke/parallel/threads.h"
 
 #include <gtest/gtest.h>
 
