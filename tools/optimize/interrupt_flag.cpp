@@ -1,6 +1,8 @@
 #include "tools/optimize/interrupt_flag.h"
 
 #include <csignal>
+#include <cstddef>
+#include <iterator>
 
 namespace varnoke::optimize {
 
@@ -10,9 +12,10 @@ namespace {
 std::atomic<bool> interrupted{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 
-// SIGTERM too: mpirun hands Ctrl-C on to the ranks as SIGTERM.
-const int stopSignals[] = {SIGINT, SIGTERM};
-struct sigaction previous[2];
+// SIGTERM too: mpirun hands Ctrl-C on to the ranks as SIGTERM. SIGHUP: a
+// closed terminal or a dropped connection must not lose the result.
+const int stopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+struct sigaction previous[std::size(stopSignals)];
 
 void onInterrupt(int) { interrupted.store(true); }
 
@@ -20,16 +23,22 @@ void onInterrupt(int) { interrupted.store(true); }
 
 InterruptFlag::InterruptFlag() {
   interrupted.store(false);
-  struct sigaction action = {};
-  action.sa_handler = onInterrupt;
-  sigemptyset(&action.sa_mask);
-  // The handler runs once; the next signal has the default effect.
-  action.sa_flags = SA_RESETHAND;
-  for (int i = 0; i < 2; ++i) sigaction(stopSignals[i], &action, &previous[i]);
+  for (std::size_t i = 0; i < std::size(stopSignals); ++i) {
+    struct sigaction action = {};
+    action.sa_handler = onInterrupt;
+    sigemptyset(&action.sa_mask);
+    // The handler runs once; the next signal has the default effect. Not so
+    // for a hang-up, which often comes twice (from the terminal and from
+    // the shell that loses it) and is nobody's second request.
+    action.sa_flags = stopSignals[i] == SIGHUP ? 0 : SA_RESETHAND;
+    sigaction(stopSignals[i], &action, &previous[i]);
+  }
 }
 
 InterruptFlag::~InterruptFlag() {
-  for (int i = 0; i < 2; ++i) sigaction(stopSignals[i], &previous[i], nullptr);
+  for (std::size_t i = 0; i < std::size(stopSignals); ++i) {
+    sigaction(stopSignals[i], &previous[i], nullptr);
+  }
 }
 
 const std::atomic<bool>& InterruptFlag::flag() const { return interrupted; }

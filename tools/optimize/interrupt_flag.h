@@ -4,9 +4,10 @@
 
 namespace varnoke::optimize {
 
-// While an object of this class lives, SIGINT or SIGTERM sets flag()
-// instead of ending the process; a second such signal ends it as usual. The handler in place
-// before comes back when the object goes.
+// While an object of this class lives, SIGINT, SIGTERM or SIGHUP sets
+// flag() instead of ending the process; a second SIGINT or SIGTERM ends it
+// as usual, a second SIGHUP does nothing more. The handlers in place before
+// come back when the object goes.
 class InterruptFlag {
  public:
   InterruptFlag();

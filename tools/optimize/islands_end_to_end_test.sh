@@ -4,6 +4,7 @@
 # of ranks give one result; a run stopped by its time limit and resumed from
 # its checkpoint ends with the uninterrupted result; a malformed or foreign
 # checkpoint is rejected with a message and leaves the result file as it was;
+# a hang-up of one rank stops every rank cleanly with the best so far;
 # a checkpoint that makes one rank fail alone ends every rank, in time.
 #   islands_end_to_end_test.sh <varnoke program> <work folder> <ranks> <mpirun>...
 # where mpirun, followed by a number of ranks and a program, starts it.
@@ -73,6 +74,30 @@ done
 grep -q "is not a varnoke checkpoint" "$work/stderr" || fail "no message for a text file"
 cmp -s "$work/best.txt" "$work/kept.txt" || fail "a rejected run changed the result file"
 ls "$work" | grep -q "\.tmp" && fail "a temporary file was left behind"
+
+# A hang-up that reaches one rank (as launchers pass one on) stops the job
+# as Ctrl-C does: status 0, the best printed and written, a last checkpoint.
+rm -f "$work"/pid.* "$work/hup.txt"
+"${mpirun[@]}" "$ranks" sh -c 'echo $$ >"'"$work"'/pid.${OMPI_COMM_WORLD_RANK:-${PMIX_RANK:-${PMI_RANK:-x}}}"
+  exec "$0" "$@"' "$varnoke" optimize --threads 1 --seed 1 --max-evals 100000000000 \
+  --output "$work/hup.txt" --checkpoint "$work/hup.checkpoint" >"$work/stdout" 2>"$work/stderr" &
+job=$!
+for _ in $(seq 1 300); do
+  [ -s "$work/pid.1" ] && [ -s "$work/hup.checkpoint" ] && break
+  sleep 0.1
+done
+sleep 0.5
+kill -HUP "$(cat "$work/pid.1")"
+for _ in $(seq 1 100); do
+  kill -0 "$job" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$job" 2>/dev/null && { kill -KILL "$job"; fail "still running 10 s after SIGHUP"; }
+wait "$job" || fail "exit status $? after SIGHUP to rank 1, expected 0"
+grep -q "stopped: interrupted" "$work/stdout" || fail "no 'stopped: interrupted' after SIGHUP"
+cmp -s "$work/stdout" "$work/hup.txt" || fail "--output differs from what was printed"
+islands --seed 1 --max-evals 100000000000 --time 0.1 --resume "$work/hup.checkpoint" ||
+  fail "the last checkpoint before SIGHUP does not resume"
 
 # A pool of a billion entries in island 0's state, resumed under a memory
 # limit (where the sanitizers' reserved memory allows one): the job ends

@@ -15,7 +15,7 @@ extern const char* const optimizeUsage;
 // [--threads T] [--output FILE] [--log FILE]`: minimises the mission's
 // objective over its standard search box with the retry optimiser, until
 // the first of the budget, the target and the time limit, or an interrupt
-// (SIGINT, which then stops the run cleanly).
+// (SIGINT, SIGTERM or SIGHUP, which then stops the run cleanly).
 //
 // Given:
 //   arguments        the command line after the word optimize
