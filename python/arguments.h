@@ -21,8 +21,8 @@ namespace varnoke::python {
 std::uint64_t wholeNumber(pybind11::handle value, const char* function, const char* expected,
                           std::uint64_t low, std::uint64_t high);
 
-// The threads argument of a batch: None for one per core (0 to the batch),
-// or a whole number from 1 to 65536, as wholeNumber reads it.
+// The threads argument of a batch: None for one per CPU this process may
+// use (0 to the batch), or a whole number from 1 to 65536, as wholeNumber reads it.
 unsigned threadCount(pybind11::handle threads, const char* function);
 
 // A real-number argument that may be None (then fallback): an int, a float

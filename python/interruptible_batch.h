@@ -18,7 +18,7 @@ constexpr std::size_t vectorsPerThreadAndCheck = 4096;
 //
 // Given:
 //   vectors      the decision vectors
-//   threads      threads to use, 0 for one per core
+//   threads      threads to use, 0 for one per CPU this process may use
 // Returned (arguments):
 //   objectives   vectors.count doubles, bit for bit missionObjective of
 //                each vector

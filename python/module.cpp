@@ -66,7 +66,8 @@ entries). Returns a float64 array of shape (m,) whose entry j is, bit for
 bit, objective(X[j]), for every thread count.
 
 threads: threads to evaluate on, a positive integer; None (the default) for
-one per core. The GIL is released while the vectors are evaluated, and
+one per CPU this process may use (its affinity mask, and its control
+group's CPU quota where one is set). The GIL is released while the vectors are evaluated, and
 Ctrl-C interrupts a long batch within a fraction of a second
 (KeyboardInterrupt). Raises TypeError and ValueError as objective does, and
 for a thread count that is no whole number from 1 to 65536.)";

@@ -15,7 +15,7 @@ ROWS = "objectives(X): expected one decision vector of 22 entries per row, shape
 COLUMNS = "column_objectives(X): expected one decision vector of 22 entries per column"
 REAL = "expected real numbers, got"
 THREADS = ("objectives(X, threads): threads must be a whole number from 1 to 65536, or None (one "
-           "per core), not")
+           "per CPU this process may use), not")
 
 inexact_int = x.astype(np.int64)
 inexact_int[5] = 2**53 + 1

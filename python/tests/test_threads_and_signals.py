@@ -1,5 +1,6 @@
 """Concurrent calls from Python threads, and Ctrl-C during a long batch."""
 
+import os
 import signal
 import subprocess
 import sys
@@ -84,3 +85,52 @@ def test_ctrl_c_interrupts_a_long_call_within_a_second(call, threads):
     _, before, after = output[1].split()
     assert before == after  # the evaluation's threads have ended
     assert output[2] == "again True"
+
+
+# A child on two CPUs that counts its threads (/proc/self/task) while
+# batches run: the calling thread is the first worker, so a batch on N
+# workers shows N - 1 threads more than before it.
+WORKERS_CHILD = textwrap.dedent("""
+    import os, threading, time
+    import numpy as np
+    os.sched_setaffinity(0, sorted(os.sched_getaffinity(0))[:2])
+    import varnoke
+    lower, upper = varnoke.bounds()
+    X = np.random.default_rng(3).uniform(lower, upper, size=(20_000, 22))
+    most = 0
+    done = threading.Event()
+    def count():
+        global most
+        while not done.is_set():
+            most = max(most, len(os.listdir("/proc/self/task")))
+            time.sleep(0.0005)
+    sampler = threading.Thread(target=count)
+    sampler.start()
+    time.sleep(0.05)
+    before = most
+    for threads in ({threads}):
+        most = before
+        varnoke.{call}
+        time.sleep(0.01)
+        print(most - before + 1, flush=True)
+    done.set()
+    sampler.join()
+""")
+
+
+@pytest.mark.threads
+@pytest.mark.skipif(len(os.sched_getaffinity(0)) < 2, reason="needs two CPUs")
+@pytest.mark.parametrize(
+    "call, threads, expected",
+    [
+        ("objectives(X)", "None,", [2]),
+        ("objectives(X, threads=threads)", "1, 3", [1, 3]),
+        ("Problem().batch_fitness(X.ravel())", "None,", [2]),
+    ],
+)
+def test_workers_default_to_the_cpus_the_process_may_use(call, threads, expected):
+    child = subprocess.run(
+        [sys.executable, "-c", WORKERS_CHILD.format(call=call, threads=threads)],
+        capture_output=True, text=True, timeout=120, check=True,
+    )
+    assert [int(line) for line in child.stdout.split()] == expected

@@ -64,7 +64,8 @@ class Problem:
         get_name()          -> the problem's name
 
     threads: the threads of batch_fitness, a positive integer, or None (the
-    default) for one per core; a wrong count is reported by batch_fitness.
+    default) for one per CPU
+    this process may use; a wrong count is reported by batch_fitness.
     """
 
     def __init__(self, threads: Optional[int] = None) -> None:
@@ -250,7 +251,8 @@ def optimize(
                  OptimizeResult, stopped "running"); a true return value
                  stops the run
 
-    threads: threads to evaluate on, None for one per core. The GIL is
+    threads: threads to evaluate on, None for one per CPU this
+    process may use. The GIL is
     released while the optimiser runs; Ctrl-C stops it within a fraction
     of a second with KeyboardInterrupt (keep the best as the callback sees
     it), and an exception in callback ends the run and passes through.

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <thread>
 
+#include "varnoke/parallel/threads.h"
 #include "varnoke/trajectory/evaluate.h"
 
 namespace varnoke {
@@ -24,7 +24,7 @@ std::size_t checkedVectorSize(const TrajectoryProblem& problem) {
 
 }  // namespace
 
-unsigned defaultBatchThreads() { return std::max(1u, std::thread::hardware_concurrency()); }
+unsigned defaultBatchThreads() { return availableCpus(); }
 
 BatchEvaluator::BatchEvaluator(const TrajectoryProblem& problem, unsigned threads)
     : vectorSize_(checkedVectorSize(problem)),

@@ -10,8 +10,8 @@
 
 namespace varnoke {
 
-// Threads that a batch uses when the caller does not say: the machine's
-// hardware concurrency, at least 1.
+// Threads that a batch uses when the caller does not say: availableCpus()
+// of varnoke/parallel/threads.h.
 unsigned defaultBatchThreads();
 
 // Objectives of one problem for many candidates at once, on threads that

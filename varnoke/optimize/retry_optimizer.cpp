@@ -8,10 +8,10 @@
 #include <memory>
 #include <ostream>
 #include <stdexcept>
-#include <thread>
 
 #include "varnoke/optimize/search_run.h"
 #include "varnoke/optimize/state_text.h"
+#include "varnoke/parallel/threads.h"
 #include "varnoke/parallel/worker_pool.h"
 
 namespace varnoke {
@@ -57,9 +57,7 @@ RetryOptimizer::RetryOptimizer(Box box, RetrySettings settings)
   checkSettings(settings_);
   // Threads kept for the whole run: a step's updates take well under a
   // millisecond, about what starting and joining threads would cost.
-  const unsigned threads = settings_.threads != 0
-                               ? settings_.threads
-                               : std::max(1u, std::thread::hardware_concurrency());
+  const unsigned threads = settings_.threads != 0 ? settings_.threads : availableCpus();
   workers_ = std::make_shared<WorkerPool>(
       static_cast<unsigned>(std::min<std::size_t>(threads, runs_.size())));
   bestValue_ = std::numeric_limits<double>::quiet_NaN();

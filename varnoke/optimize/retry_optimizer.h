@@ -50,7 +50,7 @@ struct RetrySettings {
   double crossingSpread = 0.5;        // spread of a crossing start (fraction of its sub-box)
   std::size_t poolCapacity = 500;
   double sameDistance = 1e-4;  // pool results closer than this are one (box fraction)
-  unsigned threads = 0;        // for the optimiser's own work; 0: one per core
+  unsigned threads = 0;        // for the optimiser's own work; 0: availableCpus()
 };
 
 // An improvement of the best: its value and the evaluation (counted from

@@ -1,0 +1,109 @@
+#include "varnoke/parallel/threads.h"
+
+#include <sched.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+
+namespace varnoke {
+
+namespace {
+
+// Whole CPUs that a quota of quota microseconds per period allows, rounded
+// up; 0 for no quota (negative, zero or unreadable values).
+unsigned quotaCpus(long long quota, long long period) {
+  if (quota <= 0 || period <= 0) return 0;
+  return static_cast<unsigned>((quota + period - 1) / period);
+}
+
+// The smaller of two limits where 0 means none.
+unsigned tighter(unsigned a, unsigned b) {
+  if (a == 0) return b;
+  if (b == 0) return a;
+  return std::min(a, b);
+}
+
+unsigned unifiedQuota(const std::string& folder) {
+  std::ifstream in(folder + "/cpu.max");
+  std::string quota;
+  long long period = 0;
+  if (!(in >> quota >> period) || quota == "max") return 0;
+  try {
+    return quotaCpus(std::stoll(quota), period);
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+unsigned version1Quota(const std::string& folder) {
+  std::ifstream quotaFile(folder + "/cpu.cfs_quota_us");
+  std::ifstream periodFile(folder + "/cpu.cfs_period_us");
+  long long quota = 0;
+  long long period = 0;
+  if (!(quotaFile >> quota) || !(periodFile >> period)) return 0;
+  return quotaCpus(quota, period);
+}
+
+// The quota of folder and of every folder above it up to the mount point
+// root: a quota set on a parent group limits its children too.
+template <typename ReadQuota>
+unsigned quotaUpTo(const std::string& root, std::string path, const ReadQuota& readQuota) {
+  unsigned limit = 0;
+  for (;;) {
+    limit = tighter(limit, readQuota(root + path));
+    if (path.empty() || path == "/") return limit;
+    path.erase(path.find_last_of('/'));
+  }
+}
+
+// Whether the comma-separated controller list names controller.
+bool names(const std::string& list, const std::string& controller) {
+  std::istringstream in(list);
+  std::string name;
+  while (std::getline(in, name, ',')) {
+    if (name == controller) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+unsigned cgroupQuotaCpus(const std::string& cgroupFile, const std::string& cgroupRoot) {
+  // Lines "ID:CONTROLLERS:PATH"; the unified hierarchy's has ID 0 and no
+  // controllers.
+  std::istringstream lines(cgroupFile);
+  std::string line;
+  unsigned limit = 0;
+  while (std::getline(lines, line)) {
+    const std::size_t first = line.find(':');
+    const std::size_t second = first == std::string::npos ? first : line.find(':', first + 1);
+    if (second == std::string::npos) continue;
+    const std::string controllers = line.substr(first + 1, second - first - 1);
+    const std::string path = line.substr(second + 1);
+    if (line.compare(0, first, "0") == 0 && controllers.empty()) {
+      limit = tighter(limit, quotaUpTo(cgroupRoot, path, unifiedQuota));
+      limit = tighter(limit, quotaUpTo(cgroupRoot + "/unified", path, unifiedQuota));
+    } else if (names(controllers, "cpu")) {
+      // Mounted as cpu, or together with cpuacct under either order's name.
+      for (const char* mount : {"/cpu", "/cpu,cpuacct", "/cpuacct,cpu"}) {
+        limit = tighter(limit, quotaUpTo(cgroupRoot + mount, path, version1Quota));
+      }
+    }
+  }
+  return limit;
+}
+
+unsigned availableCpus() {
+  unsigned cpus = std::max(1u, std::thread::hardware_concurrency());
+  cpu_set_t mask;
+  if (sched_getaffinity(0, sizeof mask, &mask) == 0) {
+    cpus = std::max(1, CPU_COUNT(&mask));
+  }
+  std::ifstream in("/proc/self/cgroup");
+  std::stringstream text;
+  text << in.rdbuf();
+  return tighter(cpus, cgroupQuotaCpus(text.str(), "/sys/fs/cgroup"));
+}
+
+}  // namespace varnoke
