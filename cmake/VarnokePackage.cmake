@@ -5,12 +5,29 @@ include(CMakePackageConfigHelpers)
 
 set(varnokePackageDir ${CMAKE_INSTALL_LIBDIR}/cmake/varnoke)
 install(EXPORT varnokeTargets NAMESPACE varnoke:: DESTINATION ${varnokePackageDir})
+if(VARNOKE_WITH_MPI)
+  install(EXPORT varnokeIslandsTargets NAMESPACE varnoke:: DESTINATION ${varnokePackageDir})
+endif()
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/varnokeConfig.cmake.in
   ${CMAKE_CURRENT_BINARY_DIR}/varnokeConfig.cmake INSTALL_DESTINATION ${varnokePackageDir})
 write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/varnokeConfigVersion.cmake
   VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/varnokeConfig.cmake
   ${CMAKE_CURRENT_BINARY_DIR}/varnokeConfigVersion.cmake DESTINATION ${varnokePackageDir})
+
+# varnoke.pc, for builds that use pkg-config: every library but the
+# islands (which need MPI), each after those that use it, and the
+# packages whose headers ours include. Relocatable: the prefix is found
+# from the file's own folder.
+get_property(pcLibraries GLOBAL PROPERTY VARNOKE_PACKAGE_LIBRARIES)
+list(REVERSE pcLibraries)
+list(TRANSFORM pcLibraries PREPEND "-l")
+list(JOIN pcLibraries " " VARNOKE_PC_LIBS)
+set(pcDir ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+file(RELATIVE_PATH VARNOKE_PC_PREFIX /root/${pcDir} /root)
+string(REGEX REPLACE "/$" "" VARNOKE_PC_PREFIX "${VARNOKE_PC_PREFIX}")
+configure_file(${CMAKE_CURRENT_LIST_DIR}/varnoke.pc.in ${CMAKE_CURRENT_BINARY_DIR}/varnoke.pc @ONLY)
+install(FILES ${CMAKE_CURRENT_BINARY_DIR}/varnoke.pc DESTINATION ${pcDir})
 
 # The package installed into a folder of the build tree, and the examples
 # built against it as a project of their own.
@@ -22,8 +39,17 @@ if(VARNOKE_TESTING)
     --build-and-test ${PROJECT_SOURCE_DIR}/examples ${stage}/examples
     --build-generator ${CMAKE_GENERATOR}
     --build-options -DCMAKE_PREFIX_PATH=${stage}/prefix -DCMAKE_BUILD_TYPE=$<CONFIG>
+      -DCMAKE_DISABLE_FIND_PACKAGE_MPI=ON
       -DCMAKE_CXX_COMPILER=${CMAKE_CXX_COMPILER}
     --test-command ${stage}/examples/mission_objective)
+  # The same example through pkg-config, built by hand as a Makefile would.
+  add_test(NAME package.pkgconfig COMMAND sh -c
+    "PKG_CONFIG_PATH=${stage}/prefix/${pcDir} && export PKG_CONFIG_PATH && \
+     ${CMAKE_CXX_COMPILER} -std=c++17 -o ${stage}/pc_mission_objective \
+       ${PROJECT_SOURCE_DIR}/examples/mission_objective.cpp $(pkg-config --cflags --libs varnoke) && \
+     ${stage}/pc_mission_objective")
+  set_tests_properties(package.pkgconfig PROPERTIES FIXTURES_REQUIRED varnokePackage
+    LABELS package PASS_REGULAR_EXPRESSION "objective +[0-9.]+ km/s")
   set_tests_properties(package.install PROPERTIES FIXTURES_SETUP varnokePackage LABELS package)
   set_tests_properties(package.consume PROPERTIES FIXTURES_REQUIRED varnokePackage LABELS package
     PASS_REGULAR_EXPRESSION "objective +[0-9.]+ km/s")

@@ -1,13 +1,18 @@
 # How every folder declares its library and its tests.
 
-# varnoke_library(<name> SOURCES <file>... [DEPENDS <target>...])
+# varnoke_library(<name> SOURCES <file>... [DEPENDS <target>...] [EXPORT <set>])
 # A static library varnoke::<name> (real name and file varnoke_<name>), its
 # headers included as "varnoke/<name>/<file>.h" from the source root in the
 # build and from include once installed. The project's options (language level, warnings, the numerics
 # flag) apply to its own sources only: they are linked privately and left
-# out of the installed interface. DEPENDS are public.
+# out of the installed interface. DEPENDS are public. EXPORT names the
+# installed package's export set, varnokeTargets unless a component of its
+# own is loaded only on request.
 function(varnoke_library name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "" "SOURCES;DEPENDS")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "EXPORT" "SOURCES;DEPENDS")
+  if(NOT arg_EXPORT)
+    set(arg_EXPORT varnokeTargets)
+  endif()
   set(target varnoke_${name})
   add_library(${target} ${arg_SOURCES})
   add_library(varnoke::${name} ALIAS ${target})
@@ -16,7 +21,11 @@ function(varnoke_library name)
     $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
   target_link_libraries(${target} PUBLIC ${arg_DEPENDS} PRIVATE $<BUILD_INTERFACE:varnoke_options>)
   set_target_properties(${target} PROPERTIES EXPORT_NAME ${name})
-  install(TARGETS ${target} EXPORT varnokeTargets
+  if(arg_EXPORT STREQUAL "varnokeTargets")
+    # For the pkg-config file, which lists them in the order they link.
+    set_property(GLOBAL APPEND PROPERTY VARNOKE_PACKAGE_LIBRARIES ${target})
+  endif()
+  install(TARGETS ${target} EXPORT ${arg_EXPORT}
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
     LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
   # The folder's public headers: everything but what only its tests use.
