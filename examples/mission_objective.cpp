@@ -1,18 +1,20 @@
 // Evaluates the fixed mission for one decision vector and prints the
 // manoeuvres that make up its objective.
 
-#include <cstdio>
-
 #include <varnoke/mission/mission.h>
 #include <varnoke/trajectory/evaluator.h>
+
+#include <cstdio>
+#include <vector>
 
 int main() {
   // Departure epoch, launch speed and direction, five leg durations, five
   // manoeuvre fractions, four flyby radius factors, four plane angles.
-  const varnoke::DecisionVector x{{1533.11,  4.11104,  0.737055, 0.766931, 365.242,  711.623,
-                                   260.904,  730.484,  1850.0,   0.396952, 0.804486, 0.278772,
-                                   0.137629, 0.404203, 2.82172,  1.05,     3.27727,  1.18023,
-                                   -1.52501, 1.80682,  -1.65377, -1.89387}};
+  // Any contiguous doubles will do (std::vector, std::array, std::span).
+  const std::vector<double> x{1533.11,  4.11104,  0.737055, 0.766931, 365.242,  711.623,
+                              260.904,  730.484,  1850.0,   0.396952, 0.804486, 0.278772,
+                              0.137629, 0.404203, 2.82172,  1.05,     3.27727,  1.18023,
+                              -1.52501, 1.80682,  -1.65377, -1.89387};
 
   varnoke::TrajectoryEvaluator evaluator(varnoke::missionProblem());
   const double objective = evaluator.objective(x);

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "varnoke/astro/constants.h"
@@ -25,6 +27,16 @@ enum ObjectiveKind : std::int32_t {
 class DecisionVectorView {
  public:
   DecisionVectorView(const double* entries, std::size_t size) : entries_(entries), size_(size) {}
+
+  // Any contiguous range of doubles with data() and size(), as std::span
+  // takes one: std::vector<double>, std::array<double, N>, std::span, a
+  // DecisionVector's entries. Nothing is copied: the range must outlive
+  // the view.
+  template <typename Range,
+            typename = std::enable_if_t<
+                std::is_same_v<decltype(std::declval<const Range&>().data()), const double*> &&
+                std::is_convertible_v<decltype(std::declval<const Range&>().size()), std::size_t>>>
+  DecisionVectorView(const Range& entries) : DecisionVectorView(entries.data(), entries.size()) {}
 
   const double* data() const { return entries_; }
   std::size_t size() const { return size_; }

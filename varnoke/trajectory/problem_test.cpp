@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -64,6 +65,25 @@ const LayoutCase twoBodyCases[] = {
     {"duration of leg 0", [](DecisionVectorView x) { return x.legDuration(0); }, 4},
     {"fraction of leg 0", [](DecisionVectorView x) { return x.manoeuvreFraction(2, 0); }, 5},
 };
+
+// The containers that a caller holds a vector in are seen in place, each
+// entry where it lies; one of another element type does not convert.
+TEST(DecisionVectorView, SeesContiguousRangesOfDoublesInPlace) {
+  const std::vector<double> vector{1.0, 2.0, 3.0};
+  const std::array<double, 3> array{4.0, 5.0, 6.0};
+  const DecisionVector owned{{7.0, 8.0}};
+  const DecisionVectorView ofVector = vector;
+  const DecisionVectorView ofArray = array;
+  const DecisionVectorView ofOwned = owned;
+  EXPECT_EQ(ofVector.data(), vector.data());
+  EXPECT_EQ(ofVector.size(), 3u);
+  EXPECT_EQ(ofArray.data(), array.data());
+  EXPECT_EQ(ofArray.size(), 3u);
+  EXPECT_EQ(ofOwned.data(), owned.entries.data());
+  EXPECT_EQ(ofOwned.size(), 2u);
+  static_assert(!std::is_convertible_v<std::vector<float>, DecisionVectorView>);
+  static_assert(!std::is_convertible_v<std::vector<int>, DecisionVectorView>);
+}
 
 TEST(DecisionVector, TwoBodiesTakeSixEntries) {
   EXPECT_EQ(decisionVectorSize(2, Rendezvous), 6u);
