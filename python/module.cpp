@@ -16,6 +16,7 @@
 #include "varnoke/astro/constants.h"
 #include "varnoke/mission/mission.h"
 #include "varnoke/mission/search_box.h"
+#include "varnoke/report/html_view.h"
 
 namespace py = pybind11;
 using namespace pybind11::literals;
@@ -121,6 +122,13 @@ picture, label), notes and colours. varnoke.plot draws it with
 matplotlib. view is "top" or "side". Raises ValueError where the objective
 is not finite (nothing to draw), and as objective does for malformed
 input.)";
+
+const char* const plotPageDoc = R"(plot_page(x) -> str
+
+The 3-D view of the trajectory of x: one self-contained web page (HTML),
+as varnoke plot -o FILE.html writes it. varnoke.plot_html writes it to a
+file. Raises ValueError where the objective is not finite (nothing to
+draw), and as objective does for malformed input.)";
 
 py::tuple rgb(const Colour& c) { return py::make_tuple(c.r, c.g, c.b); }
 
@@ -228,6 +236,13 @@ PYBIND11_MODULE(_core, m) {
                          chosen);
       },
       "x"_a, "view"_a, plotDataDoc);
+  m.def(
+      "plot_page",
+      [](py::handle x) {
+        return trajectoryPage(
+            plotDataOf(toDecisionVectors(x, Layout::Single, "plot_html(x)"), "plot_html(x)"));
+      },
+      "x"_a, plotPageDoc);
   m.def(
       "optimize",
       [](py::handle seed, py::handle maxEvaluations, py::handle target, py::handle timeLimit,

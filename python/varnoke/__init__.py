@@ -15,10 +15,12 @@ gives for it.
                                 get_bounds, batch_fitness, get_name
     report(x)                   what the trajectory of x does, as a dict
     plot(x, ax, view)           the trajectory of x on matplotlib axes
+    plot_html(x, file)          the trajectory of x in 3-D, a web page
     optimize(...)               varnoke's own optimiser on the mission
 """
 
 import json
+import os
 from dataclasses import dataclass
 from typing import Any, Callable, Dict, List, Optional, Tuple
 
@@ -46,6 +48,7 @@ __all__ = [
     "objectives",
     "optimize",
     "plot",
+    "plot_html",
     "report",
     "vector_size",
 ]
@@ -183,6 +186,48 @@ def plot(x: npt.ArrayLike, ax: Any = None, view: str = "top") -> Any:
     legend = ax.legend(fontsize=8, title="\n".join(picture["notes"]), title_fontsize=8, **place)
     legend._legend_box.align = "left"
     return ax
+
+
+def plot_html(x: npt.ArrayLike,
+              file: "Optional[str | os.PathLike[str]]" = None) -> Optional[str]:
+    """The trajectory of one decision vector in three dimensions, as a web page.
+
+    The page that `varnoke plot -o FILE.html` writes: one self-contained
+    HTML file (three.js inside, no network needed) with what `plot` draws,
+    to turn, zoom and pan with the mouse, with a time slider and an
+    animation that move the spacecraft and the bodies along, and each
+    event's details under the pointer.
+
+    Parameters
+    ----------
+    x : array_like
+        One decision vector, as for `objective` (shape (22,)).
+    file : str or os.PathLike, optional
+        Where to write the page (UTF-8, about 0.8 MB). None returns it.
+
+    Returns
+    -------
+    str or None
+        The page when `file` is None, else None.
+
+    Raises
+    ------
+    ValueError
+        Where the objective is not finite (nothing to draw), and for
+        malformed input, as `objective` does; TypeError likewise.
+    OSError
+        When the file cannot be written.
+
+    Examples
+    --------
+    >>> varnoke.plot_html(x, "trajectory.html")  # doctest: +SKIP
+    """
+    page = _core.plot_page(x)
+    if file is None:
+        return page
+    with open(file, "w", encoding="utf-8") as out:
+        out.write(page)
+    return None
 
 
 def _place_labels(ax, labels, halo):

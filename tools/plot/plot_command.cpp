@@ -1,6 +1,8 @@
 #include "tools/plot/plot_command.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <map>
 #include <ostream>
@@ -11,6 +13,7 @@
 #include "tools/plot/drawing.h"
 #include "varnoke/mission/mission.h"
 #include "varnoke/report/formatted.h"
+#include "varnoke/report/html_view.h"
 #include "varnoke/trajectory/evaluator.h"
 
 namespace varnoke::plot {
@@ -28,10 +31,16 @@ const char* const plotUsage =
     "the manoeuvres as diamonds that grow with their velocity change, axes\n"
     "in au with a scale bar, a legend, and the objective in the title.\n"
     "\n"
+    "A FILE ending in .html is the same in three dimensions: one page, to open\n"
+    "in a web browser without a network, that turns, zooms and pans with the\n"
+    "mouse, moves the spacecraft and the bodies along with a time slider or\n"
+    "an animation, and tells each event's details under the pointer.\n"
+    "\n"
     "Options:\n"
-    "  -o FILE       the picture: .svg, .png or .pdf (default trajectory.png);\n"
-    "                it appears only whole, and only when nothing failed\n"
+    "  -o FILE       .svg, .png, .pdf or .html (default trajectory.png); it\n"
+    "                appears only whole, and only when nothing failed\n"
     "  --view V      top: the ecliptic x-y plane (the default); side: x-z\n"
+    "                (the page has both, and any view between)\n"
     "  --line N      the vector on line N of the input (counting every line)\n"
     "  --help        print this text\n";
 
@@ -56,6 +65,17 @@ void declareOptions(CLI::App& app, PlotRequest& request) {
   app.add_option("VECTOR-FILE", request.files)->expected(0, 1);
 }
 
+// Whether the file name ends in .html or .htm (any case): the 3-D page.
+bool namesPage(const std::string& fileName) {
+  std::string name = fileName;
+  std::transform(name.begin(), name.end(), name.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  const auto endsIn = [&](const std::string& end) {
+    return name.size() > end.size() && name.compare(name.size() - end.size(), end.size(), end) == 0;
+  };
+  return endsIn(".html") || endsIn(".htm");
+}
+
 }  // namespace
 
 int runPlot(const std::vector<std::string>& arguments, std::istream& standardInput,
@@ -68,10 +88,11 @@ int runPlot(const std::vector<std::string>& arguments, std::istream& standardInp
     results << plotUsage;
     return cli::exitSuccess;
   }
-  FileFormat format;
-  if (!formatOfFileName(request.output, format)) {
+  FileFormat format = FileFormat::Png;
+  const bool page = namesPage(request.output);
+  if (!page && !formatOfFileName(request.output, format)) {
     messages << "varnoke plot: " << request.output
-             << ": the file name must end in .svg, .png or .pdf\n\n"
+             << ": the file name must end in .svg, .png, .pdf or .html\n\n"
              << plotUsage;
     return cli::exitUsage;
   }
@@ -105,6 +126,11 @@ int runPlot(const std::vector<std::string>& arguments, std::istream& standardInp
              << objectiveWithoutTrajectory(data.description.objective) << ": nothing drawn\n";
     return cli::exitFailed;
   }
+  if (page) {
+    if (cli::replaceFile(request.output, trajectoryPage(data))) return cli::exitSuccess;
+    messages << "varnoke plot: " << cli::cannotWrite(request.output) << '\n';
+    return cli::exitFailed;
+  }
   cli::OutputFile file(request.output);
   std::string problem = "cannot create a file there";
   if (!file.ok() || !drawTrajectory(data, request.view, format, file.path(), problem) ||
@@ -117,6 +143,7 @@ int runPlot(const std::vector<std::string>& arguments, std::istream& standardInp
 }
 
 const cli::Subcommand plotSubcommand = {
-    "plot", "Draws the trajectory of one decision vector into SVG, PNG or PDF", runPlot};
+    "plot", "Draws the trajectory of one decision vector into SVG, PNG, PDF or a 3-D web page",
+    runPlot};
 
 }  // namespace varnoke::plot

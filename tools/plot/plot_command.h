@@ -14,7 +14,8 @@ extern const char* const plotUsage;
 // `varnoke plot [-o FILE] [--view top|side] [--line N] [VECTOR-FILE]`: the
 // mission's trajectory of one decision vector (the first of the file or of
 // standard input, or the one on line N) drawn into FILE, SVG, PNG or PDF
-// by its extension (default trajectory.png).
+// by its extension (default trajectory.png), or written as the 3-D page
+// for .html or .htm.
 //
 // Returned (function value): cli::exitSuccess; cli::exitFailed for a
 // malformed line, no vector, an objective that is not finite or a file

@@ -1,4 +1,5 @@
-# Runs varnoke plot on the sample vector into SVG, PNG and PDF, twice each,
+# Runs varnoke plot on the sample vector into SVG, PNG, PDF and the 3-D
+# page (HTML), twice each,
 # and checks the files: their signatures, the SVG as XML, the same bytes
 # from the same input; then the failures: each leaves no file under the
 # requested name and an existing one as it was.
@@ -27,7 +28,7 @@ endfunction()
 # Signatures: PNG 89 50 4e 47 0d 0a 1a 0a, PDF "%PDF-", SVG an XML declaration.
 set(pngSignature 89504e470d0a1a0a)
 set(pdfSignature 255044462d)
-foreach(format svg png pdf)
+foreach(format svg png pdf html)
   plot("${format}" 0 -o first.${format} ${SAMPLE})
   plot("${format} again" 0 -o second.${format} ${SAMPLE})
   execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${dir}/first.${format}
@@ -41,6 +42,10 @@ foreach(format svg png pdf)
   endif()
   if(format STREQUAL "pdf" AND NOT head MATCHES "^${pdfSignature}")
     fail("pdf" "no PDF signature: ${head}")
+  endif()
+  file(READ ${dir}/first.${format} head LIMIT 15)
+  if(format STREQUAL "html" AND NOT head MATCHES "^<!DOCTYPE html>")
+    fail("html" "no document type: ${head}")
   endif()
 endforeach()
 
@@ -74,10 +79,12 @@ if(NOT err MATCHES "malformed.txt:1: expected 22 numbers, found 3")
   fail("malformed line" "no message naming the line")
 endif()
 plot("no vector on the line" 1 --line 1 -o kept.png ${SAMPLE})
-plot("unwritable folder" 1 -o no/such/folder/plot.png ${SAMPLE})
-if(NOT err MATCHES "cannot write no/such/folder/plot.png")
-  fail("unwritable folder" "no message naming the file")
-endif()
+foreach(format png html)
+  plot("unwritable folder, ${format}" 1 -o no/such/folder/plot.${format} ${SAMPLE})
+  if(NOT err MATCHES "cannot write no/such/folder/plot.${format}")
+    fail("unwritable folder, ${format}" "no message naming the file")
+  endif()
+endforeach()
 plot("unknown extension" 2 -o plot.gif ${SAMPLE})
 plot("unknown view" 2 --view front -o kept.png ${SAMPLE})
 file(READ ${dir}/kept.png kept)

@@ -1,0 +1,45 @@
+# Writes the 3-D page of the sample vector with varnoke plot and checks it
+# in headless Chromium (browser_check.py); then shows that the check
+# catches a console error and a request beyond the page, in a copy of the
+# page made to have both.
+#   cmake -DVARNOKE=<program> -DWORK_DIR=<folder> -DSAMPLE=<vector file>
+#         -DPYTHON=<python3> -DCHECK=<browser_check.py> -DCHROMIUM=<program or empty>
+#         -P page_in_browser_test.cmake
+
+cmake_minimum_required(VERSION 3.20)
+
+if(NOT CHROMIUM)
+  message("browser_check: no Chromium found (install the Debian package chromium, or set the "
+    "CMake cache variable VARNOKE_CHROMIUM): skipped")
+  return()
+endif()
+
+set(dir ${WORK_DIR}/page_test)
+file(REMOVE_RECURSE ${dir})
+file(MAKE_DIRECTORY ${dir})
+
+execute_process(COMMAND ${VARNOKE} plot -o ${dir}/view.html ${SAMPLE}
+  ERROR_VARIABLE err RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "varnoke plot -o view.html: exit status ${status}\n${err}")
+endif()
+file(SIZE ${dir}/view.html size)
+message("view.html: ${size} bytes")
+
+function(check page)
+  execute_process(COMMAND ${PYTHON} ${CHECK} ${page} --chromium ${CHROMIUM} ${ARGN}
+    RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "browser_check ${page} ${ARGN}: exit status ${status}")
+  endif()
+endfunction()
+
+check(${dir}/view.html)
+
+file(READ ${dir}/view.html page)
+# Port 9 (discard) of this machine: refused at once, but asked for.
+string(REPLACE "</body>" "<script>console.error('a deliberate error')</script>
+<img alt='' src='http://127.0.0.1:9/picture.png'></body>" broken "${page}")
+file(WRITE ${dir}/broken.html "${broken}")
+check(${dir}/broken.html --expect "console error: a deliberate error"
+  --expect "request beyond the page: http://127.0.0.1:9/picture.png")
