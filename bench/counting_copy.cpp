@@ -113,28 +113,28 @@ double __wrap_fmod(double x, double y) {
 }
 
 // The kernels, by their mangled names in the renamed namespace.
-void __real__ZN15varnokeCounting15planetEphemerisEdiRNS_7Vector3ES1_(double, int, Vector3&,
-                                                                     Vector3&);
-void __real__ZN15varnokeCounting19customBodyEphemerisEddPKdRNS_7Vector3ES3_(double, double,
-                                                                            const double*, Vector3&,
-                                                                            Vector3&);
+void __real__ZN15varnokeCounting15planetEphemerisEdiRNS_12BasicVector3IdEES2_(double, int, Vector3&,
+                                                                              Vector3&);
+void __real__ZN15varnokeCounting19customBodyEphemerisEddPKdRNS_12BasicVector3IdEES4_(double, double,
+                                                                                     const double*,
+                                                                                     Vector3&,
+                                                                                     Vector3&);
 double __real__ZN15varnokeCounting17eccentricFromMeanEdd(double, double);
-void __real__ZN15varnokeCounting16propagateTwoBodyERKNS_7Vector3ES2_ddRS0_S3_(const Vector3&,
-                                                                              const Vector3&,
-                                                                              double, double,
-                                                                              Vector3&, Vector3&);
-void __real__ZN15varnokeCounting12solveLambertERKNS_7Vector3ES2_ddiRS0_S3_RdS4_S4_Ri(
+void __real__ZN15varnokeCounting16propagateTwoBodyERKNS_12BasicVector3IdEES3_ddRS1_S4_(
+    const Vector3&, const Vector3&, double, double, Vector3&, Vector3&);
+void __real__ZN15varnokeCounting12solveLambertERKNS_12BasicVector3IdEES3_ddiRS1_S4_RdS5_S5_Ri(
     const Vector3&, const Vector3&, double, double, int, Vector3&, Vector3&, double&, double&,
     double&, int&);
 
-void __wrap__ZN15varnokeCounting15planetEphemerisEdiRNS_7Vector3ES1_(double mjd2000, int code,
-                                                                     Vector3& r, Vector3& v) {
+void __wrap__ZN15varnokeCounting15planetEphemerisEdiRNS_12BasicVector3IdEES2_(double mjd2000,
+                                                                              int code, Vector3& r,
+                                                                              Vector3& v) {
   if (active) active->planetCalls.push_back({mjd2000, code});
   KernelScope scope(varnokeBench::PlanetEphemeris);
-  __real__ZN15varnokeCounting15planetEphemerisEdiRNS_7Vector3ES1_(mjd2000, code, r, v);
+  __real__ZN15varnokeCounting15planetEphemerisEdiRNS_12BasicVector3IdEES2_(mjd2000, code, r, v);
 }
 
-void __wrap__ZN15varnokeCounting19customBodyEphemerisEddPKdRNS_7Vector3ES3_(
+void __wrap__ZN15varnokeCounting19customBodyEphemerisEddPKdRNS_12BasicVector3IdEES4_(
     double jd, double epochMjd, const double* elements, Vector3& r, Vector3& v) {
   if (active) {
     varnokeBench::CustomBodyCall call{jd, epochMjd, {}};
@@ -142,8 +142,8 @@ void __wrap__ZN15varnokeCounting19customBodyEphemerisEddPKdRNS_7Vector3ES3_(
     active->customBodyCalls.push_back(call);
   }
   KernelScope scope(varnokeBench::CustomBodyEphemeris);
-  __real__ZN15varnokeCounting19customBodyEphemerisEddPKdRNS_7Vector3ES3_(jd, epochMjd, elements, r,
-                                                                         v);
+  __real__ZN15varnokeCounting19customBodyEphemerisEddPKdRNS_12BasicVector3IdEES4_(jd, epochMjd,
+                                                                                  elements, r, v);
 }
 
 double __wrap__ZN15varnokeCounting17eccentricFromMeanEdd(double M, double e) {
@@ -151,19 +151,20 @@ double __wrap__ZN15varnokeCounting17eccentricFromMeanEdd(double M, double e) {
   return __real__ZN15varnokeCounting17eccentricFromMeanEdd(M, e);
 }
 
-void __wrap__ZN15varnokeCounting16propagateTwoBodyERKNS_7Vector3ES2_ddRS0_S3_(
+void __wrap__ZN15varnokeCounting16propagateTwoBodyERKNS_12BasicVector3IdEES3_ddRS1_S4_(
     const Vector3& r0, const Vector3& v0, double t, double mu, Vector3& r, Vector3& v) {
   if (active) active->propagateCalls.push_back({vec(r0), vec(v0), t, mu});
   KernelScope scope(varnokeBench::PropagateTwoBody);
-  __real__ZN15varnokeCounting16propagateTwoBodyERKNS_7Vector3ES2_ddRS0_S3_(r0, v0, t, mu, r, v);
+  __real__ZN15varnokeCounting16propagateTwoBodyERKNS_12BasicVector3IdEES3_ddRS1_S4_(r0, v0, t, mu,
+                                                                                    r, v);
 }
 
-void __wrap__ZN15varnokeCounting12solveLambertERKNS_7Vector3ES2_ddiRS0_S3_RdS4_S4_Ri(
+void __wrap__ZN15varnokeCounting12solveLambertERKNS_12BasicVector3IdEES3_ddiRS1_S4_RdS5_S5_Ri(
     const Vector3& r1, const Vector3& r2, double t, double mu, int longWay, Vector3& vel1,
     Vector3& vel2, double& a, double& p, double& theta, int& iterations) {
   {
     KernelScope scope(varnokeBench::SolveLambert);
-    __real__ZN15varnokeCounting12solveLambertERKNS_7Vector3ES2_ddiRS0_S3_RdS4_S4_Ri(
+    __real__ZN15varnokeCounting12solveLambertERKNS_12BasicVector3IdEES3_ddiRS1_S4_RdS5_S5_Ri(
         r1, r2, t, mu, longWay, vel1, vel2, a, p, theta, iterations);
   }
   if (active) active->lambertCalls.push_back({vec(r1), vec(r2), t, mu, longWay, vec(vel2)});

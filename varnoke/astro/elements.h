@@ -4,15 +4,18 @@
 
 namespace varnoke {
 
-// Classical elements of a two-body conic, angles in radians.
-struct OrbitalElements {
-  double a;              // semi-major axis, length unit of mu; < 0 for a hyperbola
-  double e;              // eccentricity
-  double i;              // inclination
-  double raan;           // right ascension of the ascending node
-  double argPericentre;  // argument of pericentre
-  double anomaly;        // e < 1: eccentric anomaly E; e >= 1: Gudermannian G
+// Classical elements of a two-body conic, angles in radians (of doubles
+// as OrbitalElements; the library also holds them in its lane types).
+template <class Real>
+struct BasicOrbitalElements {
+  Real a;              // semi-major axis, length unit of mu; < 0 for a hyperbola
+  Real e;              // eccentricity
+  Real i;              // inclination
+  Real raan;           // right ascension of the ascending node
+  Real argPericentre;  // argument of pericentre
+  Real anomaly;        // e < 1: eccentric anomaly E; e >= 1: Gudermannian G
 };
+using OrbitalElements = BasicOrbitalElements<double>;
 
 // State on an ellipse from its elements.
 //

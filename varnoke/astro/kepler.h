@@ -1,19 +1,13 @@
 #pragma once
 
-#include <cmath>
-
-#include "varnoke/astro/constants.h"
-
 namespace varnoke {
 
 // Mean anomaly of an ellipse from its eccentric anomaly: E - e sin E (rad).
-inline double ellipticMeanAnomaly(double E, double e) { return E - e * std::sin(E); }
+double ellipticMeanAnomaly(double E, double e);
 
 // Mean anomaly of a hyperbola from its Gudermannian angle G (rad):
 // e tan G - ln(tan(G/2 + pi/4)).
-inline double hyperbolicMeanAnomaly(double G, double e) {
-  return e * std::tan(G) - std::log(std::tan(G / 2.0 + quarterPi));
-}
+double hyperbolicMeanAnomaly(double G, double e);
 
 namespace ZeroFinder {
 

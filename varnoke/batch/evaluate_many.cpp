@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <stdexcept>
 
 #include "varnoke/parallel/threads.h"
+#include "varnoke/trajectory/detail/lane_evaluator.h"
 #include "varnoke/trajectory/evaluate.h"
+#include "varnoke/trajectory/evaluator.h"
 
 namespace varnoke {
 
@@ -22,33 +25,75 @@ std::size_t checkedVectorSize(const TrajectoryProblem& problem) {
   return decisionVectorSize(problem);
 }
 
+unsigned checkedLanes(unsigned lanes) {
+  if (lanes != 1 && lanes != 2 && lanes != 4) {
+    throw std::invalid_argument("a batch evaluates 1, 2 or 4 candidates at once per thread");
+  }
+  return lanes;
+}
+
 }  // namespace
+
+// What one thread evaluates with: one candidate alone, and two or four in
+// lockstep.
+struct BatchEvaluator::ThreadEvaluators {
+  explicit ThreadEvaluators(const TrajectoryProblem& problem)
+      : single(problem), pair(problem), quad(problem) {}
+
+  // Objectives of vectors [first, last), lanes at a time while they last,
+  // the rest alone.
+  void evaluate(const double* vectors, std::size_t vectorSize, std::size_t first, std::size_t last,
+                unsigned lanes, double* objectives) {
+    std::size_t j = first;
+    const auto view = [&](std::size_t k) {
+      return DecisionVectorView{vectors + k * vectorSize, vectorSize};
+    };
+    if (lanes == 4) {
+      for (; j + 4 <= last; j += 4) {
+        const DecisionVectorView x[4] = {view(j), view(j + 1), view(j + 2), view(j + 3)};
+        quad.objectives(x, objectives + j);
+      }
+    }
+    if (lanes >= 2) {
+      for (; j + 2 <= last; j += 2) {
+        const DecisionVectorView x[2] = {view(j), view(j + 1)};
+        pair.objectives(x, objectives + j);
+      }
+    }
+    for (; j < last; ++j) objectives[j] = single.objective(view(j));
+  }
+
+  TrajectoryEvaluator single;
+  detail::LaneEvaluator<2> pair;
+  detail::LaneEvaluator<4> quad;
+};
 
 unsigned defaultBatchThreads() { return availableCpus(); }
 
-BatchEvaluator::BatchEvaluator(const TrajectoryProblem& problem, unsigned threads)
+BatchEvaluator::BatchEvaluator(const TrajectoryProblem& problem, unsigned threads, unsigned lanes)
     : vectorSize_(checkedVectorSize(problem)),
+      lanes_(checkedLanes(lanes)),
       evaluators_(threadsFor(threads)),
       pool_(threadsFor(threads)) {
   // Each workspace is allocated by the thread that writes it, so that those
   // of different threads do not share cache lines.
   pool_.run([&](std::size_t worker) {
-    evaluators_[worker] = std::make_unique<TrajectoryEvaluator>(problem);
+    evaluators_[worker] = std::make_unique<ThreadEvaluators>(problem);
   });
 }
+
+BatchEvaluator::~BatchEvaluator() = default;
 
 void BatchEvaluator::evaluate(const double* vectors, std::size_t count, double* objectives) {
   if (count == 0) return;
   std::atomic<std::size_t> nextVector{0};
   pool_.run([&](std::size_t worker) {
-    TrajectoryEvaluator& evaluator = *evaluators_[worker];
+    ThreadEvaluators& evaluators = *evaluators_[worker];
     for (;;) {
       const std::size_t first = nextVector.fetch_add(blockSize, std::memory_order_relaxed);
       if (first >= count) return;
       const std::size_t last = std::min(count, first + blockSize);
-      for (std::size_t j = first; j < last; ++j) {
-        objectives[j] = evaluator.objective({vectors + j * vectorSize_, vectorSize_});
-      }
+      evaluators.evaluate(vectors, vectorSize_, first, last, lanes_, objectives);
     }
   });
 }

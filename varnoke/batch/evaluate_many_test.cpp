@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "testsupport/bits.h"
+#include "testsupport/captured_stdout.h"
 #include "varnoke/trajectory/evaluator.h"
 
 namespace varnoke {
@@ -92,6 +93,70 @@ TEST(BatchEvaluator, GivesEveryBatchTheBitsOfFreshEvaluations) {
     }
     EXPECT_EQ(objectives[count], -1.0);  // nothing written beyond the batch
   }
+}
+
+// Two or four candidates in lockstep on one thread give each the bits of
+// its own evaluation, for every objective kind, a custom body, and vectors
+// whose lanes part: NaN entries, a leg without arc time (the Lambert
+// solver's line, once per such vector, and NaN), legs whose coasts and
+// arcs are hyperbolic next to elliptic ones. Odd counts leave lanes
+// unfilled at the end of a block.
+TEST(BatchEvaluator, LanesGiveTheBitsOfSingleEvaluationsForEveryKind) {
+  std::vector<TrajectoryProblem> problems;
+  for (ObjectiveKind kind : {OrbitInsertion, OrbitInsertionWithLaunch, Rendezvous,
+                             RendezvousWithLaunch, TimeToReachDistance}) {
+    TrajectoryProblem problem = problemOf({earth, venus, mars, firstCustomBody}, kind);
+    problem.targetEccentricity = 0.9;
+    problem.targetPericentreRadius = 7000.0;
+    const double elements[6] = {2.2, 0.3, 4.0, 60.0, 20.0, 10.0};
+    for (int k = 0; k < 6; ++k) problem.customElements[k] = elements[k];
+    problem.customEpoch = 54000.0;
+    problem.customMu = 5.0;
+    problems.push_back(problem);
+  }
+  for (const TrajectoryProblem& problem : problems) {
+    SCOPED_TRACE(problem.objectiveKind);
+    const std::size_t count = 45;
+    std::vector<double> vectors = vectorsFor(problem, count);
+    const std::size_t size = decisionVectorSize(problem);
+    const int n = static_cast<int>(problem.sequence.size());
+    // Vector 5: the second leg's manoeuvre at its very end leaves no arc.
+    vectors[5 * size + n + 3 + 1] = 1.0;
+    // Vectors 8 and 9: short legs, fast launches (hyperbolic coasts and
+    // arcs) beside vectors 10 and 11 of ordinary ones.
+    for (std::size_t j : {8u, 9u}) {
+      vectors[j * size + 1] = 40.0;
+      for (int i = 0; i < n - 1; ++i) vectors[j * size + 4 + i] = 20.0 + 7.0 * i;
+    }
+    TrajectoryEvaluator single(problem);
+    std::vector<double> expected(count);
+    const std::string singleLines = testsupport::captureStdout([&] {
+      for (std::size_t j = 0; j < count; ++j) {
+        expected[j] = single.objective({&vectors[j * size], size});
+      }
+    });
+    EXPECT_EQ(singleLines, "ERROR in Lambert Solver: Negative Time in input.\n");
+    for (unsigned lanes : {1u, 2u, 4u}) {
+      SCOPED_TRACE(lanes);
+      BatchEvaluator batch(problem, 1, lanes);
+      EXPECT_EQ(batch.lanes(), lanes);
+      std::vector<double> objectives(count, -1.0);
+      const std::string lines = testsupport::captureStdout(
+          [&] { batch.evaluate(vectors.data(), count, objectives.data()); });
+      EXPECT_EQ(lines, singleLines);
+      for (std::size_t j = 0; j < count; ++j) {
+        EXPECT_EQ(bitsOf(objectives[j]), bitsOf(expected[j])) << "vector " << j;
+      }
+    }
+  }
+}
+
+TEST(BatchEvaluator, TakesOneTwoOrFourLanes) {
+  const TrajectoryProblem problem = problemOf({earth, mars}, Rendezvous);
+  for (unsigned lanes : {0u, 3u, 8u}) {
+    EXPECT_THROW(BatchEvaluator(problem, 1, lanes), std::invalid_argument) << lanes;
+  }
+  EXPECT_EQ(BatchEvaluator(problem, 1).lanes(), 2u);
 }
 
 TEST(EvaluateMany, RejectsAProblemBeforeWritingAnything) {

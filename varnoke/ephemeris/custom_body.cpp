@@ -1,30 +1,12 @@
 #include "varnoke/ephemeris/custom_body.h"
 
-#include <cmath>
-
-#include "varnoke/astro/constants.h"
-#include "varnoke/astro/elements.h"
-#include "varnoke/astro/kepler.h"
+#include "varnoke/ephemeris/detail/custom_body.h"
 
 namespace varnoke {
 
 void customBodyEphemeris(double jd, double epochMjd, const double elements[6], Vector3& position,
                          Vector3& velocity) {
-  const double degree = pi / degreesPerHalfTurn;
-
-  const double a = elements[0] * auKm;
-  const double dt = (jd - (epochMjd + mjdJdOffset)) * secondsPerDay;
-  const double n = std::sqrt(sunMu / (a * a * a));
-  const double M = std::fmod(n * dt + elements[5] / degreesPerHalfTurn * pi, twoPi);
-
-  OrbitalElements el;
-  el.a = a;
-  el.e = elements[1];
-  el.i = elements[2] * degree;
-  el.raan = elements[3] * degree;
-  el.argPericentre = elements[4] * degree;
-  el.anomaly = eccentricFromMean(M, el.e);
-  elementsToState(el, position, velocity, sunMu);
+  detail::customBodyEphemerisKernel(jd, epochMjd, elements, position, velocity);
 }
 
 }  // namespace varnoke

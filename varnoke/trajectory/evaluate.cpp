@@ -1,87 +1,14 @@
 #include "varnoke/trajectory/evaluate.h"
 
-#include <cmath>
 #include <stdexcept>
 
-#include "varnoke/astro/bodies.h"
-#include "varnoke/astro/constants.h"
-#include "varnoke/ephemeris/custom_body.h"
-#include "varnoke/ephemeris/planets.h"
-#include "varnoke/trajectory/legs.h"
-#include "varnoke/transfer/time_to_radius.h"
+#include "varnoke/trajectory/detail/evaluate.h"
 
 namespace varnoke {
 
-namespace {
-
-constexpr double neverReachedObjective = 100000.0;
-constexpr double penaltyDaysPerKmPerS = 3652.5;
-
-// How far a sum lies beyond its threshold, 0 within it. Written as a
-// comparison that is false for NaN, so that a NaN sum or threshold reaches
-// the objective instead of being taken as within the budget.
-double excessOver(double sum, double threshold) {
-  const double excess = sum - threshold;
-  return excess <= 0.0 ? 0.0 : excess;
-}
-
-// Days of penalty for the velocity-change sums beyond their thresholds;
-// zero within both, growing linearly with the excess so that an optimiser
-// is led back towards the budget.
-double budgetPenaltyDays(const TrajectoryProblem& problem, const TrajectoryWorkspace& work) {
-  const std::vector<double>& dv = work.deltaV;
-  double total = 0.0;
-  for (double change : dv) total += change;
-  double onboard = 0.0;
-  for (std::size_t i = 1; i < dv.size(); ++i) onboard += dv[i];
-  const double totalExcess = excessOver(total, problem.totalDeltaVThreshold);
-  const double onboardExcess = excessOver(onboard, problem.onboardDeltaVThreshold);
-  return (totalExcess + onboardExcess) * penaltyDaysPerKmPerS;
-}
-
-// Years from launch until the spacecraft, after a flyby of the last body,
-// reaches the problem's target distance from the Sun.
-double timeToReachDistanceObjective(DecisionVectorView x, const TrajectoryProblem& problem,
-                                    TrajectoryWorkspace& work, const Vector3& arrivalVelocity) {
-  const int n = static_cast<int>(problem.sequence.size());
-  const int b = n - 1;
-  const BodyCode code = problem.sequence[b];
-  Vector3 outgoing;
-  flybyOutgoingVelocity(arrivalVelocity, work.velocities[b],
-                        flybyBodyRadius(code) * x.finalFlybyRadiusFactor(n),
-                        gravitationalParameter(problem, code), x.finalFlybyPlaneAngle(n),
-                        work.flybys[b - 1], outgoing);
-
-  const double speedUnit = std::sqrt(sunMuOverAu);
-  const Vector3& position = work.positions[b];
-  const Vector3 r{position.x / auKm, position.y / auKm, position.z / auKm};
-  const Vector3 v{outgoing.x / speedUnit, outgoing.y / speedUnit, outgoing.z / speedUnit};
-  const double tau = timeToRadius(r, v, problem.targetDistance);
-  if (tau == -1.0) return neverReachedObjective;
-
-  const double days = tau * (auKm / speedUnit) / 60.0 / 60.0 / 24.0;
-  double budgetAndLegs = budgetPenaltyDays(problem, work);
-  for (int i = 0; i < n - 1; ++i) budgetAndLegs += x.legDuration(i);
-  return (days + budgetAndLegs) / daysPerYear;
-}
-
-}  // namespace
-
 void encounterStates(DecisionVectorView x, const TrajectoryProblem& problem,
                      TrajectoryWorkspace& work) {
-  const std::size_t n = problem.sequence.size();
-  double t = x.departureEpoch();
-  for (std::size_t i = 0; i < n; ++i) {
-    const BodyCode code = problem.sequence[i];
-    work.epochs[i] = t;
-    if (code < firstCustomBody) {
-      planetEphemeris(t, code, work.positions[i], work.velocities[i]);
-    } else {
-      customBodyEphemeris(t + mjd2000JdOffset, problem.customEpoch, problem.customElements,
-                          work.positions[i], work.velocities[i]);
-    }
-    if (i + 1 < n) t += x.legDuration(static_cast<int>(i));
-  }
+  detail::encounterStatesKernel(x, problem, work);
 }
 
 void checkProblem(const TrajectoryProblem& problem) {
@@ -103,38 +30,7 @@ void evaluateTrajectory(DecisionVectorView x, const TrajectoryProblem& problem,
     throw std::invalid_argument("the workspace was sized for another problem");
   }
 
-  const int n = static_cast<int>(bodies);
-  encounterStates(x, problem, work);
-
-  Vector3 velocity;
-  departureLeg(x, problem, work, velocity);
-  for (int k = 0; k + 2 < n; ++k) {
-    const Vector3 incoming = velocity;
-    flybyLeg(x, problem, work, k, incoming, velocity);
-  }
-  arrivalDeltaV(problem, work, velocity);
-
-  std::vector<double>& dv = work.deltaV;
-  double sum = 0.0;
-  for (int i = 0; i < n; ++i) sum += dv[i];
-  for (int i = n; i > 0; --i) dv[i] = dv[i - 1];
-  dv[0] = x.launchExcessSpeed();
-
-  switch (problem.objectiveKind) {
-    case OrbitInsertion:
-    case Rendezvous:
-      objective = sum;
-      break;
-    case OrbitInsertionWithLaunch:
-    case RendezvousWithLaunch:
-      objective = sum + x.launchExcessSpeed();
-      break;
-    case TimeToReachDistance:
-      objective = timeToReachDistanceObjective(x, problem, work, velocity);
-      break;
-    default:
-      break;
-  }
+  detail::evaluateCheckedTrajectory(x, problem, work, objective);
 }
 
 }  // namespace varnoke

@@ -45,7 +45,7 @@ void checkProblem(const TrajectoryProblem& problem);
 // objective, the thresholds of TimeToReachDistance included. A flyby (the
 // final one of TimeToReachDistance included) of a body without a radius in
 // the tables, or an orbit insertion at one without a gravitational
-// parameter, gives NaN.
+// parameter, gives NaN. A NaN objective is always the positive quiet NaN.
 void evaluateTrajectory(DecisionVectorView x, const TrajectoryProblem& problem,
                         TrajectoryWorkspace& work, double& objective);
 

@@ -3,8 +3,9 @@
 #include <cmath>
 
 #include "varnoke/astro/constants.h"
+#include "varnoke/astro/detail/kepler.h"
+#include "varnoke/astro/detail/vector.h"
 #include "varnoke/astro/elements.h"
-#include "varnoke/astro/kepler.h"
 
 namespace varnoke {
 
@@ -17,9 +18,9 @@ constexpr double neverReached = -1.0;
 
 double timeToRadius(const Vector3& r, const Vector3& v, double distance) {
   const double d = distance;
-  if (!(norm(r) < d)) return alreadyOutside;
+  if (!(detail::magnitude(r) < d)) return alreadyOutside;
 
-  const double sigma = dot(r, v);
+  const double sigma = detail::scalarProduct(r, v);
   OrbitalElements el;
   stateToElements(r, v, 1.0, el);
   const double a = el.a;
@@ -31,15 +32,18 @@ double timeToRadius(const Vector3& r, const Vector3& v, double distance) {
     if (d > (1.0 + e) * a) return neverReached;
     const double nu = std::acos((p / d - 1.0) / e);
     const double E = 2.0 * std::atan(std::tan(nu / 2.0) * std::sqrt((1.0 - e) / (1.0 + e)));
-    const double dM = sigma > 0.0 ? ellipticMeanAnomaly(E, e) - ellipticMeanAnomaly(anomaly, e)
-                                  : ellipticMeanAnomaly(E, e) + ellipticMeanAnomaly(-anomaly, e);
+    const double dM =
+        sigma > 0.0 ? detail::ellipticMeanAnomaly(E, e) - detail::ellipticMeanAnomaly(anomaly, e)
+                    : detail::ellipticMeanAnomaly(E, e) + detail::ellipticMeanAnomaly(-anomaly, e);
     return dM * std::sqrt(a * a * a);
   }
 
   const double nu = std::acos((p / d - 1.0) / e);
   const double G = 2.0 * std::atan(std::tan(nu / 2.0) * std::sqrt((e - 1.0) / (e + 1.0)));
-  const double dN = sigma > 0.0 ? hyperbolicMeanAnomaly(G, e) - hyperbolicMeanAnomaly(anomaly, e)
-                                : hyperbolicMeanAnomaly(G, e) + hyperbolicMeanAnomaly(-anomaly, e);
+  const double dN =
+      sigma > 0.0
+          ? detail::hyperbolicMeanAnomaly(G, e) - detail::hyperbolicMeanAnomaly(anomaly, e)
+          : detail::hyperbolicMeanAnomaly(G, e) + detail::hyperbolicMeanAnomaly(-anomaly, e);
   const double minusA = -a;
   return dN * std::sqrt(minusA * minusA * minusA);
 }
