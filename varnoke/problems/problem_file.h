@@ -1,0 +1,52 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "varnoke/optimize/box.h"
+#include "varnoke/trajectory/problem.h"
+
+namespace varnoke {
+
+// A trajectory problem as a problem file poses it: the problem the
+// evaluator takes, the search box of its decision vector and the names that
+// reports and plots show. docs/problems.md has the file's keys.
+struct ProblemDefinition {
+  std::string name;
+  TrajectoryProblem problem;
+  Box box;                     // decisionVectorSize(problem) entries, lower < upper
+  std::string customBodyName;  // empty unless the sequence names the custom body
+};
+
+// What is wrong with a problem file: one line per fault, each naming the
+// file, the line (where the text has one) and the key.
+class ProblemFileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Whether the text's line numbers mean something to the reader: they do for
+// a file, not for text that a program wrote from other input.
+enum class LineNumbers { shown, hidden };
+
+// The problem of a TOML problem file, checked as a whole: unknown keys and
+// bodies, missing or unused sections, flybys of bodies the tables give no
+// radius for, orbit insertions at bodies without a gravitational
+// parameter, bound pairs of the wrong count, inverted, not finite or
+// outside the range where the objective is defined, a custom body that is
+// not defined or named like a planet. Throws ProblemFileError with every
+// fault found, the file's name first on each line; a file that cannot be
+// read throws it too. A problem that loads evaluates as evaluateTrajectory
+// does on its TrajectoryProblem.
+ProblemDefinition loadProblem(const std::string& path);
+
+// The same from text; origin names it in messages and gives the default
+// name ("problem" when empty).
+ProblemDefinition parseProblem(std::string_view text, const std::string& origin,
+                               LineNumbers lines = LineNumbers::shown);
+
+// Name of a body of the problem: the planet's name, or the custom body's own.
+std::string bodyName(const ProblemDefinition& definition, BodyCode code);
+
+}  // namespace varnoke
