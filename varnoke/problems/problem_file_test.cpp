@@ -8,7 +8,7 @@
 
 #include "testsupport/bits.h"
 #include "varnoke/mission/mission.h"
-#include "varnoke/mission/search_box.h"
+#include "varnoke/mission_search/mission_search.h"
 #include "varnoke/problems/layout.h"
 
 namespace varnoke {
