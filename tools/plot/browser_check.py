@@ -2,8 +2,9 @@
 """Opens varnoke's 3-D view in headless Chromium and checks it as a user
 would see it: the page loads with no console error, no exception and no
 request beyond its own file; the screenshot shows the spacecraft's path; a
-drag of the mouse turns the view; the time slider moves the spacecraft; the
-pointer held over each event's marker tells that event.
+drag of the mouse turns the view; the time slider and play move the
+spacecraft on, pause stops it; the pointer held over each event's marker
+tells that event.
 
     browser_check.py PAGE.html [--chromium PROGRAM] [--screenshots FOLDER]
                      [--expect PROBLEM]...
@@ -267,6 +268,20 @@ def check(browser, page, screenshots):
         failed.append("the time slider did not change the date")
     if browser.evaluate(spacecraft) == before or later == turned:
         failed.append("the time slider did not move the spacecraft")
+
+    # Played, the flight moves on by itself; paused, it stays.
+    date = "document.getElementById('date').textContent"
+    half_way = browser.evaluate(date)
+    browser.evaluate("document.getElementById('play').click()")
+    time.sleep(0.5)
+    browser.evaluate("new Promise(r => requestAnimationFrame(() => requestAnimationFrame(r)))")
+    browser.evaluate("document.getElementById('play').click()")
+    paused = browser.evaluate(date)
+    if paused == half_way:
+        failed.append("play did not move the date on")
+    time.sleep(0.3)
+    if browser.evaluate(date) != paused:
+        failed.append("pause did not stop the flight")
 
     # The pointer over each event's marker tells that event's first line.
     events = browser.evaluate(

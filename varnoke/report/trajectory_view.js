@@ -53,7 +53,6 @@ for (const list of [...pieces, ...orbits]) {
     high.max(p);
   }
 }
-const centre = low.clone().add(high).multiplyScalar(0.5).setZ(0);
 const radius = high.distanceTo(low) / 2 || 1;
 const start = pieces.length ? pieces[0].start : 0;
 const end = pieces.length ? pieces[pieces.length - 1].end : 0;
@@ -246,16 +245,23 @@ function resize() {
 
 // --- Views, time and the pointer ---
 
-// Looks at the middle of everything from polar angle theta (deg, from the
-// ecliptic's north), from below the x axis, everything in sight.
-function lookFrom(theta) {
-  const distance = radius / Math.sin((camera.fov / 2) * Math.PI / 180) / Math.min(camera.aspect, 1);
-  const t = Math.max(theta, 0.01) * Math.PI / 180;
+// Looks at the middle of everything, heights stretched, from a direction,
+// everything in sight.
+function lookAlong(direction) {
+  const s = new Vector3(1, 1, stretch());
+  const centre = low.clone().multiply(s).add(high.clone().multiply(s)).multiplyScalar(0.5);
+  const r = low.clone().multiply(s).distanceTo(high.clone().multiply(s)) / 2 || 1;
+  const distance = r / Math.sin((camera.fov / 2) * Math.PI / 180) / Math.min(camera.aspect, 1);
   controls.target.copy(centre);
-  camera.position.set(centre.x, centre.y - distance * Math.sin(t), distance * Math.cos(t));
+  camera.position.copy(centre).addScaledVector(direction.normalize(), distance);
   controls.update();
   render();
 }
+// From polar angle theta (deg, from the ecliptic's north), below the x axis.
+const lookFrom = (theta) => {
+  const t = Math.max(theta, 0.01) * Math.PI / 180;
+  lookAlong(new Vector3(0, -Math.sin(t), Math.cos(t)));
+};
 const views = { oblique: 55, top: 0, side: 90 };
 for (const [name, theta] of Object.entries(views)) element(`view-${name}`).onclick = () => lookFrom(theta);
 
@@ -290,7 +296,8 @@ element("play").onclick = () => {
     requestAnimationFrame(step);
   }
 };
-element("stretch").onchange = render;
+// A new stretch keeps the direction of view and brings everything in sight.
+element("stretch").onchange = () => lookAlong(camera.position.clone().sub(controls.target));
 
 // The details of every dot under the pointer: events on the same spot
 // (flybys a year apart, say) are told together.
