@@ -72,6 +72,11 @@ for bad in cut text; do
   [ $? -eq 1 ] || fail "the $bad checkpoint was not rejected with status 1"
 done
 grep -q "is not a varnoke checkpoint" "$work/stderr" || fail "no message for a text file"
+# An endless file is read no further than the longest checkpoint of the run.
+islands --seed 2 --max-evals 90000 --resume /dev/zero
+[ $? -eq 1 ] || fail "/dev/zero was not rejected with status 1"
+grep -q "checkpoint /dev/zero is longer than a checkpoint of this run can be" "$work/stderr" ||
+  fail "no message for an endless checkpoint"
 cmp -s "$work/best.txt" "$work/kept.txt" || fail "a rejected run changed the result file"
 ls "$work" | grep -q "\.tmp" && fail "a temporary file was left behind"
 

@@ -30,6 +30,15 @@ std::string describeRun(const RunIdentity& run) {
   return text.str();
 }
 
+std::size_t largestCheckpointSize(const RunIdentity& run, std::size_t largestState) {
+  // Each line but the states': words and numbers of at most 26 characters
+  // (the magic word, a 64-bit count in decimal), the problem's name aside.
+  constexpr std::size_t field = 27;
+  const std::size_t islands = static_cast<std::size_t>(run.islands);
+  return 2 * field + 5 * field + run.problem.size() + islands * (3 * field + largestState + 1) +
+         field;
+}
+
 std::string checkpointText(const RunIdentity& run, const std::vector<std::string>& states) {
   std::ostringstream text;
   text << magic << ' ' << version << '\n' << identityLine(run) << '\n';

@@ -27,6 +27,10 @@ std::string describeRun(const RunIdentity& run);
 // every island, in island order, each with its length.
 std::string checkpointText(const RunIdentity& run, const std::vector<std::string>& states);
 
+// The length (bytes) that no checkpoint of the run, with states of at most
+// largestState bytes, can exceed.
+std::size_t largestCheckpointSize(const RunIdentity& run, std::size_t largestState);
+
 // The island states of a checkpoint of the run `expected`, in island order.
 //
 // Throws std::runtime_error with a message that says why, without the

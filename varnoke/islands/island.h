@@ -42,6 +42,9 @@ class Island {
   // and throws std::runtime_error (saying what is wrong) for any other.
   virtual std::string state() const = 0;
   virtual void restore(const std::string& state) = 0;
+
+  // The length (bytes) that no state restore() takes can exceed.
+  virtual std::size_t largestStateSize() const = 0;
 };
 
 }  // namespace varnoke

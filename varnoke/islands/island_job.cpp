@@ -67,9 +67,11 @@ bool beats(double value, bool hasOther, double other) {
   return !std::isnan(value) && (!hasOther || value < other);
 }
 
-// The whole of a file into text; empty, or "cannot read FILE: REASON"
-// with the system's reason.
-std::string readWholeFile(const std::string& path, std::string& text) {
+// A file into text, but no more than its first largest + 1 bytes (a block
+// more at most), so that a file of any length, /dev/zero included, costs
+// no more memory than the longest one the caller takes. Returns empty, or
+// "cannot read FILE: REASON" with the system's reason.
+std::string readAtMost(const std::string& path, std::size_t largest, std::string& text) {
   const auto failure = [&path](int error) {
     return "cannot read " + path + ": " + std::strerror(error);
   };
@@ -77,7 +79,9 @@ std::string readWholeFile(const std::string& path, std::string& text) {
   if (file == nullptr) return failure(errno);
   char buffer[65536];
   std::size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) text.append(buffer, got);
+  while (text.size() <= largest && (got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+    text.append(buffer, got);
+  }
   const int error = std::ferror(file) != 0 ? errno : 0;
   std::fclose(file);
   return error != 0 ? failure(error) : std::string();
@@ -121,9 +125,15 @@ void IslandJob::resume(const std::string& path) {
   std::vector<std::string> states;
   if (rank_ == 0) {
     try {
+      const std::size_t largest = largestCheckpointSize(settings_.run, island_.largestStateSize());
       std::string text;
-      error = readWholeFile(path, text);
-      if (error.empty()) states = readCheckpoint(text, settings_.run);
+      error = readAtMost(path, largest, text);
+      if (error.empty() && text.size() > largest) {
+        error = "checkpoint " + path + " is longer than a checkpoint of this run can be (" +
+                std::to_string(largest) + " bytes)";
+      } else if (error.empty()) {
+        states = readCheckpoint(text, settings_.run);
+      }
     } catch (const std::runtime_error& e) {
       error = "checkpoint " + path + " " + e.what();
     } catch (...) {

@@ -76,8 +76,10 @@ class IslandJob {
   IslandJob(MPI_Comm communicator, Island& island, IslandJobSettings settings);
 
   // Takes every island's state from a checkpoint file that the first rank
-  // reads. Throws "cannot read FILE: REASON" (the system's reason),
-  // "checkpoint FILE ..." with the reason of readCheckpoint, or
+  // reads, no longer than largestCheckpointSize for the first island's
+  // largestStateSize (the islands are alike). Throws "cannot read FILE:
+  // REASON" (the system's reason), "checkpoint FILE ..." with the reason
+  // (too long, or that of readCheckpoint), or
   // "checkpoint FILE, island R: ..." with the island's own restore message.
   void resume(const std::string& path);
 

@@ -86,6 +86,8 @@ class StripeIsland : public Island {
     return text.str();
   }
 
+  std::size_t largestStateSize() const override { return 200; }
+
   void restore(const std::string& state) override {
     std::istringstream text(state);
     std::string word;
@@ -368,6 +370,8 @@ TEST(IslandJob, RejectsAMalformedOrForeignCheckpointOnEveryRank) {
       {"cut short", good.substr(0, good.size() / 2), "is damaged or cut short"},
       {"another version", "varnoke-islands-checkpoint 2\n", "is a checkpoint of version 2, not 1"},
       {"damaged island", badIsland, "island 1: not a stripe island's state"},
+      {"longer than any of this run", good + std::string(2000, '#'),
+       "is longer than a checkpoint of this run can be ("},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

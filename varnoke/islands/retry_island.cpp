@@ -31,6 +31,8 @@ std::string RetryIsland::state() const {
   return text.str();
 }
 
+std::size_t RetryIsland::largestStateSize() const { return optimizer_.largestStateSize(); }
+
 void RetryIsland::restore(const std::string& state) {
   std::istringstream text(state);
   optimizer_.read(text);

@@ -28,6 +28,7 @@ class RetryIsland : public Island {
   void inject(const std::vector<double>& point, double value) override;
   std::string state() const override;
   void restore(const std::string& state) override;
+  std::size_t largestStateSize() const override;
 
  private:
   RetryOptimizer optimizer_;

@@ -30,7 +30,7 @@ void writeVector(std::ostream& out, const Eigen::VectorXd& v) {
 
 void readVector(std::istream& in, Eigen::VectorXd& v, std::size_t size) {
   std::vector<double> values;
-  readDoubles(in, values);
+  readDoubles(in, values, size);
   if (values.size() != size) {
     in.setstate(std::ios::failbit);
     return;
@@ -44,7 +44,7 @@ void writeMatrix(std::ostream& out, const Eigen::MatrixXd& m) {
 
 void readMatrix(std::istream& in, Eigen::MatrixXd& m, std::size_t size) {
   std::vector<double> values;
-  readDoubles(in, values);
+  readDoubles(in, values, size * size);
   if (values.size() != size * size) {
     in.setstate(std::ios::failbit);
     return;
@@ -98,7 +98,7 @@ void CmaesRun::setConstants() {
   // per tenth of that change costs little in accuracy and much less time.
   decompositionGap_ =
       std::max<std::size_t>(1, static_cast<std::size_t>(0.1 / (c1_ + cmu_) / n * lambda));
-  historyLength_ = 10 + static_cast<std::size_t>(std::ceil(30.0 * n / lambda));
+  historyLength_ = historyLength(lower_.size(), population_);
   candidates_.resize(population_ * lower_.size());
   order_.resize(population_);
 }
@@ -214,18 +214,28 @@ void CmaesRun::write(std::ostream& out) const {
   writeDoubles(out, candidates_);
 }
 
-void CmaesRun::read(std::istream& in) {
+std::size_t CmaesRun::historyLength(std::size_t n, std::size_t population) {
+  return 10 + static_cast<std::size_t>(
+                  std::ceil(30.0 * static_cast<double>(n) / static_cast<double>(population)));
+}
+
+std::size_t CmaesRun::largestStateFields(std::size_t n, std::size_t population) {
+  return 7 + 2 * (1 + n) + Random::stateFields + 4 * (1 + n) + 2 * (1 + n * n) + 2 + (1 + n) +
+         (1 + historyLength(n, population)) + (1 + n * population);
+}
+
+void CmaesRun::read(std::istream& in, std::size_t n, std::size_t population) {
   expectWord(in, "cmaes");
-  std::size_t n = 0;
+  std::size_t dimension = 0;
   int finished = 0;
-  in >> n >> population_ >> budget_ >> generation_ >> evaluations_ >> finished;
-  if (!in || n == 0 || n > 100000 || population_ < 4 || population_ > 100000) {
+  in >> dimension >> population_ >> budget_ >> generation_ >> evaluations_ >> finished;
+  if (!in || dimension != n || population_ != population) {
     in.setstate(std::ios::failbit);
     return;
   }
   finished_ = finished == 1;
-  readDoubles(in, lower_);
-  readDoubles(in, upper_);
+  readDoubles(in, lower_, n);
+  readDoubles(in, upper_, n);
   if (lower_.size() != n || upper_.size() != n) in.setstate(std::ios::failbit);
   if (!in) return;
   setConstants();
@@ -238,9 +248,9 @@ void CmaesRun::read(std::istream& in) {
   readMatrix(in, basis_, n);
   sigma_ = readDouble(in);
   bestValue_ = readDouble(in);
-  readDoubles(in, bestPoint_);
-  readDoubles(in, history_);
-  readDoubles(in, candidates_);
+  readDoubles(in, bestPoint_, n);
+  readDoubles(in, history_, historyLength_);
+  readDoubles(in, candidates_, n * population_);
   if (bestPoint_.size() != n || history_.size() > historyLength_ ||
       candidates_.size() != n * population_) {
     in.setstate(std::ios::failbit);

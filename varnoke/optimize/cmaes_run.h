@@ -55,13 +55,17 @@ class CmaesRun {
   double bestValue() const { return bestValue_; }
   const std::vector<double>& bestPoint() const { return bestPoint_; }
 
-  // The whole state as text; read() restores it exactly (failbit on the
-  // stream if the text is not such a state).
+  // The whole state as text; read() restores it exactly for a run of n
+  // coordinates and the population given, and sets failbit on the stream
+  // for any other text before it sizes anything.
   void write(std::ostream& out) const;
-  void read(std::istream& in);
+  void read(std::istream& in, std::size_t n, std::size_t population);
+  // Numbers and words that write() writes, at most, for such a run.
+  static std::size_t largestStateFields(std::size_t n, std::size_t population);
 
  private:
   void setConstants();
+  static std::size_t historyLength(std::size_t n, std::size_t population);
   void decompose();
   void checkEnd();
 

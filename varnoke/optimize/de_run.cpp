@@ -99,22 +99,26 @@ void DeRun::write(std::ostream& out) const {
   writeDoubles(out, trials_);
 }
 
-void DeRun::read(std::istream& in) {
+std::size_t DeRun::stateFields(std::size_t n, std::size_t population) {
+  return 7 + 2 * (1 + n) + Random::stateFields + 2 * (1 + n * population) + (1 + population);
+}
+
+void DeRun::read(std::istream& in, std::size_t n, std::size_t population) {
   expectWord(in, "de");
-  std::size_t n = 0;
+  std::size_t dimension = 0;
   int started = 0;
-  in >> n >> population_ >> budget_ >> evaluations_ >> best_ >> started;
-  if (!in || n == 0 || population_ < 4 || best_ >= population_) {
+  in >> dimension >> population_ >> budget_ >> evaluations_ >> best_ >> started;
+  if (!in || dimension != n || population_ != population || best_ >= population_) {
     in.setstate(std::ios::failbit);
     return;
   }
   started_ = started == 1;
-  readDoubles(in, lower_);
-  readDoubles(in, upper_);
+  readDoubles(in, lower_, n);
+  readDoubles(in, upper_, n);
   random_.read(in);
-  readDoubles(in, members_);
-  readDoubles(in, values_);
-  readDoubles(in, trials_);
+  readDoubles(in, members_, n * population_);
+  readDoubles(in, values_, population_);
+  readDoubles(in, trials_, n * population_);
   if (lower_.size() != n || upper_.size() != n || members_.size() != n * population_ ||
       values_.size() != population_ || trials_.size() != n * population_) {
     in.setstate(std::ios::failbit);

@@ -34,8 +34,13 @@ class DeRun {
   // Standard deviation of the population in coordinate i.
   double spread(std::size_t i) const;
 
+  // The whole state as text. read() restores a state of a run of n
+  // coordinates and the population given, and sets failbit on the stream
+  // for any other text before it sizes anything.
   void write(std::ostream& out) const;
-  void read(std::istream& in);
+  void read(std::istream& in, std::size_t n, std::size_t population);
+  // Numbers and words that write() writes for such a run.
+  static std::size_t stateFields(std::size_t n, std::size_t population);
 
  private:
   std::size_t population_ = 0;

@@ -34,6 +34,10 @@ class Random {
   void write(std::ostream& out) const;
   void read(std::istream& in);
 
+  // Numbers on that line: the generator's words and its position, the
+  // spare's flag and value.
+  static constexpr std::size_t stateFields = std::mt19937_64::state_size + 1 + 2;
+
  private:
   std::mt19937_64 engine_;
   bool hasSpare_ = false;

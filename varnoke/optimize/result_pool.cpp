@@ -45,21 +45,28 @@ void ResultPool::write(std::ostream& out) const {
   }
 }
 
-void ResultPool::read(std::istream& in, std::size_t dimension) {
+std::size_t ResultPool::largestStateFields(std::size_t dimension, std::size_t capacity) {
+  return 4 + capacity * (2 + dimension);
+}
+
+void ResultPool::read(std::istream& in, std::size_t dimension, std::size_t capacity,
+                      double sameDistance) {
   expectWord(in, "pool");
   std::size_t count = 0;
   in >> capacity_;
   sameDistance_ = readDouble(in);
   in >> count;
-  if (!in || count > capacity_) {
+  if (!in || capacity_ != capacity || sameDistance_ != sameDistance || count > capacity_) {
     in.setstate(std::ios::failbit);
     return;
   }
   entries_.assign(count, Entry{0.0, {}});
   for (Entry& entry : entries_) {
     entry.value = readDouble(in);
-    readDoubles(in, entry.point);
-    if (entry.point.size() != dimension) in.setstate(std::ios::failbit);
+    readDoubles(in, entry.point, dimension);
+    if (entry.point.size() != dimension || !std::isfinite(entry.value)) {
+      in.setstate(std::ios::failbit);
+    }
     if (!in) return;
   }
 }

@@ -27,8 +27,13 @@ class ResultPool {
   std::size_t size() const { return entries_.size(); }
   const Entry& operator[](std::size_t i) const { return entries_[i]; }
 
+  // The pool as text. read() restores a pool of the capacity and the
+  // distance given, of points of that dimension with finite values, and
+  // sets failbit on the stream for any other text before it sizes anything.
   void write(std::ostream& out) const;
-  void read(std::istream& in, std::size_t dimension);
+  void read(std::istream& in, std::size_t dimension, std::size_t capacity, double sameDistance);
+  // Numbers and words that write() writes, at most, for such a pool.
+  static std::size_t largestStateFields(std::size_t dimension, std::size_t capacity);
 
  private:
   std::size_t capacity_;

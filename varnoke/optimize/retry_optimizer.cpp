@@ -241,6 +241,21 @@ void RetryOptimizer::write(std::ostream& out) const {
   out << "end\n";
 }
 
+std::size_t RetryOptimizer::largestStateSize() const {
+  const std::size_t n = box_.lower.size();
+  const RetrySettings& s = settings_;
+  // A smaller population keeps a longer CMA-ES history: the largest run of
+  // any population that read() takes.
+  std::size_t runFields = 0;
+  for (std::size_t population = 4; population <= s.population; ++population) {
+    runFields = std::max(runFields, SearchRun::largestStateFields(n, population));
+  }
+  const std::size_t fields = 3 + 2 * (1 + n) + 9 + (1 + 7) + 4 + (1 + n) + Random::stateFields +
+                             ResultPool::largestStateFields(n, s.poolCapacity) +
+                             s.concurrentRuns * runFields + 1;
+  return fields * largestFieldLength;
+}
+
 void RetryOptimizer::read(std::istream& in) {
   const auto fail = [](const char* what) {
     throw std::runtime_error(std::string("not an optimiser state: ") + what);
@@ -255,13 +270,13 @@ void RetryOptimizer::read(std::istream& in) {
 
   Box box;
   RetrySettings s;
-  readDoubles(in, box.lower);
-  readDoubles(in, box.upper);
+  readDoubles(in, box.lower, n);
+  readDoubles(in, box.upper, n);
   in >> s.seed >> s.concurrentRuns >> s.population >> s.firstBudget >> s.lastBudget >>
       s.growthRuns >> s.warmupRuns >> s.poolCapacity >> s.crossingPool;
   s.threads = settings_.threads;  // how this process runs, not state
   std::vector<double> fractions;
-  readDoubles(in, fractions);
+  readDoubles(in, fractions, 7);
   if (!in || fractions.size() != 7) fail("damaged settings");
   s.crossingShare = fractions[0];
   s.randomSpread = fractions[1];
@@ -276,29 +291,38 @@ void RetryOptimizer::read(std::istream& in) {
   } catch (const std::invalid_argument&) {
     fail("damaged box or settings");
   }
-  if (box.lower.size() != n || s.concurrentRuns > 1000000) fail("damaged box or settings");
+  if (box.lower.size() != n) fail("damaged box or settings");
+  // No count beyond this optimiser's, so that a state never takes more
+  // memory than the optimiser reading it already holds.
+  if (s.concurrentRuns > settings_.concurrentRuns || s.population > settings_.population ||
+      s.poolCapacity > settings_.poolCapacity) {
+    fail("more runs, a larger population or a larger pool than this optimiser's");
+  }
 
   RetryOptimizer restored(*this);
   restored.box_ = box;
   restored.settings_ = s;
   in >> restored.evaluations_ >> restored.runsStarted_ >> restored.runsFinished_;
   restored.bestValue_ = readDouble(in);
-  readDoubles(in, restored.bestPoint_);
+  readDoubles(in, restored.bestPoint_, n);
+  if (!in) fail("damaged counters or best point");
+  if (!restored.bestPoint_.empty() &&
+      (restored.bestPoint_.size() != n || std::isnan(restored.bestValue_))) {
+    fail("damaged best point");
+  }
   restored.random_.read(in);
-  restored.pool_.read(in, n);
-  // Run by run as the text holds them, each checked before the next: the
-  // counts in the settings are only numbers, and sizing anything by them
-  // alone would let a damaged state ask for any amount of memory.
+  restored.pool_.read(in, n, s.poolCapacity, s.sameDistance);
+  if (!in) fail("damaged pool");
+  // Run by run as the text holds them, each checked before the next.
   restored.runs_.clear();
   for (std::size_t slot = 0; slot < s.concurrentRuns; ++slot) {
     SearchRun run;
-    run.read(in);
-    if (!in || run.dimension() != n || run.population() != s.population) fail("damaged run");
+    run.read(in, n, s.population);
+    if (!in) fail("damaged run");
     restored.runs_.push_back(std::move(run));
   }
   expectWord(in, "end");
   if (!in) fail("damaged or cut short");
-  if (!restored.bestPoint_.empty() && restored.bestPoint_.size() != n) fail("damaged best point");
   restored.points_.resize(restored.stepSize() * n);
   restored.values_.resize(restored.stepSize());
   for (std::size_t slot = 0; slot < restored.runs_.size(); ++slot) restored.copyAsked(slot);

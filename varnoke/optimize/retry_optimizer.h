@@ -116,10 +116,17 @@ class RetryOptimizer {
   void inject(const std::vector<double>& point, double value);
 
   // The whole state (settings but the thread count, counters, pool, runs,
-  // random generators) as text. read() restores it; it throws std::runtime_error if the text is
-  // not a state of an optimiser of this box's dimension.
+  // random generators) as text. read() restores it; it throws
+  // std::runtime_error, and changes nothing, if the text is not a state of
+  // an optimiser of this box's dimension with no more concurrent runs, no
+  // larger population and no larger pool than this one's (so that reading
+  // never sizes anything beyond what this optimiser holds), or if it has a
+  // best point whose value is NaN.
   void write(std::ostream& out) const;
   void read(std::istream& in);
+
+  // The length (bytes) that no state read() takes can exceed.
+  std::size_t largestStateSize() const;
 
  private:
   void startRun(std::size_t slot);

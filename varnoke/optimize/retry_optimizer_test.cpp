@@ -298,6 +298,22 @@ std::string withSettingsLine(const std::string& state, const std::string& start)
   return state.substr(0, line + 1) + start + state.substr(line + std::string("\n8 32 31").size());
 }
 
+// The state with its best value (the last word of the counters' line,
+// after the seven fractions of the settings) replaced.
+std::string withBestValue(const std::string& state, const std::string& value) {
+  const std::size_t counters = state.find('\n', state.find("\n7 ") + 1) + 1;
+  const std::size_t end = state.find('\n', counters);
+  const std::size_t last = state.rfind(' ', end) + 1;
+  return state.substr(0, last) + value + state.substr(end);
+}
+
+// The state with the value of the pool's first entry (the first word of
+// the line after the pool's) replaced.
+std::string withFirstPoolValue(const std::string& state, const std::string& value) {
+  const std::size_t entry = state.find('\n', state.find("\npool ") + 1) + 1;
+  return state.substr(0, entry) + value + state.substr(state.find(' ', entry));
+}
+
 TEST(RetryOptimizerState, RejectsWhatIsNotAStateOfItsDimension) {
   RetryOptimizer optimizer(tf::cube(10, -5.12, 5.12), withSeed(8));
   optimizer.step(tf::shiftedRastrigin(rastriginShift));
@@ -316,6 +332,10 @@ TEST(RetryOptimizerState, RejectsWhatIsNotAStateOfItsDimension) {
       // have been gigabytes or terabytes of work arrays.
       withSettingsLine(good, "8 1000000 31"),
       withSettingsLine(good, "8 32 1099511627776"),
+      // A best point whose value is NaN: a run resumed from it would
+      // never find a best; a pool entry of NaN, which the pool never takes.
+      withBestValue(good, "7ff8000000000000"),
+      withFirstPoolValue(good, "7ff8000000000000"),
   };
   for (const std::string& text : cases) {
     std::istringstream in(text);
@@ -324,6 +344,27 @@ TEST(RetryOptimizerState, RejectsWhatIsNotAStateOfItsDimension) {
     EXPECT_THROW(target.read(in), std::runtime_error) << text.substr(0, 40);
     EXPECT_EQ(stateOf(target), before);  // a failed read changes nothing
   }
+}
+
+// Small settings, so that the pool fills and runs pass through both
+// phases within a few hundred steps.
+TEST(RetryOptimizerState, NoStateIsLongerThanTheLargestSize) {
+  RetrySettings settings = withSeed(3);
+  settings.concurrentRuns = 2;
+  settings.population = 6;
+  settings.firstBudget = 12;
+  settings.lastBudget = 60;
+  settings.warmupRuns = 2;
+  settings.poolCapacity = 8;
+  RetryOptimizer optimizer(tf::cube(10, -5.12, 5.12), settings);
+  const BatchObjective objective = tf::shiftedRastrigin(rastriginShift);
+  std::size_t longest = 0;
+  for (int step = 0; step < 400; ++step) {
+    optimizer.step(objective);
+    longest = std::max(longest, stateOf(optimizer).size());
+  }
+  EXPECT_EQ(optimizer.pool().size(), 8u);
+  EXPECT_LE(longest, optimizer.largestStateSize());
 }
 
 TEST(RetryOptimizer, TakesInjectedCandidates) {

@@ -97,15 +97,24 @@ void SearchRun::write(std::ostream& out) const {
   }
 }
 
-void SearchRun::read(std::istream& in) {
+std::size_t SearchRun::largestStateFields(std::size_t n, std::size_t population) {
+  return 6 + 3 * (1 + n) +
+         std::max(DeRun::stateFields(n, population), CmaesRun::largestStateFields(n, population));
+}
+
+void SearchRun::read(std::istream& in, std::size_t n, std::size_t population) {
   expectWord(in, "run");
   int evolving = 0;
   in >> evolving >> start_.population >> start_.budget >> start_.seed;
+  if (!in || (evolving != 0 && evolving != 1) || start_.population != population) {
+    in.setstate(std::ios::failbit);
+    return;
+  }
   bestValue_ = readDouble(in);
-  readDoubles(in, start_.lower);
-  readDoubles(in, start_.upper);
-  readDoubles(in, bestPoint_);
-  if (!in || (evolving != 0 && evolving != 1)) {
+  readDoubles(in, start_.lower, n);
+  readDoubles(in, start_.upper, n);
+  readDoubles(in, bestPoint_, n);
+  if (!in || start_.lower.size() != n || start_.upper.size() != n || bestPoint_.size() != n) {
     in.setstate(std::ios::failbit);
     return;
   }
@@ -113,15 +122,10 @@ void SearchRun::read(std::istream& in) {
   start_.mean = bestPoint_;
   start_.spread.clear();
   if (evolving_) {
-    evolution_.read(in);
+    evolution_.read(in, n, population);
     cmaes_ = CmaesRun();
   } else {
-    cmaes_.read(in);
-  }
-  const std::size_t n = start_.lower.size();
-  const std::size_t runDimension = evolving_ ? evolution_.dimension() : cmaes_.dimension();
-  if (start_.upper.size() != n || bestPoint_.size() != n || runDimension != n) {
-    in.setstate(std::ios::failbit);
+    cmaes_.read(in, n, population);
   }
 }
 

@@ -7,13 +7,6 @@
 
 namespace varnoke {
 
-namespace {
-
-// A count above this in a state is a damaged file, not a real optimiser.
-constexpr std::size_t largestCount = std::size_t{1} << 28;
-
-}  // namespace
-
 void writeDouble(std::ostream& out, double value) {
   std::uint64_t bits = 0;
   std::memcpy(&bits, &value, sizeof bits);
@@ -42,10 +35,10 @@ void writeDoubles(std::ostream& out, const std::vector<double>& values) {
   out << '\n';
 }
 
-void readDoubles(std::istream& in, std::vector<double>& values) {
+void readDoubles(std::istream& in, std::vector<double>& values, std::size_t largest) {
   std::size_t count = 0;
   in >> count;
-  if (!in || count > largestCount) {
+  if (!in || count > largest) {
     in.setstate(std::ios::failbit);
     values.clear();
     return;
