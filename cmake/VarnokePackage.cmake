@@ -50,6 +50,27 @@ if(VARNOKE_TESTING)
      ${stage}/pc_mission_objective")
   set_tests_properties(package.pkgconfig PROPERTIES FIXTURES_REQUIRED varnokePackage
     LABELS package PASS_REGULAR_EXPRESSION "objective +[0-9.]+ km/s")
+  # A user's build with fused multiply-add contraction gets the library's
+  # bits from the public helpers: the consumer of consumer_fma_test.cpp
+  # built with -O2 -mfma and with -ffp-contract=off prints the same. Skipped
+  # (status 77) where the compiler or the processor has no FMA.
+  include(CheckCXXCompilerFlag)
+  check_cxx_compiler_flag(-mfma VARNOKE_COMPILER_HAS_FMA)
+  if(VARNOKE_COMPILER_HAS_FMA)
+    set(consumer ${PROJECT_SOURCE_DIR}/varnoke/astro/consumer_fma_test.cpp)
+    add_test(NAME package.fma COMMAND sh -c
+      "grep -qw fma /proc/cpuinfo || exit 77; \
+       PKG_CONFIG_PATH=${stage}/prefix/${pcDir} && export PKG_CONFIG_PATH && \
+       ${CMAKE_CXX_COMPILER} -O2 -mfma -o ${stage}/consumer_fma ${consumer} \
+         $(pkg-config --cflags --libs varnoke) && \
+       ${CMAKE_CXX_COMPILER} -O2 -ffp-contract=off -o ${stage}/consumer_exact ${consumer} \
+         $(pkg-config --cflags --libs varnoke) && \
+       ${stage}/consumer_fma > ${stage}/consumer_fma.txt && \
+       ${stage}/consumer_exact > ${stage}/consumer_exact.txt && \
+       cmp ${stage}/consumer_fma.txt ${stage}/consumer_exact.txt")
+    set_tests_properties(package.fma PROPERTIES FIXTURES_REQUIRED varnokePackage LABELS package
+      SKIP_RETURN_CODE 77)
+  endif()
   set_tests_properties(package.install PROPERTIES FIXTURES_SETUP varnokePackage LABELS package)
   set_tests_properties(package.consume PROPERTIES FIXTURES_REQUIRED varnokePackage LABELS package
     PASS_REGULAR_EXPRESSION "objective +[0-9.]+ km/s")

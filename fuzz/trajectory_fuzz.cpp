@@ -4,12 +4,17 @@
 // another. The evaluation either throws std::invalid_argument, exactly
 // when the problem, the vector or the workspace does not fit, and then has
 // written nothing; or it gives a result, the same bit for bit through
-// TrajectoryEvaluator and evaluateMany. Any other exception, and every
-// sanitizer report, is a finding.
+// TrajectoryEvaluator and evaluateMany. Four vectors of a fitting length,
+// the fuzzed one and three that share some of its entries, evaluated two
+// and four at a time in lockstep give each the bits of its own single
+// evaluation. Any other exception, and every sanitizer report, is a
+// finding.
 //
 // Input: kind selector, body count, per body a code selector and code, the
-// problem's doubles, vector length selector, workspace selector, then the
-// vector's entries (missing bytes read as zero).
+// problem's doubles, vector length selector, workspace selector, the
+// vector's entries, then for each of the three other vectors a byte that
+// says which entries it takes from the first, and its own entries (missing
+// bytes read as zero).
 
 #include <cstddef>
 #include <cstdint>
@@ -17,8 +22,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "varnoke/batch/evaluate_many.h"
 #include "fuzz/fuzz_input.h"
+#include "varnoke/batch/evaluate_many.h"
 #include "varnoke/trajectory/evaluate.h"
 #include "varnoke/trajectory/evaluator.h"
 
@@ -101,6 +106,33 @@ bool sameContents(const TrajectoryWorkspace& a, const TrajectoryWorkspace& b) {
   return true;
 }
 
+// The fuzzed vector and three more, entry k of vector v taken from the
+// first where bit (k + v) % 8 of its byte is set, from the input
+// otherwise; their objectives two and four at a time on one thread.
+void checkLanes(FuzzInput& input, const TrajectoryProblem& problem, const std::vector<double>& x,
+                varnoke::TrajectoryEvaluator& evaluator) {
+  constexpr std::size_t count = 4;
+  const std::size_t size = x.size();
+  std::vector<double> vectors(x);
+  for (std::size_t v = 1; v < count; ++v) {
+    const unsigned shared = input.next<std::uint8_t>();
+    for (std::size_t k = 0; k < size; ++k) {
+      vectors.push_back((shared >> ((k + v) % 8)) & 1u ? x[k] : input.next<double>());
+    }
+  }
+  double single[count];
+  for (std::size_t v = 0; v < count; ++v) {
+    single[v] = evaluator.objective({vectors.data() + v * size, size});
+  }
+  for (unsigned lanes : {2u, 4u}) {
+    double batch[count];
+    varnoke::BatchEvaluator(problem, 1, lanes).evaluate(vectors.data(), count, batch);
+    for (std::size_t v = 0; v < count; ++v) {
+      check(sameBits(batch[v], single[v]), "vectors in lockstep differ from single evaluations");
+    }
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -173,6 +205,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       varnoke::evaluateMany(problem, pair.data(), 2, batch, 1);
       check(sameBits(batch[0], fromEvaluator) && sameBits(batch[1], fromEvaluator),
             "evaluateMany differs from the evaluator");
+      checkLanes(input, problem, x, evaluator);
     } catch (const std::invalid_argument&) {
       check(length != fitting, "the evaluator rejected a vector of the fitting length");
     }

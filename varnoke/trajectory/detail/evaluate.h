@@ -139,7 +139,7 @@ void evaluateCheckedTrajectory(const X& x, const TrajectoryProblem& problem,
       objective = timeToReachDistanceObjective(x, problem, work, velocity);
       break;
     default:
-      break;
+      return;  // left as the caller set it
   }
   // Which NaN an operation on two NaN gives depends on the order in which
   // the compiler hands the operands to a commutative instruction, and that
