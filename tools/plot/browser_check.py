@@ -241,10 +241,11 @@ def check(browser, page, screenshots):
 
     default = shot("default")
     purple = path_pixels(default)
-    # The path of any trajectory is some hundreds of pixels long on a
-    # 600 x 400 picture; a blank page or one without WebGL has none.
-    if purple < 200:
-        failed.append(f"the screenshot shows {purple} pixels of the path (expected 200 or more)")
+    # A path of one short leg is some hundred pixels long on a 600 x 400
+    # picture, the sample's a thousand and more; a blank page or one
+    # without WebGL has none.
+    if purple < 50:
+        failed.append(f"the screenshot shows {purple} pixels of the path (expected 50 or more)")
 
     # A drag across the middle turns the camera.
     browser.mouse("mousePressed", 600, 420, buttons=1)

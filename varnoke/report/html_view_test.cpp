@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <string>
 
 #include "varnoke/astro/constants.h"
 #include "varnoke/mission/mission.h"
+#include "varnoke/problems/problem_file.h"
 
 namespace varnoke {
 namespace {
@@ -121,6 +123,38 @@ TEST(TrajectoryPage, NeedsNoOtherFile) {
     EXPECT_EQ(markup.find(reference), std::string::npos) << reference;
   }
   EXPECT_EQ(markup.rfind("<!DOCTYPE html>", 0), 0u);
+}
+
+// Any problem's page: its own bodies, legs and events, counted from the
+// problem, at the middle of its box.
+TEST(TrajectoryPage, ShowsTheBodiesAndLegsOfAnyProblem) {
+  for (const char* name :
+       {"mission", "earth_mars_rendezvous", "jupiter_orbit_insertion", "time_to_25_au"}) {
+    SCOPED_TRACE(name);
+    const ProblemDefinition definition =
+        loadProblem(std::string(VARNOKE_PROBLEMS_DIR) + "/" + name + ".toml");
+    std::vector<double> x(definition.box.lower.size());
+    for (std::size_t i = 0; i < x.size(); ++i) {
+      x[i] = 0.5 * (definition.box.lower[i] + definition.box.upper[i]);
+    }
+    TrajectoryEvaluator evaluator(definition.problem);
+    const PlotData data = plotData(evaluator, {x.data(), x.size()}, name);
+    ASSERT_TRUE(std::isfinite(data.description.objective));
+    const nlohmann::json d = dataOf(trajectoryPage(data));
+    const std::vector<BodyCode>& sequence = definition.problem.sequence;
+    EXPECT_EQ(d["pieces"].size(), 2 * (sequence.size() - 1));
+    // One orbit per body, however often visited; one marker per encounter
+    // and per manoeuvre.
+    std::vector<BodyCode> bodies;
+    for (BodyCode b : sequence) {
+      if (std::find(bodies.begin(), bodies.end(), b) == bodies.end()) bodies.push_back(b);
+    }
+    EXPECT_EQ(d["orbits"].size(), bodies.size());
+    EXPECT_EQ(d["markers"].size(), sequence.size() + sequence.size() - 1);
+    for (const nlohmann::json& piece : d["pieces"]) {
+      for (const nlohmann::json& v : piece["points"]) EXPECT_TRUE(v.is_number());
+    }
+  }
 }
 
 }  // namespace
