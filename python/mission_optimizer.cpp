@@ -11,19 +11,21 @@ namespace py = pybind11;
 namespace varnoke::python {
 
 MissionSearchResult optimizeMissionFromPython(MissionSearch search, py::handle callback,
-                                              std::string& stopped) {
+                                              std::string& stopped, std::uint64_t& steps) {
+  steps = 0;
   std::atomic<bool> stop{false};
   std::exception_ptr failure;  // a signal's or the callback's exception
   double reported = std::numeric_limits<double>::infinity();
   RunObservers observers;
   observers.stepped = [&](const RetryOptimizer& o, double seconds) {
+    ++steps;
     py::gil_scoped_acquire held;
     try {
       if (PyErr_CheckSignals() != 0) throw py::error_already_set();
       if (!callback.is_none() && o.hasBest() && o.bestValue() < reported) {
         reported = o.bestValue();
         if (py::bool_(callback(arrayOf(o.bestPoint().data(), o.bestPoint().size()), o.bestValue(),
-                               o.evaluations(), seconds))) {
+                               o.evaluations(), seconds, steps))) {
           stop = true;
         }
       }

@@ -2,6 +2,7 @@
 
 #include <pybind11/pybind11.h>
 
+#include <cstdint>
 #include <string>
 
 #include "varnoke/mission_search/mission_search.h"
@@ -11,7 +12,7 @@ namespace varnoke::python {
 // optimizeMission (varnoke/mission_search/mission_search.h) for
 // varnoke.optimize, with the GIL released while it steps. After each step
 // it takes the GIL back to look for signals and, when the best has
-// improved, to call callback(x, objective, evaluations, seconds) unless
+// improved, to call callback(x, objective, evaluations, seconds, steps) unless
 // callback is None. search.stop.interrupt is set here.
 //
 // Given:
@@ -19,6 +20,7 @@ namespace varnoke::python {
 //   callback   None or a callable; a true result stops the run
 // Returned (arguments):
 //   stopped    "budget", "target", "time" or "callback"
+//   steps      the optimiser's steps made (its iterations)
 // Returned (function value):
 //   what optimizeMission found
 //
@@ -26,6 +28,6 @@ namespace varnoke::python {
 // KeyboardInterrupt) and an exception of callback end the run after the
 // current step and pass through as pybind11::error_already_set.
 MissionSearchResult optimizeMissionFromPython(MissionSearch search, pybind11::handle callback,
-                                              std::string& stopped);
+                                              std::string& stopped, std::uint64_t& steps);
 
 }  // namespace varnoke::python

@@ -31,97 +31,266 @@ py::array_t<double> objectivesOf(const DecisionVectors& vectors, unsigned thread
   return objectives;
 }
 
-const char* const objectiveDoc = R"(objective(x) -> float
+// Each docstring opens with "name(parameters)\n--\n\n", from which Python
+// takes the signature that inspect.signature reads, and goes on in the
+// numpydoc sections.
+const char* const objectiveDoc = R"(objective(x)
+--
 
 Total velocity change (km/s) of the mission for one decision vector.
 
-x is a sequence or array of 22 real numbers, shape (22,), of any integer or
-floating dtype that converts to float64 exactly:
-  x[0]       departure epoch (MJD2000 days)
-  x[1]       launch hyperbolic excess speed (km/s)
-  x[2]       launch direction u: in-plane angle 2 pi u
-  x[3]       launch direction v: out-of-plane angle acos(2 v - 1) - pi/2
-  x[4:9]     durations of the five legs, Earth to Earth, Earth to Mars,
-             Mars to Earth, Earth to Earth, Earth to small body (days)
-  x[9:14]    fraction of each leg flown before its deep-space manoeuvre
-  x[14:18]   pericentre radius of the flybys of Earth, Mars, Earth, Earth,
-             in radii of the body flown by
-  x[18:22]   plane angle of the same four flybys (rad)
-The result is the sum of the five deep-space manoeuvres and the speed
-relative to the small body on arrival; the launch excess speed shapes the
-trajectory but is not counted. The values are not checked: NaN or
-infinities are evaluated and may give NaN or infinity, as a degenerate
-trajectory does. bounds() gives the standard search box.
+Parameters
+----------
+x : array_like, shape (22,)
+    A sequence or array of 22 real numbers, of any integer or floating
+    dtype that converts to float64 exactly:
 
-Raises TypeError for input that is not real numbers (complex, bool, text,
-objects) and ValueError for another shape or a value without an exact
-float64 equivalent. The GIL is released during the evaluation.)";
+    ========  ==========================================================
+    x[0]      departure epoch (MJD2000 days)
+    x[1]      launch hyperbolic excess speed (km/s)
+    x[2]      launch direction u: in-plane angle 2 pi u
+    x[3]      launch direction v: out-of-plane angle acos(2 v - 1) - pi/2
+    x[4:9]    durations of the five legs, Earth to Earth, Earth to Mars,
+              Mars to Earth, Earth to Earth, Earth to small body (days)
+    x[9:14]   fraction of each leg flown before its deep-space manoeuvre
+    x[14:18]  pericentre radius of the flybys of Earth, Mars, Earth,
+              Earth, in radii of the body flown by
+    x[18:22]  plane angle of the same four flybys (rad)
+    ========  ==========================================================
 
-const char* const objectivesDoc = R"(objectives(X, threads=None) -> numpy.ndarray
+Returns
+-------
+float
+    The sum of the five deep-space manoeuvres and the speed relative to
+    the small body on arrival (km/s); the launch excess speed shapes the
+    trajectory but is not counted. The values are not checked: NaN or
+    infinities are evaluated and may give NaN or infinity, as a degenerate
+    trajectory does. A leg whose transfer arc has no positive time of
+    flight gives NaN and one RuntimeWarning.
+
+Raises
+------
+TypeError
+    For input that is not real numbers (complex, bool, text, objects).
+ValueError
+    For another shape or a value without an exact float64 equivalent.
+
+See Also
+--------
+objectives : many vectors at once, on threads.
+bounds : the standard search box.
+
+Notes
+-----
+The GIL is released during the evaluation.
+
+Examples
+--------
+>>> import varnoke
+>>> lower, upper = varnoke.bounds()
+>>> f = varnoke.objective((lower + upper) / 2)
+>>> f > 0
+True
+)";
+
+const char* const objectivesDoc = R"(objectives(X, threads=None)
+--
 
 Objectives (km/s) of many decision vectors, one per row of X.
 
-X is an array of shape (m, 22), m >= 0, of any strides and of any integer or
-floating dtype that converts to float64 exactly (see objective for the 22
-entries). Returns a float64 array of shape (m,) whose entry j is, bit for
-bit, objective(X[j]), for every thread count.
+Parameters
+----------
+X : array_like, shape (m, 22)
+    One decision vector per row (see objective for the 22 entries), m >= 0,
+    of any strides and of any integer or floating dtype that converts to
+    float64 exactly.
+threads : int, optional
+    Threads to evaluate on, a whole number from 1 to 65536; None (the
+    default) for one per CPU this process may use (its affinity mask, and
+    its control group's CPU quota where one is set).
 
-threads: threads to evaluate on, a positive integer; None (the default) for
-one per CPU this process may use (its affinity mask, and its control
-group's CPU quota where one is set). The GIL is released while the vectors are evaluated, and
-Ctrl-C interrupts a long batch within a fraction of a second
-(KeyboardInterrupt). Raises TypeError and ValueError as objective does, and
-for a thread count that is no whole number from 1 to 65536.)";
+Returns
+-------
+numpy.ndarray, shape (m,)
+    float64; entry j is, bit for bit, objective(X[j]), for every thread
+    count.
 
-const char* const columnObjectivesDoc =
-    R"(column_objectives(X, threads=None) -> float or numpy.ndarray
+Raises
+------
+TypeError
+    As objective does, and for a thread count that is no whole number.
+ValueError
+    As objective does, and for a thread count outside 1 to 65536.
+KeyboardInterrupt
+    On Ctrl-C, within a fraction of a second of a long batch.
 
-Objectives (km/s) of decision vectors given as the columns of X: the form
-that scipy.optimize calls, so that this function can be passed to it as it
-is. X of shape (22, S) gives a float64 array of shape (S,), entry j bit for
-bit objective(X[:, j]): scipy.optimize.differential_evolution(...,
-vectorized=True) passes its candidates so. X of shape (22,) gives a float,
-objective(X): scipy.optimize.minimize and the polishing step pass one
-vector. Otherwise as objectives.)";
+Notes
+-----
+The GIL is released while the vectors are evaluated. Legs without a
+positive arc time give NaN and one RuntimeWarning for the call, which
+counts them.
 
-const char* const flatObjectivesDoc = R"(flat_objectives(dvs, threads=None) -> numpy.ndarray
+Examples
+--------
+>>> import numpy as np, varnoke
+>>> lower, upper = varnoke.bounds()
+>>> X = np.random.default_rng(1).uniform(lower, upper, size=(1000, 22))
+>>> varnoke.objectives(X, threads=2).shape
+(1000,)
+)";
 
-Objectives (km/s) of decision vectors stored one after the other in a flat
-array: shape (22 m,) in, shape (m,) out, entry j bit for bit
-objective(dvs[22 j : 22 j + 22]). Problem.batch_fitness is built on it.
-Otherwise as objectives.)";
+const char* const columnObjectivesDoc = R"(column_objectives(X, threads=None)
+--
 
-const char* const boundsDoc = R"(bounds() -> tuple[numpy.ndarray, numpy.ndarray]
+Objectives (km/s) of decision vectors given as the columns of X.
 
-The mission's standard search box: (lower, upper), two float64 arrays of
-shape (22,), entry by entry in the units of objective's entries (days, km/s,
-fractions, radius factors, rad). Each call returns new arrays.)";
+The form that scipy.optimize calls, so that this function can be passed to
+it as it is: scipy.optimize.differential_evolution(..., vectorized=True)
+passes its candidates as columns, scipy.optimize.minimize and the
+polishing step pass one vector.
 
-const char* const reportJsonDoc = R"(report_json(x) -> str
+Parameters
+----------
+X : array_like, shape (22, S) or (22,)
+    One decision vector per column, or one vector.
+threads : int, optional
+    As for objectives.
 
-The report of the trajectory of one decision vector as one line of JSON:
-the document of varnoke report --format json (without its source and line),
-every number written to read back as the same double. varnoke.report gives
-it as a dict. Raises ValueError where the objective is not finite (no
-report), and as objective does for malformed input.)";
+Returns
+-------
+numpy.ndarray, shape (S,), or float
+    For X of shape (22, S), a float64 array whose entry j is bit for bit
+    objective(X[:, j]); for X of shape (22,), the float objective(X).
+
+Raises
+------
+TypeError, ValueError
+    As objectives does.
+
+Examples
+--------
+>>> import numpy as np, varnoke
+>>> lower, upper = varnoke.bounds()
+>>> varnoke.column_objectives(np.column_stack([lower, upper])).shape
+(2,)
+)";
+
+const char* const flatObjectivesDoc = R"(flat_objectives(dvs, threads=None)
+--
+
+Objectives (km/s) of decision vectors stored one after the other.
+
+Parameters
+----------
+dvs : array_like, shape (22 m,)
+    The vectors one after the other in a flat array.
+threads : int, optional
+    As for objectives.
+
+Returns
+-------
+numpy.ndarray, shape (m,)
+    Entry j is bit for bit objective(dvs[22 j : 22 j + 22]).
+
+Raises
+------
+TypeError, ValueError
+    As objectives does.
+
+See Also
+--------
+Problem.batch_fitness : built on it.
+)";
+
+const char* const boundsDoc = R"(bounds()
+--
+
+The mission's standard search box.
+
+Returns
+-------
+(lower, upper) : tuple of numpy.ndarray, shape (22,) each
+    float64, entry by entry in the units of objective's entries (days,
+    km/s, fractions, radius factors, rad). Each call returns new arrays.
+
+Examples
+--------
+>>> import varnoke
+>>> lower, upper = varnoke.bounds()
+>>> bool((lower < upper).all()), lower.shape
+(True, (22,))
+)";
+
+const char* const reportJsonDoc = R"(report_json(x)
+--
+
+The report of the trajectory of one decision vector as one line of JSON.
+
+The document of varnoke report --format json (without its source and
+line), every number written to read back as the same double; varnoke.report
+gives it as a dict.
+
+Parameters
+----------
+x : array_like, shape (22,)
+    As for objective.
+
+Returns
+-------
+str
+
+Raises
+------
+ValueError
+    Where the objective is not finite (no report), and as objective does
+    for malformed input.
+TypeError
+    As objective does.
+)";
 
 const char* const optimizeDoc =
-    R"(optimize(seed, max_evals, target, time_limit, threads, callback) -> tuple
+    R"(optimize(seed, max_evals, target, time_limit, threads, callback)
+--
 
-The retry optimiser of varnoke optimize on the mission's standard box:
-returns (x, objective, evaluations, seconds, stopped). varnoke.optimize
-wraps it; its help tells more.)";
+The retry optimiser of varnoke optimize on the mission's standard box.
 
-const char* const plotDataDoc = R"(plot_data(x, view) -> dict
+varnoke.optimize wraps it; its help tells the parameters.
 
-What a picture of the trajectory of x shows, as varnoke plot draws it:
-title, caption, path_km (K x 3, per leg a coast and a transfer arc of
-equal length), pieces (their number), orbits (name, colour, points_km),
-markers (manoeuvre, colour, position_km, size in pixels of varnoke plot's
-picture, label), notes and colours. varnoke.plot draws it with
-matplotlib. view is "top" or "side". Raises ValueError where the objective
-is not finite (nothing to draw), and as objective does for malformed
-input.)";
+Returns
+-------
+tuple
+    (x, objective, evaluations, seconds, stopped, steps).
+)";
+
+const char* const plotDataDoc = R"(plot_data(x, view)
+--
+
+What a picture of the trajectory of x shows, as varnoke plot draws it.
+
+varnoke.plot draws it with matplotlib.
+
+Parameters
+----------
+x : array_like, shape (22,)
+    As for objective.
+view : {"top", "side"}
+
+Returns
+-------
+dict
+    title, caption, path_km (K x 3, per leg a coast and a transfer arc of
+    equal length), pieces (their number), orbits (name, colour,
+    points_km), markers (manoeuvre, colour, position_km, size in pixels of
+    varnoke plot's picture, label), notes and colours.
+
+Raises
+------
+ValueError
+    For another view, where the objective is not finite (nothing to
+    draw), and as objective does for malformed input.
+TypeError
+    As objective does.
+)";
 
 const char* const plotPageDoc = R"(plot_page(x) -> str
 
@@ -262,9 +431,11 @@ PYBIND11_MODULE(_core, m) {
             std::numeric_limits<double>::infinity(), isPositiveAndFinite);
         search.threads = threadCount(threads, function);
         std::string stopped;
-        const MissionSearchResult found = optimizeMissionFromPython(search, callback, stopped);
+        std::uint64_t steps = 0;
+        const MissionSearchResult found =
+            optimizeMissionFromPython(search, callback, stopped, steps);
         return py::make_tuple(arrayOf(found.x.data(), found.x.size()), found.objective,
-                              found.evaluations, found.seconds, stopped);
+                              found.evaluations, found.seconds, stopped, steps);
       },
       "seed"_a, "max_evals"_a, "target"_a, "time_limit"_a, "threads"_a, "callback"_a, optimizeDoc);
   m.def(

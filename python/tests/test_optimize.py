@@ -50,6 +50,31 @@ def test_the_callback_sees_every_improvement_and_can_stop_the_run():
     assert stopped.stopped == "callback" and stopped.evaluations < 10**9
 
 
+# scipy.optimize's result fields, for each way a run ends: success is an
+# end by a limit the caller set, with a finite best.
+@pytest.mark.parametrize("arguments, success, message", [
+    ({"max_evals": 5000}, True, "evaluation budget used: 5000 evaluations"),
+    ({"target": 1e6}, True, "target objective reached"),
+    ({"time_limit": 0.1, "max_evals": 10**12}, True, "time limit reached after"),
+    ({"max_evals": 10**9, "callback": lambda r: True}, False, "the callback asked to stop"),
+])
+def test_the_result_has_scipy_s_fields(arguments, success, message):
+    result = varnoke.optimize(seed=4, threads=2, **arguments)
+    assert bits(result.fun) == bits(result.objective) == bits(varnoke.objective(result.x))
+    assert result.nfev == result.evaluations
+    assert result.success is success and result.message.startswith(message)
+    # Every step evaluates at least one point, and no step more than the
+    # optimiser's batch of some hundreds.
+    assert 1 <= result.nit <= result.nfev <= 1000 * result.nit
+
+
+def test_the_callback_s_results_count_the_steps_so_far():
+    seen = []
+    result = varnoke.optimize(seed=2, max_evals=30000, threads=2, callback=seen.append)
+    steps = [r.nit for r in seen]
+    assert steps == sorted(steps) and 1 <= steps[0] and steps[-1] <= result.nit
+
+
 def test_an_exception_in_the_callback_passes_through():
     def fail(result):
         raise LookupError("from the callback")

@@ -2,8 +2,14 @@
 its parameter names, and every function documents its units and shapes."""
 
 import ast
+import doctest
 import inspect
+import re
+import subprocess
+import sys
 from pathlib import Path
+
+import pytest
 
 import varnoke
 from varnoke import _core
@@ -17,11 +23,52 @@ def test_the_stubs_list_the_module_s_functions_and_parameters():
                 if callable(item) and not name.startswith("_")}
     assert stubbed.keys() == compiled.keys()
     for name, function in compiled.items():
-        # Each docstring opens with the signature: "objectives(X, threads=None) -> ...".
-        signature = function.__doc__.splitlines()[0]
-        parameters = signature[signature.index("(") + 1:signature.index(")")]
-        names = [p.split("=")[0].strip() for p in parameters.split(",") if p.strip()]
-        assert names == stubbed[name], name
+        assert list(inspect.signature(function).parameters) == stubbed[name], name
+
+
+PUBLIC = [varnoke.objective, varnoke.objectives, varnoke.column_objectives, varnoke.bounds,
+          varnoke.report, varnoke.plot, varnoke.optimize, varnoke.Problem,
+          varnoke.Problem.fitness, varnoke.Problem.batch_fitness, varnoke.OptimizeResult]
+
+
+def test_signatures_can_be_read_and_give_the_defaults():
+    assert str(inspect.signature(varnoke.objectives)) == "(X, threads=None)"
+    assert inspect.signature(varnoke.column_objectives).parameters["threads"].default is None
+    assert inspect.signature(varnoke.optimize).parameters["max_evals"].default == 50_000_000
+    for function in PUBLIC:
+        inspect.signature(function)
+
+
+# numpydoc's section headings, each underlined, that each public name has.
+SECTIONS = [
+    (varnoke.objective, {"Parameters", "Returns", "Raises", "Examples"}),
+    (varnoke.objectives, {"Parameters", "Returns", "Raises", "Examples"}),
+    (varnoke.column_objectives, {"Parameters", "Returns", "Raises", "Examples"}),
+    (varnoke.bounds, {"Returns", "Examples"}),
+    (varnoke.report, {"Parameters", "Returns", "Raises", "Examples"}),
+    (varnoke.plot, {"Parameters", "Returns", "Raises", "Examples"}),
+    (varnoke.optimize, {"Parameters", "Returns", "Raises", "Examples"}),
+    (varnoke.Problem, {"Parameters", "Examples"}),
+    (varnoke.Problem.fitness, {"Parameters", "Returns"}),
+    (varnoke.Problem.batch_fitness, {"Parameters", "Returns", "Raises"}),
+    (varnoke.OptimizeResult, {"Attributes"}),
+]
+
+
+@pytest.mark.parametrize("function, expected", SECTIONS, ids=lambda f: getattr(f, "__qualname__", ""))
+def test_docstrings_have_the_numpydoc_sections(function, expected):
+    doc = inspect.getdoc(function)
+    assert expected <= set(re.findall(r"^(\w[\w ]*)\n-+$", doc, flags=re.M))
+
+
+def test_the_examples_run_as_written():
+    finder = doctest.DocTestFinder()
+    runner = doctest.DocTestRunner(optionflags=doctest.NORMALIZE_WHITESPACE)
+    tests = finder.find(varnoke) + finder.find(_core, "varnoke._core")
+    assert sum(len(t.examples) for t in tests) >= len(PUBLIC)
+    for test in tests:
+        runner.run(test)
+    assert runner.failures == 0
 
 
 def test_help_gives_units_and_shapes():
@@ -31,3 +78,12 @@ def test_help_gives_units_and_shapes():
         assert "km/s" in doc and "shape" in doc, function.__name__
     assert "MJD2000" in inspect.getdoc(varnoke.objective)
     assert "(lower, upper)" in inspect.getdoc(varnoke.bounds)
+
+
+@pytest.mark.parametrize("arguments, status", [(["--help"], 0), (["eval", "x.txt"], 2), ([], 2)])
+def test_python_m_varnoke_points_to_the_command_line(arguments, status):
+    run = subprocess.run([sys.executable, "-m", "varnoke", *arguments], capture_output=True,
+                         text=True)
+    assert run.returncode == status
+    text = run.stdout if status == 0 else run.stderr
+    assert "the command line is the program varnoke" in text and "varnoke eval FILE" in text

@@ -60,33 +60,65 @@ class Problem:
     The convention of the frameworks whose problems are objects with
     fitness and get_bounds: such a framework takes an instance as it is.
 
-        fitness(x)          -> [f], the objective of one vector in a list
-        get_bounds()        -> (lower, upper), the standard search box
-        batch_fitness(dvs)  -> objectives of vectors stored one after the
-                               other in a flat array, evaluated on threads
-        get_name()          -> the problem's name
+    Parameters
+    ----------
+    threads : int, optional
+        The threads of batch_fitness, a whole number from 1 to 65536; None
+        (the default) for one per CPU this process may use. A wrong count
+        is reported by batch_fitness.
 
-    threads: the threads of batch_fitness, a positive integer, or None (the
-    default) for one per CPU
-    this process may use; a wrong count is reported by batch_fitness.
+    Examples
+    --------
+    >>> import varnoke
+    >>> problem = varnoke.Problem(threads=2)
+    >>> lower, upper = problem.get_bounds()
+    >>> len(problem.fitness((lower + upper) / 2))
+    1
     """
 
     def __init__(self, threads: Optional[int] = None) -> None:
         self.threads = threads
 
     def fitness(self, x: npt.ArrayLike) -> List[float]:
-        """[objective(x)]: the total velocity change (km/s) of one vector."""
+        """The objective of one vector, in a list.
+
+        Parameters
+        ----------
+        x : array_like, shape (22,)
+            As for varnoke.objective.
+
+        Returns
+        -------
+        list of float
+            [objective(x)], the total velocity change (km/s).
+        """
         return [objective(x)]
 
     def get_bounds(self) -> Tuple[npt.NDArray[np.float64], npt.NDArray[np.float64]]:
-        """(lower, upper): the standard search box, two arrays of shape (22,)."""
+        """The standard search box.
+
+        Returns
+        -------
+        (lower, upper) : tuple of numpy.ndarray, shape (22,) each
+        """
         return bounds()
 
     def batch_fitness(self, dvs: npt.ArrayLike) -> npt.NDArray[np.float64]:
         """Objectives (km/s) of vectors stored one after the other.
 
-        dvs has shape (22 m,); the result has shape (m,), entry j bit for
-        bit objective(dvs[22 j : 22 j + 22]).
+        Parameters
+        ----------
+        dvs : array_like, shape (22 m,)
+
+        Returns
+        -------
+        numpy.ndarray, shape (m,)
+            Entry j is bit for bit objective(dvs[22 j : 22 j + 22]).
+
+        Raises
+        ------
+        TypeError, ValueError
+            As varnoke.objectives does, for dvs or the problem's threads.
         """
         return flat_objectives(dvs, self.threads)
 
@@ -100,16 +132,40 @@ def report(x: npt.ArrayLike) -> Dict[str, Any]:
 
     The document of `varnoke report --format json` (its fields are listed in
     docs/report.md), without the source and line that the command puts in
-    front: objective and objective_unit, decision_vector, dv_km_s (launch
-    excess speed, the five manoeuvres, the change at arrival, km/s), launch,
-    legs, flybys, arrival and events in flight order, with epochs in MJD2000
-    and as calendar dates, positions in km and au, speeds in km/s, angles in
-    degrees. Every number is the evaluation's own double: the objective is,
+    front. Every number is the evaluation's own double: the objective is,
     bit for bit, dv_km_s[1] + ... + dv_km_s[6] added in that order.
 
-    x as for objective (shape (22,)). Raises ValueError where the objective
-    is not finite (a leg without a transfer arc, a degenerate trajectory:
-    no report), TypeError and ValueError for malformed input.
+    Parameters
+    ----------
+    x : array_like, shape (22,)
+        As for varnoke.objective.
+
+    Returns
+    -------
+    dict
+        objective and objective_unit, decision_vector, dv_km_s (launch
+        excess speed, the five manoeuvres, the change at arrival, km/s),
+        launch, legs, flybys, arrival and events in flight order, with
+        epochs in MJD2000 and as calendar dates, positions in km and au,
+        speeds in km/s, angles in degrees.
+
+    Raises
+    ------
+    ValueError
+        Where the objective is not finite (a leg without a transfer arc, a
+        degenerate trajectory: no report), and for malformed input.
+    TypeError
+        For input that is not real numbers.
+
+    Examples
+    --------
+    >>> import varnoke
+    >>> lower, upper = varnoke.bounds()
+    >>> r = varnoke.report((lower + upper) / 2)
+    >>> r["objective"] == varnoke.objective((lower + upper) / 2)
+    True
+    >>> [e["event"] for e in r["events"]][:2]
+    ['launch', 'manoeuvre']
     """
     return json.loads(_core.report_json(x))
 
@@ -125,14 +181,38 @@ def plot(x: npt.ArrayLike, ax: Any = None, view: str = "top") -> Any:
     with it; axes in au, a legend with the flight's dates, duration and
     velocity changes, and the objective in the title.
 
-    x      as for objective (shape (22,))
-    ax     the axes to draw on, so that a figure of your own can hold it;
-           None for a new figure's axes
-    view   "top": the ecliptic plane (x, y); "side": the plane (x, z)
+    Parameters
+    ----------
+    x : array_like, shape (22,)
+        As for varnoke.objective.
+    ax : matplotlib.axes.Axes, optional
+        The axes to draw on, so that a figure of your own can hold it (the
+        legend then sits inside them); None for a new figure's axes.
+    view : {"top", "side"}
+        "top": the ecliptic plane (x, y); "side": the plane (x, z).
 
-    Returns the axes. Needs matplotlib. Raises ValueError for another view
-    or where the objective is not finite (nothing to draw), TypeError and
-    ValueError for malformed input.
+    Returns
+    -------
+    matplotlib.axes.Axes
+        The axes drawn on.
+
+    Raises
+    ------
+    ValueError
+        For another view, where the objective is not finite (nothing to
+        draw), and for malformed input.
+    TypeError
+        For input that is not real numbers.
+
+    Examples
+    --------
+    >>> import matplotlib
+    >>> matplotlib.use("Agg")
+    >>> import varnoke
+    >>> lower, upper = varnoke.bounds()
+    >>> ax = varnoke.plot((lower + upper) / 2, view="side")
+    >>> ax.get_xlabel()
+    'x (au)'
     """
     picture = _core.plot_data(x, view)
     given = ax is not None
@@ -253,15 +333,35 @@ def _place_labels(ax, labels, halo):
 
 @dataclass(frozen=True)
 class OptimizeResult:
-    """What optimize found.
+    """What optimize found, with the fields of scipy.optimize.OptimizeResult.
 
-    x             the best decision vector, shape (22,)
-    objective     its objective (km/s), evaluated again
-    evaluations   objective evaluations made
-    seconds       wall time of the run
-    stopped       why it ended: "budget", "target", "time", "callback", or
-                  "running" in what the callback gets
-    seed          the seed of the run
+    Attributes
+    ----------
+    x : numpy.ndarray, shape (22,)
+        The best decision vector (empty if no objective was finite).
+    fun : float
+        Its objective (km/s), evaluated again: the same as objective.
+    nfev : int
+        Objective evaluations made: the same as evaluations.
+    nit : int
+        Steps of the optimiser (each a batch of evaluations).
+    success : bool
+        Whether the run ended by a limit it was given (target, max_evals or
+        time_limit) with a finite best; False when the callback stopped it
+        or no objective was finite.
+    message : str
+        Why the run ended, in words.
+    objective : float
+        The best objective (km/s).
+    evaluations : int
+        Objective evaluations made.
+    seconds : float
+        Wall time of the run.
+    stopped : str
+        Why it ended: "budget", "target", "time", "callback", or "running"
+        in what the callback gets.
+    seed : int
+        The seed of the run.
     """
 
     x: npt.NDArray[np.float64]
@@ -270,6 +370,31 @@ class OptimizeResult:
     seconds: float
     stopped: str
     seed: int
+    nit: int
+
+    @property
+    def fun(self) -> float:
+        return self.objective
+
+    @property
+    def nfev(self) -> int:
+        return self.evaluations
+
+    @property
+    def success(self) -> bool:
+        return self.stopped in ("budget", "target", "time") and bool(np.isfinite(self.objective))
+
+    @property
+    def message(self) -> str:
+        if not np.isfinite(self.objective):
+            return "no finite objective found"
+        return {
+            "budget": f"evaluation budget used: {self.evaluations} evaluations",
+            "target": "target objective reached",
+            "time": f"time limit reached after {self.seconds:.3g} s",
+            "callback": "the callback asked to stop",
+            "running": "running",
+        }[self.stopped]
 
 
 def optimize(
@@ -285,31 +410,62 @@ def optimize(
     varnoke's own optimiser, the one `varnoke optimize` runs (many short
     runs restarted between good earlier results, docs/optimizer.md), with
     the same settings and results: the same seed gives the same result on
-    any number of threads. It stops at the first of:
+    any number of threads. It stops at the first of max_evals, target,
+    time_limit and the callback.
 
-    max_evals    evaluations in all, exactly (default 50,000,000, as for
-                 varnoke optimize)
-    target       a best objective of at most this many km/s (None: none)
-    time_limit   seconds of wall time (None: no limit)
-    callback     callback(result) is called, with the GIL held, after each
-                 step of the optimiser that improved the best (result an
-                 OptimizeResult, stopped "running"); a true return value
-                 stops the run
+    Parameters
+    ----------
+    seed : int, optional
+        A whole number of 0 or more (default 1).
+    max_evals : int, optional
+        Evaluations in all, exactly (default 50,000,000, as for varnoke
+        optimize).
+    target : float, optional
+        Stop at a best objective of at most this many km/s (None: none).
+    time_limit : float, optional
+        Seconds of wall time (None: no limit).
+    threads : int, optional
+        Threads to evaluate on, None for one per CPU this process may use.
+    callback : callable, optional
+        callback(result) is called, with the GIL held, after each step of
+        the optimiser that improved the best (result an OptimizeResult,
+        stopped "running"); a true return value stops the run.
 
-    threads: threads to evaluate on, None for one per CPU this
-    process may use. The GIL is
-    released while the optimiser runs; Ctrl-C stops it within a fraction
-    of a second with KeyboardInterrupt (keep the best as the callback sees
-    it), and an exception in callback ends the run and passes through.
-    Raises TypeError or ValueError for an argument out of its range.
+    Returns
+    -------
+    OptimizeResult
+        x, fun, nfev, nit, success and message as scipy.optimize has them,
+        and objective, evaluations, seconds, stopped and seed.
+
+    Raises
+    ------
+    TypeError, ValueError
+        For an argument out of its range.
+    KeyboardInterrupt
+        On Ctrl-C, within a fraction of a second (keep the best as the
+        callback sees it). An exception in callback ends the run and
+        passes through.
+
+    Notes
+    -----
+    The GIL is released while the optimiser runs.
+
+    Examples
+    --------
+    >>> import varnoke
+    >>> result = varnoke.optimize(seed=3, max_evals=20_000, threads=2)
+    >>> result.nfev, result.success, result.x.shape
+    (20000, True, (22,))
+    >>> result.fun == varnoke.objective(result.x)
+    True
     """
     progress = None
     if callback is not None:
         if not callable(callback):
             raise TypeError("optimize(...): callback must be callable or None")
 
-        def progress(x, value, evaluations, seconds):
-            return callback(OptimizeResult(x, value, evaluations, seconds, "running", seed))
-    x, value, evaluations, seconds, stopped = _core.optimize(
+        def progress(x, value, evaluations, seconds, steps):
+            return callback(OptimizeResult(x, value, evaluations, seconds, "running", seed, steps))
+    x, value, evaluations, seconds, stopped, steps = _core.optimize(
         seed, max_evals, target, time_limit, threads, progress)
-    return OptimizeResult(x, value, evaluations, seconds, stopped, int(seed))
+    return OptimizeResult(x, value, evaluations, seconds, stopped, int(seed), steps)
