@@ -1,11 +1,13 @@
 // The host entry point: s = varnoke_report(x) for a 22x1 real double
-// column x, the report document of its trajectory as a struct, and
-// s.path, the sampled path (3 x K, km).
+// column x, the report document of its trajectory as a struct, with the
+// legs counted from 1 as the host counts, s.path, the sampled path (3 x K,
+// km), and s.path_pieces, its coasts and transfer arcs.
 //
 // The host's error call never returns, so every check runs before anything
 // is allocated and no object with a destructor is alive at an error call.
 
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -15,6 +17,7 @@
 #include "mex.h"
 #include "varnoke/mission/mission.h"
 #include "varnoke/report/document.h"
+#include "varnoke/report/formatted.h"
 #include "varnoke/trajectory/description.h"
 #include "varnoke/trajectory/path.h"
 
@@ -73,30 +76,45 @@ mxArray* toHost(const Json& value) {
   return mxCreateDoubleMatrix(0, 0, mxREAL);
 }
 
-}  // namespace
-
-extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-  if (nlhs != 1 || nrhs != nlhs) {
-    mexErrMsgTxt(
-        "varnoke_report expects one input vector and returns one result: s = varnoke_report(x)");
+// The column range (from 1) of s.path that each coast and transfer arc
+// takes, in flight order: per leg its coast, then its arc.
+mxArray* pathPieces(std::size_t legs, std::size_t pointsPerPiece) {
+  const char* names[] = {"kind", "leg", "columns"};
+  mxArray* pieces = mxCreateStructMatrix(1, 2 * legs, 3, names);
+  for (std::size_t k = 0; k < 2 * legs; ++k) {
+    mxSetFieldByNumber(pieces, k, 0, mxCreateString(k % 2 == 0 ? "coast" : "arc"));
+    mxSetFieldByNumber(pieces, k, 1, scalar(static_cast<double>(k / 2 + 1)));
+    mxArray* columns = mxCreateDoubleMatrix(1, 2, mxREAL);
+    mxGetPr(columns)[0] = static_cast<double>(k * pointsPerPiece + 1);
+    mxGetPr(columns)[1] = static_cast<double>((k + 1) * pointsPerPiece);
+    mxSetFieldByNumber(pieces, k, 2, columns);
   }
-  const mxArray* input = prhs[0];
-  if (mxGetN(input) != 1 || mxGetM(input) != varnoke::missionVectorSize) {
-    mexErrMsgTxt("Expected a column vector of size 22");
-  }
-  if (!isRealFullDouble(input)) mexErrMsgTxt(notRealDoubleMessage);
-  const varnoke::DecisionVectorView x(mxGetPr(input), varnoke::missionVectorSize);
+  return pieces;
+}
 
+// The struct of x's report, or nullptr with the reason in message where the
+// objective is not finite (no trajectory to report, as the command line and
+// Python refuse it too). Every object of its own has ended when it returns,
+// so that the caller may raise the host's error.
+mxArray* reportOf(varnoke::DecisionVectorView x, char (&message)[200]) {
   varnoke::TrajectoryEvaluator evaluator(varnoke::missionProblem());
   const varnoke::TrajectoryDescription description = varnoke::describeTrajectory(evaluator, x);
+  if (!std::isfinite(description.objective)) {
+    std::snprintf(message, sizeof message, "%s: no report",
+                  varnoke::objectiveWithoutTrajectory(description.objective).c_str());
+    return nullptr;
+  }
   Json document = varnoke::reportDocument(description, x);
+  // The host counts from 1, as the text tables do.
+  for (Json& leg : document["legs"]) leg["index"] = leg["index"].get<int>() + 1;
   const std::vector<varnoke::PathPoint> path =
       varnoke::sampleTrajectoryPath(evaluator.workspace(), pathSamples);
 
-  // The document's fields and one more, "path".
+  // The document's fields and two more.
   std::vector<std::string> names;
   for (const auto& item : document.items()) names.push_back(item.key());
   names.push_back("path");
+  names.push_back("path_pieces");
   std::vector<const char*> pointers;
   for (const std::string& name : names) pointers.push_back(name.c_str());
   mxArray* result = mxCreateStructMatrix(1, 1, static_cast<int>(pointers.size()), pointers.data());
@@ -111,6 +129,25 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
     data[3 * k + 1] = path[k].position.y;
     data[3 * k + 2] = path[k].position.z;
   }
-  mxSetFieldByNumber(result, 0, field, points);
+  mxSetFieldByNumber(result, 0, field++, points);
+  mxSetFieldByNumber(result, 0, field, pathPieces(description.legs.size(), pathSamples + 1));
+  return result;
+}
+
+}  // namespace
+
+extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+  if (nlhs != 1 || nrhs != nlhs) {
+    mexErrMsgTxt(
+        "varnoke_report expects one input vector and returns one result: s = varnoke_report(x)");
+  }
+  const mxArray* input = prhs[0];
+  if (mxGetN(input) != 1 || mxGetM(input) != varnoke::missionVectorSize) {
+    mexErrMsgTxt("Expected a column vector of size 22");
+  }
+  if (!isRealFullDouble(input)) mexErrMsgTxt(notRealDoubleMessage);
+  char message[200] = "";
+  mxArray* result = reportOf({mxGetPr(input), varnoke::missionVectorSize}, message);
+  if (result == nullptr) mexErrMsgTxt(message);
   plhs[0] = result;
 }

@@ -10,9 +10,9 @@
 
 #include "gateway/gateway_test_support.h"
 #include "gateway/host/host.h"
+#include "testsupport/bits.h"
 #include "varnoke/mission/mission.h"
 #include "varnoke/report/document.h"
-#include "testsupport/bits.h"
 #include "varnoke/trajectory/description.h"
 #include "varnoke/trajectory/path.h"
 
@@ -112,9 +112,11 @@ void expectHostForm(const mxArray* actual, const Json& expected, const std::stri
 TEST(ReportGateway, ReturnsTheReportDocumentAndThePath) {
   varnoke::TrajectoryEvaluator evaluator(varnoke::missionProblem());
   const varnoke::DecisionVectorView x(sample.data(), sample.size());
-  const Json document = varnoke::reportDocument(varnoke::describeTrajectory(evaluator, x), x);
+  Json document = varnoke::reportDocument(varnoke::describeTrajectory(evaluator, x), x);
   const std::vector<varnoke::PathPoint> path =
       varnoke::sampleTrajectoryPath(evaluator.workspace(), 400);
+  // The host counts the legs from 1.
+  for (Json& leg : document["legs"]) leg["index"] = leg["index"].get<int>() + 1;
 
   const ArrayHandle input = missionMatrix(sample);
   const CallOutcome outcome = callGateway(reportGateway(), 1, {input.get()});
@@ -124,6 +126,7 @@ TEST(ReportGateway, ReturnsTheReportDocumentAndThePath) {
   std::vector<std::string> names;
   for (const auto& item : document.items()) names.push_back(item.key());
   names.push_back("path");
+  names.push_back("path_pieces");
   EXPECT_EQ(fieldNames(result), names);
   for (const auto& item : document.items()) {
     expectHostForm(field(result, 0, item.key()), item.value(), "s." + item.key());
@@ -139,6 +142,34 @@ TEST(ReportGateway, ReturnsTheReportDocumentAndThePath) {
     EXPECT_EQ(bitsOf(column[1]), bitsOf(path[k].position.y));
     EXPECT_EQ(bitsOf(column[2]), bitsOf(path[k].position.z));
   }
+
+  // Per leg its coast, then its transfer arc, 401 columns each (400 steps),
+  // one after the other over the whole path.
+  const mxArray* pieces = field(result, 0, "path_pieces");
+  ASSERT_NE(pieces, nullptr);
+  ASSERT_EQ(mxGetM(pieces) * mxGetN(pieces), 10u);
+  for (std::size_t k = 0; k < 10; ++k) {
+    SCOPED_TRACE("s.path_pieces(" + std::to_string(k + 1) + ")");
+    EXPECT_EQ(varnoke::host::text(field(pieces, k, "kind")), k % 2 == 0 ? "coast" : "arc");
+    EXPECT_EQ(*mxGetPr(field(pieces, k, "leg")), static_cast<double>(k / 2 + 1));
+    const double* columns = mxGetPr(field(pieces, k, "columns"));
+    EXPECT_EQ(columns[0], static_cast<double>(401 * k + 1));
+    EXPECT_EQ(columns[1], static_cast<double>(401 * (k + 1)));
+  }
+  EXPECT_EQ(401u * 10u, path.size());
+}
+
+// A vector whose objective is not finite has no trajectory to report: the
+// call is refused with the command line's words, as Python refuses it.
+TEST(ReportGateway, RefusesAVectorWhoseObjectiveIsNotFinite) {
+  std::vector<double> x(sample.begin(), sample.end());
+  x[9] = 1.0;  // the first manoeuvre at the very end of its leg: the arc has no time
+  const ArrayHandle input = missionMatrix(x);
+  const CallOutcome outcome = callGateway(reportGateway(), 1, {input.get()});
+  EXPECT_TRUE(outcome.rejected);
+  EXPECT_EQ(outcome.message,
+            "the objective is nan (a leg without a transfer arc, or a degenerate trajectory): "
+            "no report");
 }
 
 // The struct owns all its fields: releasing the result releases every

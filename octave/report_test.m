@@ -50,8 +50,19 @@ failures = check(failures, status == 0, 'varnoke report ran');
 % numbers are not always the nearest double, so they are read below).
 d = rmfield(jsondecode(text), {'source', 'line'});
 actual = fieldnames(s);
-failures = check(failures, isequal(actual(1:end - 1), fieldnames(d)) && strcmp(actual{end}, 'path'), ...
-                 'the fields of the JSON document, then path');
+failures = check(failures, isequal(actual(1:end - 2), fieldnames(d)) ...
+                 && isequal(actual(end - 1:end), {'path'; 'path_pieces'}), ...
+                 'the fields of the JSON document, then path and path_pieces');
+% Octave counts the legs from 1, the JSON document from 0.
+failures = check(failures, isequal([s.legs.index], 1:5) && isequal([d.legs.index], 0:4), ...
+                 'legs numbered 1 to 5 (0 to 4 in the JSON)');
+% The coasts and arcs of the path, one after the other, leg by leg.
+pieces = s.path_pieces;
+columns = vertcat(pieces.columns);
+failures = check(failures, isequal({pieces.kind}, repmat({'coast', 'arc'}, 1, 5)) ...
+                 && isequal([pieces.leg], kron(1:5, [1 1])) && columns(1, 1) == 1 ...
+                 && all(columns(2:end, 1) == columns(1:end - 1, 2) + 1) ...
+                 && columns(end, 2) == size(s.path, 2), 'path_pieces cover the path in order');
 
 % Every number of the document, in its order, bit for bit: the JSON text's
 % numbers (true and false as 1 and 0; strings and null hold none) read with
@@ -62,7 +73,7 @@ function values = numbersOf(value)
     for i = 1:numel(value)
       names = fieldnames(value(i));
       for k = 1:numel(names)
-        if ~strcmp(names{k}, 'path')
+        if ~any(strcmp(names{k}, {'path', 'path_pieces'}))
           values = [values, numbersOf(value(i).(names{k}))];
         end
       end
@@ -82,7 +93,11 @@ for k = 1:numel(tokens)
     otherwise, fromJson(k) = str2double(tokens{k});
   end
 end
-fromStruct = numbersOf(s);
+t = s;
+for k = 1:numel(t.legs)
+  t.legs(k).index = t.legs(k).index - 1;
+end
+fromStruct = numbersOf(t);
 failures = check(failures, numel(fromStruct) == numel(fromJson) ...
                  && isequal(num2hex(fromStruct(:)), num2hex(fromJson(:))), ...
                  sprintf('%d numbers of the struct equal the %d of the JSON line bit for bit', ...
@@ -102,6 +117,8 @@ rejected = {
   's = varnoke_report(single(x));', type
   's = varnoke_report(x + 1i);', type
   's = varnoke_report(sparse(x));', type
+  's = varnoke_report([x(1:9); 1; x(11:22)]);', ...
+  'varnoke_report: the objective is nan (a leg without a transfer arc, or a degenerate trajectory): no report'
 };
 for k = 1:rows(rejected)
   try
