@@ -292,12 +292,32 @@ TypeError
     As objective does.
 )";
 
-const char* const plotPageDoc = R"(plot_page(x) -> str
+const char* const plotPageDoc = R"(plot_page(x)
+--
 
-The 3-D view of the trajectory of x: one self-contained web page (HTML),
-as varnoke plot -o FILE.html writes it. varnoke.plot_html writes it to a
-file. Raises ValueError where the objective is not finite (nothing to
-draw), and as objective does for malformed input.)";
+The 3-D view of the trajectory of x as one self-contained web page.
+
+The page that varnoke plot -o FILE.html writes; varnoke.plot_html writes
+it to a file.
+
+Parameters
+----------
+x : array_like, shape (22,)
+    As for objective.
+
+Returns
+-------
+str
+    The page (HTML).
+
+Raises
+------
+ValueError
+    Where the objective is not finite (nothing to draw), and as objective
+    does for malformed input.
+TypeError
+    As objective does.
+)";
 
 py::tuple rgb(const Colour& c) { return py::make_tuple(c.r, c.g, c.b); }
 

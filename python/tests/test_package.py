@@ -27,7 +27,7 @@ def test_the_stubs_list_the_module_s_functions_and_parameters():
 
 
 PUBLIC = [varnoke.objective, varnoke.objectives, varnoke.column_objectives, varnoke.bounds,
-          varnoke.report, varnoke.plot, varnoke.optimize, varnoke.Problem,
+          varnoke.report, varnoke.plot, varnoke.plot_html, varnoke.optimize, varnoke.Problem,
           varnoke.Problem.fitness, varnoke.Problem.batch_fitness, varnoke.OptimizeResult]
 
 
@@ -47,6 +47,7 @@ SECTIONS = [
     (varnoke.bounds, {"Returns", "Examples"}),
     (varnoke.report, {"Parameters", "Returns", "Raises", "Examples"}),
     (varnoke.plot, {"Parameters", "Returns", "Raises", "Examples"}),
+    (varnoke.plot_html, {"Parameters", "Returns", "Raises", "Examples"}),
     (varnoke.optimize, {"Parameters", "Returns", "Raises", "Examples"}),
     (varnoke.Problem, {"Parameters", "Examples"}),
     (varnoke.Problem.fitness, {"Parameters", "Returns"}),
