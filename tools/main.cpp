@@ -10,6 +10,7 @@
 #include "tools/eval/eval_command.h"
 #include "tools/optimize/optimize_command.h"
 #include "tools/plot/plot_command.h"
+#include "tools/problem/problem_command.h"
 #include "tools/report/report_command.h"
 
 namespace {
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
       varnoke::eval::evalSubcommand,
       varnoke::optimize::optimizeSubcommand,
       varnoke::plot::plotSubcommand,
+      varnoke::problem::problemSubcommand,
       varnoke::report::reportSubcommand,
   };
   CoutToStandardError redirect;

@@ -5,11 +5,13 @@
 #include <istream>
 #include <ostream>
 #include <string_view>
+#include <utility>
 
 #include "tools/cli/line_reader.h"
 #include "tools/cli/messages.h"
-#include "varnoke/parallel/threads.h"
+#include "varnoke/batch/evaluate_many.h"
 #include "varnoke/mission/mission.h"
+#include "varnoke/parallel/threads.h"
 
 namespace varnoke::eval {
 
@@ -18,8 +20,6 @@ namespace {
 // Fewest lines that make parsing them worth a thread of its own: starting
 // one costs about as much as parsing a few dozen lines.
 constexpr std::size_t minLinesPerThread = 256;
-
-constexpr std::size_t vectorSize = missionVectorSize;
 
 // Reads the next line into chunk.text from `used` on and records its end;
 // false if the source had none left. A line beyond maxLineLength is read
@@ -55,13 +55,14 @@ std::string_view lineText(const LineChunk& chunk, std::size_t i) {
   return {chunk.text.data() + begin, chunk.lineEnds[i] - begin};
 }
 
-void parseChunk(unsigned threads, LineChunk& chunk) {
+void parseChunk(unsigned threads, std::size_t vectorSize, LineChunk& chunk) {
   chunk.kinds.resize(chunk.lineCount);
   if (chunk.problems.size() < chunk.lineCount) chunk.problems.resize(chunk.lineCount);
   chunk.columns.resize(chunk.lineCount * vectorSize);
   // Every line parses into its own slot; the vectors close ranks afterwards.
   forEachShare(
-      chunk.lineCount, threads, minLinesPerThread, [&chunk](std::size_t begin, std::size_t end) {
+      chunk.lineCount, threads, minLinesPerThread,
+      [&chunk, vectorSize](std::size_t begin, std::size_t end) {
         std::vector<double> values;
         values.reserve(vectorSize);
         for (std::size_t i = begin; i < end; ++i) {
@@ -88,10 +89,10 @@ void parseChunk(unsigned threads, LineChunk& chunk) {
   }
 }
 
-void evaluateChunk(unsigned threads, LineChunk& chunk) {
-  parseChunk(threads, chunk);
+void evaluateChunk(const TrajectoryProblem& problem, unsigned threads, LineChunk& chunk) {
+  parseChunk(threads, decisionVectorSize(problem), chunk);
   chunk.objectives.resize(chunk.vectorCount);
-  missionObjectives(chunk.columns.data(), chunk.vectorCount, chunk.objectives.data(), threads);
+  evaluateMany(problem, chunk.columns.data(), chunk.vectorCount, chunk.objectives.data(), threads);
 }
 
 // Writes the chunk's messages and results; false if a line was malformed.
@@ -127,7 +128,11 @@ bool reportChunk(const std::string& name, LineChunk& chunk, std::ostream& result
 }  // namespace
 
 ChunkedEvaluator::ChunkedEvaluator(unsigned threads, std::size_t chunkLines)
-    : threads_(threads), chunkLines_(chunkLines) {}
+    : ChunkedEvaluator(missionProblem(), threads, chunkLines) {}
+
+ChunkedEvaluator::ChunkedEvaluator(TrajectoryProblem problem, unsigned threads,
+                                   std::size_t chunkLines)
+    : problem_(std::move(problem)), threads_(threads), chunkLines_(chunkLines) {}
 
 bool ChunkedEvaluator::evaluateSource(std::istream& in, const std::string& name,
                                       std::ostream& results, std::ostream& messages) {
@@ -140,7 +145,7 @@ bool ChunkedEvaluator::evaluateSource(std::istream& in, const std::string& name,
     // The future's destructor waits for the evaluation, also when writing
     // or reading below throws.
     std::future<void> evaluation = std::async(
-        std::launch::async, [this, evaluating] { evaluateChunk(threads_, *evaluating); });
+        std::launch::async, [this, evaluating] { evaluateChunk(problem_, threads_, *evaluating); });
     reading = evaluating == &chunks_[0] ? &chunks_[1] : &chunks_[0];
     if (evaluated != nullptr && !reportChunk(name, *evaluated, results, messages)) {
       allWellFormed = false;

@@ -7,6 +7,7 @@
 
 #include "tools/cli/line_reader.h"
 #include "tools/cli/text.h"
+#include "varnoke/trajectory/problem.h"
 
 namespace varnoke::eval {
 
@@ -44,9 +45,14 @@ struct LineChunk {
 class ChunkedEvaluator {
  public:
   // Given:
+  //   problem      what the vectors are evaluated on (the mission when not
+  //                given); a vector line has decisionVectorSize(problem)
+  //                numbers
   //   threads      threads to parse and evaluate on, >= 1
   //   chunkLines   lines read at a time, >= 1
   explicit ChunkedEvaluator(unsigned threads, std::size_t chunkLines = defaultChunkLines);
+  ChunkedEvaluator(TrajectoryProblem problem, unsigned threads,
+                   std::size_t chunkLines = defaultChunkLines);
 
   // Evaluates every line of one source.
   //
@@ -69,6 +75,7 @@ class ChunkedEvaluator {
                       std::ostream& messages);
 
  private:
+  TrajectoryProblem problem_;
   unsigned threads_;
   std::size_t chunkLines_;
   LineChunk chunks_[2];  // one evaluated while the other is written, then read into

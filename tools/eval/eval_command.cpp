@@ -5,6 +5,7 @@
 #include <ostream>
 
 #include "tools/cli/messages.h"
+#include "tools/cli/problem_option.h"
 #include "tools/cli/sources.h"
 #include "tools/cli/thread_count.h"
 #include "tools/eval/chunked_evaluator.h"
@@ -14,13 +15,16 @@
 namespace varnoke::eval {
 
 const char* const evalUsage =
-    "usage: varnoke eval [--threads N] [FILE...]\n"
+    "usage: varnoke eval [--problem FILE] [--threads N] [FILE...]\n"
     "\n"
-    "Prints the mission's total velocity change (km/s) for every decision\n"
-    "vector read from the FILEs in turn, or from standard input when no FILE\n"
-    "is named or for the FILE \"-\".\n"
+    "Prints the mission's total velocity change (km/s), or the objective of\n"
+    "the problem of --problem, for every decision vector read from the FILEs\n"
+    "in turn, or from standard input when no FILE is named or for the FILE\n"
+    "\"-\".\n"
     "\n"
-    "Input: one vector a line, 22 numbers separated by white space or commas;\n"
+    "Input: one vector a line, 22 numbers separated by white space or commas\n"
+    "(4n - 2 for a problem of n bodies, 4n for time-to-distance; varnoke\n"
+    "problem FILE shows the layout);\n"
     "'#' starts a comment that runs to the end of the line; blank lines are\n"
     "skipped; a line longer than 1048576 characters (1 MiB) is malformed.\n"
     "A FILE named more than once, \"-\" included, is read each time.\n"
@@ -31,9 +35,11 @@ const char* const evalUsage =
     "The exit status is 1 if any line or file failed, 2 for a usage error.\n"
     "\n"
     "Options:\n"
-    "  --threads N   evaluate on N threads, N >= 1 (default: one per core);\n"
-    "                the output is the same for every N\n"
-    "  --help        print this text\n";
+    "  --problem FILE   the problem of a TOML problem file (docs/problems.md)\n"
+    "                   instead of the built-in mission\n"
+    "  --threads N      evaluate on N threads, N >= 1 (default: one per core);\n"
+    "                   the output is the same for every N\n"
+    "  --help           print this text\n";
 
 namespace {
 
@@ -41,6 +47,7 @@ namespace {
 struct EvalRequest {
   bool help = false;
   unsigned threads = 0;  // 0: not given
+  std::string problem;   // empty: the mission
   std::vector<std::string> files;
 };
 
@@ -63,6 +70,7 @@ void declareOptions(CLI::App& app, EvalRequest& request) {
          })
       ->expected(0, 1)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+  cli::addProblemOption(app, request.problem);
   app.add_option("FILE", request.files);
 }
 
@@ -78,7 +86,10 @@ int runEval(const std::vector<std::string>& arguments, std::istream& standardInp
     results << evalUsage;
     return exitSuccess;
   }
-  ChunkedEvaluator evaluator(request.threads == 0 ? defaultBatchThreads() : request.threads);
+  ProblemDefinition definition;
+  if (!cli::readProblem(request.problem, "eval", messages, definition)) return exitInputFailed;
+  ChunkedEvaluator evaluator(definition.problem,
+                             request.threads == 0 ? defaultBatchThreads() : request.threads);
   bool failed = !cli::readSources(request.files, standardInput, "eval", messages,
                                   [&](std::istream& in, const std::string& name, bool&) {
                                     return evaluator.evaluateSource(in, name, results, messages);

@@ -17,9 +17,12 @@ constexpr int exitInputFailed = cli::exitFailed;  // a malformed line, an unread
                                                   // write, no memory or no thread
 constexpr int exitUsage = cli::exitUsage;  // an unknown option, a thread count that is no count
 
-// `varnoke eval [--threads N] [FILE...]`: the mission's objective for every
-// decision vector of the named files, in order, or of standard input when
-// none (or "-") is named, evaluated on N threads (all cores by default).
+// `varnoke eval [--problem FILE] [--threads N] [FILE...]`: the mission's
+// objective (or that of the problem file's problem) for every decision
+// vector of the named files, in order, or of standard input when none (or
+// "-") is named, evaluated on N threads (all cores by default). A problem
+// file that does not load is told on messages and fails the command before
+// anything is read or written.
 //
 // Given:
 //   arguments        the command line after the word eval
