@@ -117,8 +117,10 @@ TEST(RunEval, HelpDescribesTheThreadOption) {
   const Outcome outcome = run({"--help"}, "");
   EXPECT_EQ(outcome.status, exitSuccess);
   EXPECT_EQ(outcome.results, evalUsage);
-  EXPECT_NE(outcome.results.find("usage: varnoke eval [--threads N] [FILE...]"), std::string::npos);
+  EXPECT_NE(outcome.results.find("usage: varnoke eval [--problem FILE] [--threads N] [FILE...]"),
+            std::string::npos);
   EXPECT_NE(outcome.results.find("--threads N"), std::string::npos);
+  EXPECT_NE(outcome.results.find("--problem FILE"), std::string::npos);
 }
 
 TEST(RunEval, TakesEveryArgumentAfterDoubleDashAsAFile) {
