@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <iostream>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -17,6 +16,7 @@
 #include "tools/cli/text.h"
 #include "tools/eval/chunked_evaluator.h"
 #include "varnoke/mission/mission.h"
+#include "varnoke/transfer/lambert_report.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ std::string evaluated(ChunkedEvaluator& evaluator, const std::string& text, std:
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // The Lambert solver's reports of arcs without time would bury the
   // fuzzer's output.
-  std::cout.setstate(std::ios::badbit);
+  varnoke::setLambertReportSink([](const std::string&) {});
   return 0;
 }
 

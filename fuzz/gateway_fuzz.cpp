@@ -11,12 +11,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <iostream>
 #include <vector>
 
 #include "fuzz/fuzz_input.h"
 #include "gateway/host/host.h"
 #include "varnoke/mission/mission.h"
+#include "varnoke/transfer/lambert_report.h"
 
 namespace {
 
@@ -68,7 +68,7 @@ bool acceptedByTheRule(int nlhs, const std::vector<InputArray>& inputs) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // The Lambert solver's reports of arcs without time would bury the
   // fuzzer's output.
-  std::cout.setstate(std::ios::badbit);
+  varnoke::setLambertReportSink([](const std::string&) {});
   return 0;
 }
 

@@ -9,20 +9,20 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <iostream>
 
 #include "fuzz/fuzz_input.h"
 #include "varnoke/batch/evaluate_many.h"
 #include "varnoke/mission/mission.h"
+#include "varnoke/transfer/lambert_report.h"
 
 using varnoke::fuzz::check;
 using varnoke::fuzz::FuzzInput;
 using varnoke::fuzz::sameBits;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // The Lambert solver reports an arc without time on std::cout, which
-  // for most raw vectors would bury the fuzzer's own output.
-  std::cout.setstate(std::ios::badbit);
+  // The Lambert solver's reports of arcs without time would bury the
+  // fuzzer's output.
+  varnoke::setLambertReportSink([](const std::string&) {});
   return 0;
 }
 

@@ -7,7 +7,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,6 +14,7 @@
 #include "fuzz/fuzz_input.h"
 #include "tools/cli/subcommand.h"
 #include "tools/optimize/optimize_command.h"
+#include "varnoke/transfer/lambert_report.h"
 
 using varnoke::fuzz::check;
 
@@ -32,7 +32,7 @@ bool namesAFile(const std::string& word) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // The Lambert solver's reports of arcs without time would bury the
   // fuzzer's output.
-  std::cout.setstate(std::ios::badbit);
+  varnoke::setLambertReportSink([](const std::string&) {});
   return 0;
 }
 

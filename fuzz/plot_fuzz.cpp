@@ -10,13 +10,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <iostream>
 #include <sstream>
 #include <string>
 
 #include "fuzz/fuzz_input.h"
 #include "tools/cli/subcommand.h"
 #include "tools/plot/plot_command.h"
+#include "varnoke/transfer/lambert_report.h"
 
 using varnoke::fuzz::check;
 
@@ -29,7 +29,7 @@ std::string picture;  // the file that every run writes
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // The Lambert solver's reports of arcs without time would bury the
   // fuzzer's output.
-  std::cout.setstate(std::ios::badbit);
+  varnoke::setLambertReportSink([](const std::string&) {});
   char folder[] = "/tmp/varnoke-plot-fuzz-XXXXXX";
   check(mkdtemp(folder) != nullptr, "no folder for the pictures");
   picture = std::string(folder) + "/trajectory.svg";

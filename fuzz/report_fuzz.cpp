@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <iostream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -14,13 +13,14 @@
 #include "fuzz/fuzz_input.h"
 #include "tools/cli/subcommand.h"
 #include "tools/report/report_command.h"
+#include "varnoke/transfer/lambert_report.h"
 
 using varnoke::fuzz::check;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // The Lambert solver's reports of arcs without time would bury the
   // fuzzer's output.
-  std::cout.setstate(std::ios::badbit);
+  varnoke::setLambertReportSink([](const std::string&) {});
   return 0;
 }
 

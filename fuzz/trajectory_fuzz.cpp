@@ -18,7 +18,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <iostream>
 #include <stdexcept>
 #include <vector>
 
@@ -26,6 +25,7 @@
 #include "varnoke/batch/evaluate_many.h"
 #include "varnoke/trajectory/evaluate.h"
 #include "varnoke/trajectory/evaluator.h"
+#include "varnoke/transfer/lambert_report.h"
 
 namespace {
 
@@ -138,7 +138,7 @@ void checkLanes(FuzzInput& input, const TrajectoryProblem& problem, const std::v
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   // The Lambert solver's reports of arcs without time would bury the
   // fuzzer's output.
-  std::cout.setstate(std::ios::badbit);
+  varnoke::setLambertReportSink([](const std::string&) {});
   return 0;
 }
 

@@ -1,6 +1,7 @@
 // varnoke: the command-line program. Each subcommand is registered in the
 // list below and lives in its own folder of tools/.
 
+#include <cstdio>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -12,29 +13,7 @@
 #include "tools/plot/plot_command.h"
 #include "tools/problem/problem_command.h"
 #include "tools/report/report_command.h"
-
-namespace {
-
-// The evaluation reports a non-positive Lambert arc time on std::cout. Here
-// standard output holds the results alone, so for the life of this object
-// std::cout writes to standard error, a whole line at a time since the
-// evaluation runs on several threads; the results go through a stream of
-// their own on the original standard output.
-class CoutToStandardError {
- public:
-  CoutToStandardError() : standardOutput_(std::cout.rdbuf(&lines_)) {}
-  ~CoutToStandardError() { std::cout.rdbuf(standardOutput_); }
-  CoutToStandardError(const CoutToStandardError&) = delete;
-  CoutToStandardError& operator=(const CoutToStandardError&) = delete;
-
-  std::streambuf* standardOutput() const { return standardOutput_; }
-
- private:
-  varnoke::cli::WholeLinesToStandardError lines_;
-  std::streambuf* standardOutput_;
-};
-
-}  // namespace
+#include "varnoke/transfer/lambert_report.h"
 
 int main(int argc, char** argv) {
   const std::vector<varnoke::cli::Subcommand> subcommands = {
@@ -44,8 +23,14 @@ int main(int argc, char** argv) {
       varnoke::problem::problemSubcommand,
       varnoke::report::reportSubcommand,
   };
-  CoutToStandardError redirect;
-  std::ostream results(redirect.standardOutput());
+  // Standard output holds the results alone: the Lambert solver's reports
+  // go to standard error, each line in one write, since the evaluation
+  // runs on several threads.
+  varnoke::setLambertReportSink(
+      [](const std::string& line) { std::fwrite(line.data(), 1, line.size(), stderr); });
+  // A stream of its own over standard output: std::cout would be flushed
+  // by every message, since std::cerr is tied to it.
+  std::ostream results(std::cout.rdbuf());
   varnoke::cli::BlocksFromStandardInput inputBlocks;
   std::istream standardInput(&inputBlocks);
   return varnoke::cli::runProgram({argv + 1, argv + argc}, VARNOKE_VERSION, subcommands,

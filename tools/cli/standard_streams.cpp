@@ -8,36 +8,9 @@ namespace varnoke::cli {
 
 namespace {
 
-// The calling thread's line so far. The buffer has no put area of its own,
-// so every character comes through overflow or xsputn to land here.
-thread_local std::string pendingLine;
-
-// Writes the first `length` characters collected and keeps the rest.
-bool writeCollected(std::size_t length) {
-  const bool written = std::fwrite(pendingLine.data(), 1, length, stderr) == length;
-  pendingLine.erase(0, length);
-  return written;
-}
-
 constexpr std::size_t inputBlockSize = 1 << 16;
 
 }  // namespace
-
-WholeLinesToStandardError::int_type WholeLinesToStandardError::overflow(int_type c) {
-  if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
-  pendingLine += traits_type::to_char_type(c);
-  if (c == '\n' && !writeCollected(pendingLine.size())) return traits_type::eof();
-  return c;
-}
-
-std::streamsize WholeLinesToStandardError::xsputn(const char* text, std::streamsize count) {
-  pendingLine.append(text, static_cast<std::size_t>(count));
-  const std::size_t lastBreak = pendingLine.rfind('\n');
-  if (lastBreak != std::string::npos && !writeCollected(lastBreak + 1)) return 0;
-  return count;
-}
-
-int WholeLinesToStandardError::sync() { return writeCollected(pendingLine.size()) ? 0 : -1; }
 
 BlocksFromStandardInput::BlocksFromStandardInput() : block_(inputBlockSize) {}
 

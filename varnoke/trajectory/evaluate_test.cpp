@@ -6,16 +6,16 @@
 #include <limits>
 #include <vector>
 
+#include "testsupport/lambert_reports.h"
 #include "varnoke/astro/constants.h"
 #include "varnoke/ephemeris/planets.h"
-#include "testsupport/captured_stdout.h"
 #include "varnoke/trajectory/legs.h"
 #include "varnoke/trajectory/test_support.h"
 
 namespace varnoke {
 namespace {
 
-using testsupport::captureStdout;
+using testsupport::lambertReports;
 
 const double nan = std::numeric_limits<double>::quiet_NaN();
 
@@ -123,7 +123,7 @@ TEST(EvaluateTrajectory, NoLambertArcGivesNaNAndOneLine) {
     TrajectoryProblem problem = fourBodyProblem(Rendezvous);
     TrajectoryWorkspace work{problem};
     double objective = 0.0;
-    EXPECT_EQ(captureStdout([&] { objective = evaluated(x, problem, work); }), lambertLine);
+    EXPECT_EQ(lambertReports([&] { objective = evaluated(x, problem, work); }), lambertLine);
     EXPECT_TRUE(std::isnan(objective));
     for (int i = 0; i < leg; ++i) EXPECT_TRUE(std::isfinite(work.deltaV[1 + i]));
     for (int i = leg; i < 4; ++i) EXPECT_TRUE(std::isnan(work.deltaV[1 + i]));
@@ -295,7 +295,7 @@ TEST_F(TimeToReachDistanceTest, NoLambertArcGivesNaNNotNeverReached) {
   DecisionVector x = vector(400.0, 0.0, 1e30);
   x.entries[5] = 1.0;
   double years = 0.0;
-  EXPECT_EQ(captureStdout([&] { years = evaluated(x, problem, work); }), lambertLine);
+  EXPECT_EQ(lambertReports([&] { years = evaluated(x, problem, work); }), lambertLine);
   EXPECT_TRUE(std::isnan(years));
 }
 

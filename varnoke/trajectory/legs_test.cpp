@@ -5,9 +5,9 @@
 #include <cmath>
 #include <limits>
 
-#include "varnoke/astro/constants.h"
-#include "testsupport/captured_stdout.h"
+#include "testsupport/lambert_reports.h"
 #include "testsupport/vector_checks.h"
+#include "varnoke/astro/constants.h"
 #include "varnoke/trajectory/test_support.h"
 
 namespace varnoke {
@@ -22,9 +22,9 @@ const double nan = std::numeric_limits<double>::quiet_NaN();
 const double arcTolerance = 1e-6;  // km/s
 
 using testsupport::allNaN;
-using testsupport::captureStdout;
 using testsupport::difference;
 using testsupport::expectVectorNear;
+using testsupport::lambertReports;
 using testsupport::scaled;
 using testsupport::sum;
 
@@ -186,7 +186,7 @@ TEST_F(DepartureLegTest, NoLambertArcGivesNaNAndOneLine) {
     x.entries[4] = c.days;
     Vector3 arrival{1.0, 2.0, 3.0};
     double dv = 0.0;
-    EXPECT_EQ(captureStdout([&] { dv = departureLeg(x, problem, work, arrival); }), lambertLine);
+    EXPECT_EQ(lambertReports([&] { dv = departureLeg(x, problem, work, arrival); }), lambertLine);
     EXPECT_TRUE(std::isnan(dv));
     EXPECT_TRUE(std::isnan(work.deltaV[0]));
     EXPECT_TRUE(allNaN(arrival));
@@ -331,7 +331,7 @@ TEST_F(FlybyLegTest, ReadsItsOwnEntriesAndLeavesAlongTheTurnedVelocity) {
     SCOPED_TRACE(eta);
     Vector3 arrival;
     double dv = 0.0;
-    EXPECT_EQ(captureStdout([&] {
+    EXPECT_EQ(lambertReports([&] {
                 dv = flybyLeg(flybyVector(eta), problem, work, 1, flybyIncoming, arrival);
               }),
               "");
@@ -361,7 +361,7 @@ TEST_F(FlybyLegTest, BodyWithoutRadiusGivesNaN) {
 TEST_F(FlybyLegTest, NoLambertArcGivesNaNAndOneLine) {
   Vector3 arrival{1.0, 2.0, 3.0};
   double dv = 0.0;
-  EXPECT_EQ(captureStdout(
+  EXPECT_EQ(lambertReports(
                 [&] { dv = flybyLeg(flybyVector(1.0), problem, work, 1, flybyIncoming, arrival); }),
             lambertLine);
   EXPECT_TRUE(std::isnan(dv));

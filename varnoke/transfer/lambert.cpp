@@ -1,8 +1,7 @@
 #include "varnoke/transfer/lambert.h"
 
-#include <iostream>
-
 #include "varnoke/transfer/detail/lambert.h"
+#include "varnoke/transfer/lambert_report.h"
 
 namespace varnoke {
 
@@ -16,9 +15,7 @@ void solveLambert(const Vector3& r1, const Vector3& r2, double t, double mu, int
                   Vector3& vel1, Vector3& vel2, double& a, double& p, double& theta,
                   int& iterations) {
   if (t <= 0.0) {
-    // One write for the whole line, so that lines from concurrent
-    // evaluations never interleave; then flush, as an end of line would.
-    std::cout << "ERROR in Lambert Solver: Negative Time in input.\n" << std::flush;
+    reportLambert(lambertNegativeTimeLine);
     return;
   }
 

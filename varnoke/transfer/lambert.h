@@ -29,8 +29,9 @@ double lambertFlightTime(double x, double s, double c, int longWay);
 //   theta        transfer angle (rad), 2 pi minus the angle for the long way
 //   iterations   secant steps taken
 //
-// A t that is not positive prints "ERROR in Lambert Solver: Negative Time in
-// input." on standard output and writes no output at all. The secant
+// A t that is not positive reports "ERROR in Lambert Solver: Negative Time
+// in input." (to standard output unless a sink is set:
+// varnoke/transfer/lambert_report.h) and writes no output at all. The secant
 // iteration on ln(1 + x) stops when successive iterates differ by 1e-11 or
 // less, when two residuals are equal, or at a NaN; failing those, after
 // 1000000 steps, which only end points within about 3e-5 |r1| of each other

@@ -6,8 +6,8 @@
 #include <limits>
 #include <string>
 
+#include "testsupport/lambert_reports.h"
 #include "varnoke/astro/constants.h"
-#include "testsupport/captured_stdout.h"
 #include "varnoke/transfer/test_support.h"
 
 namespace {
@@ -18,10 +18,10 @@ using varnoke::solveLambert;
 using varnoke::sunMu;
 using varnoke::Vector3;
 using varnoke::testsupport::allNaN;
-using varnoke::testsupport::captureStdout;
 using varnoke::testsupport::expectRelativelyNear;
 using varnoke::testsupport::expectVectorEq;
 using varnoke::testsupport::integrateTwoBody;
+using varnoke::testsupport::lambertReports;
 
 const double pi = std::acos(-1.0);
 const double eps = std::numeric_limits<double>::epsilon();
@@ -188,7 +188,7 @@ TEST(SolveLambert, CyclingSecantStopsAtTheStepCap) {
   }
 }
 
-TEST(SolveLambert, NonPositiveTimePrintsOneLineAndLeavesOutputsAlone) {
+TEST(SolveLambert, NonPositiveTimeReportsOneLineAndLeavesOutputsAlone) {
   const double nonPositiveTimes[] = {0.0, -0.0, -1.0, -1e7,
                                      -std::numeric_limits<double>::infinity()};
   for (double t : nonPositiveTimes) {
@@ -197,7 +197,7 @@ TEST(SolveLambert, NonPositiveTimePrintsOneLineAndLeavesOutputsAlone) {
     Vector3 vel2{4.0, 5.0, 6.0};
     double a = 7.0, p = 8.0, theta = 9.0;
     int iterations = 10;
-    const std::string printed = captureStdout([&] {
+    const std::string printed = lambertReports([&] {
       solveLambert({auKm, 0.0, 0.0}, {0.0, auKm, 0.0}, t, sunMu, 0, vel1, vel2, a, p, theta,
                    iterations);
     });
@@ -215,7 +215,7 @@ TEST(SolveLambert, NonPositiveTimePrintsOneLineAndLeavesOutputsAlone) {
 // NaN results, and theta still the geometric angle.
 TEST(SolveLambert, NaNTimeGivesNaNAfterOneStepWithoutMessage) {
   LambertResult out;
-  const std::string printed = captureStdout([&] {
+  const std::string printed = lambertReports([&] {
     out = solve({auKm, 0.0, 0.0}, {0.0, auKm, 0.0}, std::numeric_limits<double>::quiet_NaN(), sunMu,
                 0);
   });
