@@ -4,6 +4,7 @@ its parameter names, and every function documents its units and shapes."""
 import ast
 import doctest
 import inspect
+import pydoc
 import re
 import subprocess
 import sys
@@ -88,3 +89,17 @@ def test_python_m_varnoke_points_to_the_command_line(arguments, status):
     assert run.returncode == status
     text = run.stdout if status == 0 else run.stderr
     assert "the command line is the program varnoke" in text and "varnoke eval FILE" in text
+
+
+def test_dir_and_help_show_the_package_s_own_names_alone():
+    # What the package imports for its own use goes by private names: the
+    # public names are exactly __all__, so tab completion offers nothing else.
+    public = {name for name in dir(varnoke) if not name.startswith("_")}
+    assert public == set(varnoke.__all__)
+    assert all(hasattr(varnoke, name) for name in varnoke.__all__)
+    # help(varnoke) lists each entry as "    name(...)" or "    name = ...".
+    lines = pydoc.render_doc(varnoke, renderer=pydoc.plaintext).splitlines()
+    for foreign in ("Any", "Callable", "Dict", "List", "Optional", "Tuple", "dataclass", "json",
+                    "np", "npt"):
+        assert not any(line.startswith((f"    {foreign}(", f"    {foreign} = "))
+                       for line in lines), foreign

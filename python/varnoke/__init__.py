@@ -19,21 +19,26 @@ gives for it.
     optimize(...)               varnoke's own optimiser on the mission
 """
 
-import json
-import os
-from dataclasses import dataclass
-from typing import Any, Callable, Dict, List, Optional, Tuple
+# What the package uses itself goes by private names, so that dir(varnoke)
+# and help(varnoke) show the package's own names alone.
+import json as _json
+import os as _os
+from dataclasses import dataclass as _dataclass
+from typing import Any as _Any
+from typing import Callable as _Callable
+from typing import Dict as _Dict
+from typing import List as _List
+from typing import Optional as _Optional
+from typing import Tuple as _Tuple
 
-import numpy as np
-import numpy.typing as npt
+import numpy as _np
+import numpy.typing as _npt
 
 from varnoke import _core
 from varnoke._core import (
     __version__,
-    au_km,
     bounds,
     column_objectives,
-    flat_objectives,
     objective,
     objectives,
     vector_size,
@@ -76,10 +81,10 @@ class Problem:
     1
     """
 
-    def __init__(self, threads: Optional[int] = None) -> None:
+    def __init__(self, threads: _Optional[int] = None) -> None:
         self.threads = threads
 
-    def fitness(self, x: npt.ArrayLike) -> List[float]:
+    def fitness(self, x: _npt.ArrayLike) -> _List[float]:
         """The objective of one vector, in a list.
 
         Parameters
@@ -94,7 +99,7 @@ class Problem:
         """
         return [objective(x)]
 
-    def get_bounds(self) -> Tuple[npt.NDArray[np.float64], npt.NDArray[np.float64]]:
+    def get_bounds(self) -> _Tuple[_npt.NDArray[_np.float64], _npt.NDArray[_np.float64]]:
         """The standard search box.
 
         Returns
@@ -103,7 +108,7 @@ class Problem:
         """
         return bounds()
 
-    def batch_fitness(self, dvs: npt.ArrayLike) -> npt.NDArray[np.float64]:
+    def batch_fitness(self, dvs: _npt.ArrayLike) -> _npt.NDArray[_np.float64]:
         """Objectives (km/s) of vectors stored one after the other.
 
         Parameters
@@ -120,14 +125,14 @@ class Problem:
         TypeError, ValueError
             As varnoke.objectives does, for dvs or the problem's threads.
         """
-        return flat_objectives(dvs, self.threads)
+        return _core.flat_objectives(dvs, self.threads)
 
     def get_name(self) -> str:
         """The problem's name."""
         return "varnoke: Earth-Earth-Mars-Earth-Earth-small body, total delta-v (km/s)"
 
 
-def report(x: npt.ArrayLike) -> Dict[str, Any]:
+def report(x: _npt.ArrayLike) -> _Dict[str, _Any]:
     """What the trajectory of one decision vector does, as a dict.
 
     The document of `varnoke report --format json` (its fields are listed in
@@ -167,10 +172,10 @@ def report(x: npt.ArrayLike) -> Dict[str, Any]:
     >>> [e["event"] for e in r["events"]][:2]
     ['launch', 'manoeuvre']
     """
-    return json.loads(_core.report_json(x))
+    return _json.loads(_core.report_json(x))
 
 
-def plot(x: npt.ArrayLike, ax: Any = None, view: str = "top") -> Any:
+def plot(x: _npt.ArrayLike, ax: _Any = None, view: str = "top") -> _Any:
     """Draws the trajectory of one decision vector on matplotlib axes.
 
     What `varnoke plot` draws, from the same sampled path and with the same
@@ -224,14 +229,14 @@ def plot(x: npt.ArrayLike, ax: Any = None, view: str = "top") -> Any:
     vertical = 1 if view == "top" else 2
 
     def plane(points_km):
-        points = np.asarray(points_km) / au_km
+        points = _np.asarray(points_km) / _core.au_km
         return points[..., 0], points[..., vertical]
 
     colours = picture["colours"]
     for orbit in picture["orbits"]:
         ax.plot(*plane(orbit["points_km"]), color=orbit["colour"], linewidth=1.1,
                 label=f"{orbit['name']} orbit")
-    for k, piece in enumerate(np.split(picture["path_km"], picture["pieces"])):
+    for k, piece in enumerate(_np.split(picture["path_km"], picture["pieces"])):
         coast = k % 2 == 0
         ax.plot(*plane(piece), color=colours["path"], linestyle="--" if coast else "-",
                 linewidth=1.4 if coast else 1.8,
@@ -268,8 +273,8 @@ def plot(x: npt.ArrayLike, ax: Any = None, view: str = "top") -> Any:
     return ax
 
 
-def plot_html(x: npt.ArrayLike,
-              file: "Optional[str | os.PathLike[str]]" = None) -> Optional[str]:
+def plot_html(x: _npt.ArrayLike,
+              file: "_Optional[str | _os.PathLike[str]]" = None) -> _Optional[str]:
     """The trajectory of one decision vector in three dimensions, as a web page.
 
     The page that `varnoke plot -o FILE.html` writes: one self-contained
@@ -331,7 +336,7 @@ def _place_labels(ax, labels, halo):
         taken.append(label.get_window_extent(renderer))
 
 
-@dataclass(frozen=True)
+@_dataclass(frozen=True)
 class OptimizeResult:
     """What optimize found, with the fields of scipy.optimize.OptimizeResult.
 
@@ -364,7 +369,7 @@ class OptimizeResult:
         The seed of the run.
     """
 
-    x: npt.NDArray[np.float64]
+    x: _npt.NDArray[_np.float64]
     objective: float
     evaluations: int
     seconds: float
@@ -382,11 +387,11 @@ class OptimizeResult:
 
     @property
     def success(self) -> bool:
-        return self.stopped in ("budget", "target", "time") and bool(np.isfinite(self.objective))
+        return self.stopped in ("budget", "target", "time") and bool(_np.isfinite(self.objective))
 
     @property
     def message(self) -> str:
-        if not np.isfinite(self.objective):
+        if not _np.isfinite(self.objective):
             return "no finite objective found"
         return {
             "budget": f"evaluation budget used: {self.evaluations} evaluations",
@@ -400,10 +405,10 @@ class OptimizeResult:
 def optimize(
     seed: int = 1,
     max_evals: int = 50_000_000,
-    target: Optional[float] = None,
-    time_limit: Optional[float] = None,
-    threads: Optional[int] = None,
-    callback: Optional[Callable[[OptimizeResult], Any]] = None,
+    target: _Optional[float] = None,
+    time_limit: _Optional[float] = None,
+    threads: _Optional[int] = None,
+    callback: _Optional[_Callable[[OptimizeResult], _Any]] = None,
 ) -> OptimizeResult:
     """Searches the standard box for the vector of the lowest objective.
 
