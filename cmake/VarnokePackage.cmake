@@ -29,10 +29,15 @@ string(REGEX REPLACE "/$" "" VARNOKE_PC_PREFIX "${VARNOKE_PC_PREFIX}")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/varnoke.pc.in ${CMAKE_CURRENT_BINARY_DIR}/varnoke.pc @ONLY)
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/varnoke.pc DESTINATION ${pcDir})
 
-# The package installed into a folder of the build tree, and the examples
-# built against it as a project of their own.
+# The package installed into an empty folder of the build tree (so that no
+# file of an earlier install hides one missing now), and the examples built
+# against it as a project of their own, every installed header compiled on
+# its own among them.
 if(VARNOKE_TESTING)
   set(stage ${CMAKE_CURRENT_BINARY_DIR}/package-test)
+  add_test(NAME package.clean COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage})
+  set_tests_properties(package.clean PROPERTIES FIXTURES_SETUP varnokePackageStage
+    LABELS package)
   add_test(NAME package.install COMMAND ${CMAKE_COMMAND} --install ${CMAKE_BINARY_DIR}
     --prefix ${stage}/prefix --config $<CONFIG>)
   add_test(NAME package.consume COMMAND ${CMAKE_CTEST_COMMAND}
@@ -71,7 +76,20 @@ if(VARNOKE_TESTING)
     set_tests_properties(package.fma PROPERTIES FIXTURES_REQUIRED varnokePackage LABELS package
       SKIP_RETURN_CODE 77)
   endif()
-  set_tests_properties(package.install PROPERTIES FIXTURES_SETUP varnokePackage LABELS package)
+  set_tests_properties(package.install PROPERTIES FIXTURES_SETUP varnokePackage
+    FIXTURES_REQUIRED varnokePackageStage LABELS package)
   set_tests_properties(package.consume PROPERTIES FIXTURES_REQUIRED varnokePackage LABELS package
     PASS_REGULAR_EXPRESSION "objective +[0-9.]+ km/s")
+endif()
+
+# The same example in a project that takes varnoke in through
+# add_subdirectory: configured only, which shows that the libraries come
+# without the tool's dependencies (building them is what the rest of the
+# tests do).
+if(VARNOKE_TESTING)
+  add_test(NAME package.subproject COMMAND ${CMAKE_COMMAND}
+    -S ${PROJECT_SOURCE_DIR}/examples/subproject -B ${CMAKE_CURRENT_BINARY_DIR}/subproject-test
+    -G ${CMAKE_GENERATOR} -DVARNOKE_SOURCE=${PROJECT_SOURCE_DIR}
+    -DCMAKE_CXX_COMPILER=${CMAKE_CXX_COMPILER})
+  set_tests_properties(package.subproject PROPERTIES LABELS package)
 endif()

@@ -1,15 +1,20 @@
 # How every folder declares its library and its tests.
 
-# varnoke_library(<name> SOURCES <file>... [DEPENDS <target>...] [EXPORT <set>])
+# varnoke_library(<name> SOURCES <file>... [PUBLIC_HEADERS <file>...]
+#                 [DEPENDS <target>...] [EXPORT <set>])
 # A static library varnoke::<name> (real name and file varnoke_<name>), its
 # headers included as "varnoke/<name>/<file>.h" from the source root in the
-# build and from include once installed. The project's options (language level, warnings, the numerics
-# flag) apply to its own sources only: they are linked privately and left
-# out of the installed interface. DEPENDS are public. EXPORT names the
-# installed package's export set, varnokeTargets unless a component of its
-# own is loaded only on request.
+# build and from include once installed. The project's options (language
+# level, warnings, the numerics flag) apply to its own sources only: they
+# are linked privately and left out of the installed interface. DEPENDS are
+# public. Only the PUBLIC_HEADERS are installed, as include/varnoke/<name>/
+# (a path with a folder, detail/lane.h, keeps it): the headers a user may
+# include, each of which includes installed headers only; the library's
+# internal steps stay in the source tree. EXPORT names the installed
+# package's export set, varnokeTargets unless a component of its own is
+# loaded only on request.
 function(varnoke_library name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "EXPORT" "SOURCES;DEPENDS")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "EXPORT" "SOURCES;PUBLIC_HEADERS;DEPENDS")
   if(NOT arg_EXPORT)
     set(arg_EXPORT varnokeTargets)
   endif()
@@ -28,12 +33,13 @@ function(varnoke_library name)
   install(TARGETS ${target} EXPORT ${arg_EXPORT}
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
     LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
-  # The folder's public headers: everything but what only its tests use.
-  install(DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/
-    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/varnoke/${name}
-    FILES_MATCHING PATTERN "*.h"
-    PATTERN "*test*" EXCLUDE
-    PATTERN "testdata" EXCLUDE)
+  foreach(header ${arg_PUBLIC_HEADERS})
+    if(NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${header})
+      message(FATAL_ERROR "varnoke_library(${name}): no public header ${header}")
+    endif()
+    get_filename_component(folder ${header} DIRECTORY)
+    install(FILES ${header} DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/varnoke/${name}/${folder})
+  endforeach()
 endfunction()
 
 # varnoke_test(<name> SOURCES <file>... [DEPENDS <target>...] [PREFIX <text>]

@@ -5,13 +5,6 @@
 
 namespace varnoke {
 
-// Heliocentric state of every body of the sequence at its encounter epoch,
-// into work.positions (km) and work.velocities (km/s). Body i meets the
-// spacecraft at x[0] + T_0 + ... + T_(i-1) (MJD2000), summed in order.
-// Unchecked: work must be sized for the problem and x long enough.
-void encounterStates(DecisionVectorView x, const TrajectoryProblem& problem,
-                     TrajectoryWorkspace& work);
-
 // Throws std::invalid_argument unless the problem can be evaluated: its
 // sequence holds at least two bodies.
 void checkProblem(const TrajectoryProblem& problem);

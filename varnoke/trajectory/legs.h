@@ -12,12 +12,20 @@ namespace varnoke {
 // deltaV entry each (km/s), and keep every state they pass through in the
 // workspace's launch, legs and flybys; the workspace must be sized for the
 // problem. Nothing is validated: NaN and infinities propagate. A leg whose
-// arc time (1 - eta) T is not positive gets no Lambert arc (one line on
-// standard output) and yields a NaN manoeuvre and arrival velocity. A flyby
+// arc time (1 - eta) T is not positive gets no Lambert arc (one report,
+// varnoke/transfer/lambert_report.h) and yields a NaN manoeuvre and arrival velocity. A flyby
 // of a body without a radius in the tables (codes 0 and 7 and up, the
 // custom body included) and an orbit insertion at a body without a
 // gravitational parameter (Pluto) yield NaN as well; no table is read
-// beyond its end.
+// beyond its end. These are the internal steps of evaluateTrajectory
+// (varnoke/trajectory/evaluate.h), not installed.
+
+// Heliocentric state of every body of the sequence at its encounter epoch,
+// into work.positions (km) and work.velocities (km/s). Body i meets the
+// spacecraft at x[0] + T_0 + ... + T_(i-1) (MJD2000), summed in order.
+// Unchecked: work must be sized for the problem and x long enough.
+void encounterStates(DecisionVectorView x, const TrajectoryProblem& problem,
+                     TrajectoryWorkspace& work);
 
 // Leg 0: launch from body 0 with the decision vector's excess velocity,
 // coast for eta T, manoeuvre, Lambert arc to body 1.
