@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "testsupport/bits.h"
-#include "testsupport/captured_stdout.h"
+#include "testsupport/lambert_reports.h"
 #include "varnoke/trajectory/evaluator.h"
 
 namespace varnoke {
@@ -130,7 +130,7 @@ TEST(BatchEvaluator, LanesGiveTheBitsOfSingleEvaluationsForEveryKind) {
     }
     TrajectoryEvaluator single(problem);
     std::vector<double> expected(count);
-    const std::string singleLines = testsupport::captureStdout([&] {
+    const std::string singleLines = testsupport::lambertReports([&] {
       for (std::size_t j = 0; j < count; ++j) {
         expected[j] = single.objective({&vectors[j * size], size});
       }
@@ -141,7 +141,7 @@ TEST(BatchEvaluator, LanesGiveTheBitsOfSingleEvaluationsForEveryKind) {
       BatchEvaluator batch(problem, 1, lanes);
       EXPECT_EQ(batch.lanes(), lanes);
       std::vector<double> objectives(count, -1.0);
-      const std::string lines = testsupport::captureStdout(
+      const std::string lines = testsupport::lambertReports(
           [&] { batch.evaluate(vectors.data(), count, objectives.data()); });
       EXPECT_EQ(lines, singleLines);
       for (std::size_t j = 0; j < count; ++j) {
