@@ -1,15 +1,20 @@
 // Evaluates box candidates over and over, for a profiler to watch (perf
 // record, valgrind --tool=callgrind), and prints a digest of the objectives'
-// bits, so that two builds can be checked for bit-identical results.
+// bits, so that two builds, or the single evaluation and the batch's
+// lockstep, can be checked for bit-identical results.
 //
-// Usage: varnoke_profile_mission [candidates [rounds]]   (default 1024 100)
+// Usage: varnoke_profile_mission [candidates [rounds [lanes]]]   (default 1024 100)
+//   without lanes: one TrajectoryEvaluator, one candidate after the other;
+//   lanes 1, 2 or 4: a BatchEvaluator on one thread, that many at a time.
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
+#include "varnoke/batch/evaluate_many.h"
 #include "varnoke/mission/mission.h"
 #include "varnoke/mission/search_box.h"
 #include "varnoke/trajectory/evaluator.h"
@@ -17,22 +22,31 @@
 int main(int argc, char** argv) {
   const std::size_t count = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 1024;
   const long rounds = argc > 2 ? std::strtol(argv[2], nullptr, 10) : 100;
+  const unsigned lanes = argc > 3 ? static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)) : 0;
   std::vector<double> columns;
   varnoke::drawBoxCandidates(count, 20260101, columns);
 
   varnoke::TrajectoryEvaluator evaluator(varnoke::missionProblem());
-  std::uint64_t digest = 14695981039346656037u;  // FNV-1a over the objectives' bits
+  std::unique_ptr<varnoke::BatchEvaluator> batch;
+  if (lanes != 0)
+    batch = std::make_unique<varnoke::BatchEvaluator>(varnoke::missionProblem(), 1, lanes);
+  std::vector<double> objectives(count);
   for (long round = 0; round < rounds; ++round) {
+    if (batch) {
+      batch->evaluate(columns.data(), count, objectives.data());
+      continue;
+    }
     for (std::size_t j = 0; j < count; ++j) {
       const double* column = columns.data() + j * varnoke::missionVectorSize;
-      const double objective = evaluator.objective({column, varnoke::missionVectorSize});
-      if (round == 0) {
-        std::uint64_t bits;
-        std::memcpy(&bits, &objective, sizeof bits);
-        for (int byte = 0; byte < 8; ++byte) {
-          digest = (digest ^ ((bits >> (8 * byte)) & 0xff)) * 1099511628211u;
-        }
-      }
+      objectives[j] = evaluator.objective({column, varnoke::missionVectorSize});
+    }
+  }
+  std::uint64_t digest = 14695981039346656037u;  // FNV-1a over the objectives' bits
+  for (const double objective : objectives) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &objective, sizeof bits);
+    for (int byte = 0; byte < 8; ++byte) {
+      digest = (digest ^ ((bits >> (8 * byte)) & 0xff)) * 1099511628211u;
     }
   }
   std::printf("%zu candidates, %ld rounds, objective digest %016llx\n", count, rounds,
