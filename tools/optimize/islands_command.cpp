@@ -83,8 +83,8 @@ int sharedStatus(int status) {
   return status;
 }
 
-int runJob(const OptimizeRequest& request, const IslandOptions& options, std::ostream& results,
-           std::ostream& messages) {
+int runJob(const OptimizeRequest& request, const ProblemDefinition& definition,
+           const IslandOptions& options, std::ostream& results, std::ostream& messages) {
   const int rank = startMpi();
   int size = 1;
   MPI_Comm_size(MPI_COMM_WORLD, &size);
@@ -106,11 +106,15 @@ int runJob(const OptimizeRequest& request, const IslandOptions& options, std::os
   const unsigned threads = request.threads != 0
                                ? request.threads
                                : defaultIslandThreads(MPI_COMM_WORLD, defaultBatchThreads());
-  RetryIsland island(missionOptimizer(islandSeed(request.seed, rank), threads),
-                     missionBatchObjective(threads));
+  const bool mission = request.problem.empty();
+  RetryIsland island(mission
+                         ? missionOptimizer(islandSeed(request.seed, rank), threads)
+                         : searchOptimizer(definition.box, islandSeed(request.seed, rank), threads),
+                     mission ? missionBatchObjective(threads)
+                             : problemBatchObjective(definition.problem, threads));
 
   IslandJobSettings job;
-  job.run.problem = "mission";
+  job.run.problem = mission ? "mission" : "problem-" + problemFingerprint(definition);
   job.run.seed = request.seed;
   job.run.islands = size;
   job.run.exchangeEvery = options.exchangeEvery;
@@ -148,24 +152,24 @@ int runJob(const OptimizeRequest& request, const IslandOptions& options, std::os
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   if (!first) return sharedStatus(cli::exitSuccess);
 
-  int status = reporter.finish(
-      missionSearchResult(result.end, result.hasBest ? result.point : std::vector<double>{},
-                          result.evaluations, seconds),
-      results);
+  int status = reporter.finish(searchResult(definition.problem, result.end,
+                                            result.hasBest ? result.point : std::vector<double>{},
+                                            result.evaluations, seconds),
+                               results);
   if (!result.checkpointError.empty()) status = cli::exitFailed;
   return sharedStatus(status);
 }
 
 }  // namespace
 
-int runIslands(const OptimizeRequest& request, const IslandOptions& options, std::ostream& results,
-               std::ostream& messages) {
+int runIslands(const OptimizeRequest& request, const ProblemDefinition& definition,
+               const IslandOptions& options, std::ostream& results, std::ostream& messages) {
   // The job's errors reach every rank alike (runJob returns them as its
   // status); what is thrown here escaped that on one rank, whose peers may
   // wait for it in a collective for ever: end them all.
   std::string failure = "an unknown error";
   try {
-    return runJob(request, options, results, messages);
+    return runJob(request, definition, options, results, messages);
   } catch (const std::bad_alloc&) {
     failure = "out of memory";
   } catch (const std::exception& error) {

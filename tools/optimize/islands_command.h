@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tools/optimize/optimize_request.h"
+#include "varnoke/problems/problem_file.h"
 
 namespace CLI {
 class App;
@@ -42,13 +43,17 @@ int startMpi();
 //
 // Given:
 //   request    the options the single-machine form has
+//   definition the problem and its box: the mission, or --problem's; a
+//              checkpoint names it (the mission as "mission", a problem
+//              file's by the fingerprint of its problem and box), so that a
+//              resume with another problem is refused
 //   options    the island options
 // Returned (arguments):
 //   results    on rank 0: the two result lines of the single-machine form
 //   messages   on rank 0: errors, warnings, the status line on a terminal
 // Returned (function value):
 //   an exit status of cli, the same on every rank
-int runIslands(const OptimizeRequest& request, const IslandOptions& options, std::ostream& results,
-               std::ostream& messages);
+int runIslands(const OptimizeRequest& request, const ProblemDefinition& definition,
+               const IslandOptions& options, std::ostream& results, std::ostream& messages);
 
 }  // namespace varnoke::optimize

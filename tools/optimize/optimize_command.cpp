@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 
+#include "tools/cli/problem_option.h"
 #include "tools/cli/thread_count.h"
 #include "tools/optimize/interrupt_flag.h"
 #include "tools/optimize/optimize_request.h"
@@ -18,21 +19,25 @@
 namespace varnoke::optimize {
 
 const char* const optimizeUsage =
-    "usage: varnoke optimize [--seed S] [--max-evals N] [--target F] [--time SECONDS]\n"
-    "                        [--threads T] [--output FILE] [--log FILE]\n"
+    "usage: varnoke optimize [--problem FILE] [--seed S] [--max-evals N] [--target F]\n"
+    "                        [--time SECONDS] [--threads T] [--output FILE] [--log FILE]\n"
     "\n"
     "Searches the mission's standard box for the decision vector of the lowest\n"
-    "total velocity change, until the first of: N evaluations, a best value of\n"
-    "at most F km/s, SECONDS of wall time, or Ctrl-C, SIGTERM or a hang-up\n"
-    "(which stop cleanly).\n"
+    "total velocity change (or the box of the problem of --problem for its\n"
+    "lowest objective), until the first of: N evaluations, a best value of\n"
+    "at most F km/s (years for time-to-distance), SECONDS of wall time, or\n"
+    "Ctrl-C, SIGTERM or a hang-up (which stop cleanly).\n"
     "The same seed gives the same result on any number of threads.\n"
     "\n"
-    "Output: the best vector as one line of 22 numbers that 'varnoke eval'\n"
-    "reads, then a comment line with its objective (re-evaluated), the\n"
+    "Output: the best vector as one line of 22 numbers (as many as the\n"
+    "problem's vector has) that 'varnoke eval' reads, then a comment line with its objective "
+    "(re-evaluated), the\n"
     "evaluations, the seconds and what ended the run. On a terminal, standard\n"
     "error shows one status line while it runs.\n"
     "\n"
     "Options:\n"
+    "  --problem FILE    the problem of a TOML problem file (docs/problems.md)\n"
+    "                    and its box instead of the built-in mission\n"
     "  --seed S          seed of the search, a whole number (default 1)\n"
     "  --max-evals N     evaluation budget, exactly, N >= 1 (default 50000000)\n"
     "  --target F        stop once the best is at most F km/s\n"
@@ -102,6 +107,7 @@ void declareOptions(CLI::App& app, OptimizeRequest& request) {
   });
   app.add_option("--output", request.output);
   app.add_option("--log", request.log);
+  cli::addProblemOption(app, request.problem);
 }
 
 }  // namespace
@@ -125,8 +131,11 @@ int runOptimize(const std::vector<std::string>& arguments, std::istream&, std::o
     (quiet ? silent : results) << usage;
     return cli::exitSuccess;
   }
+  ProblemDefinition definition;
+  if (!cli::readProblem(request.problem, "optimize", said, definition)) return cli::exitFailed;
+  if (definition.problem.objectiveKind == TimeToReachDistance) request.unit = "years";
   if (launchedByMpi() || !islandOptions.checkpoint.empty() || !islandOptions.resume.empty()) {
-    return runIslands(request, islandOptions, quiet ? silent : results, said);
+    return runIslands(request, definition, islandOptions, quiet ? silent : results, said);
   }
 #else
   if (!cli::readArguments(app, arguments, "optimize", optimizeUsage, messages)) {
@@ -136,6 +145,11 @@ int runOptimize(const std::vector<std::string>& arguments, std::istream&, std::o
     results << optimizeUsage;
     return cli::exitSuccess;
   }
+  ProblemDefinition definition;
+  if (!cli::readProblem(request.problem, "optimize", messages, definition)) {
+    return cli::exitFailed;
+  }
+  if (definition.problem.objectiveKind == TimeToReachDistance) request.unit = "years";
 #endif
 
   SearchReporter reporter(request, messages);
@@ -156,7 +170,11 @@ int runOptimize(const std::vector<std::string>& arguments, std::istream&, std::o
   observers.stepped = [&](const RetryOptimizer& o, double seconds) {
     reporter.stepped(o.hasBest(), o.bestValue(), o.evaluations(), seconds);
   };
-  return reporter.finish(optimizeMission(search, observers), results);
+  return reporter.finish(
+      request.problem.empty()
+          ? optimizeMission(search, observers)
+          : optimizeProblem(definition.problem, definition.box, search, observers),
+      results);
 }
 
 const cli::Subcommand optimizeSubcommand = {

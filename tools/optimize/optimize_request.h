@@ -16,6 +16,8 @@ struct OptimizeRequest {
   unsigned threads = 0;                                      // 0: the default
   std::string output;
   std::string log;
+  std::string problem;        // --problem FILE; empty: the mission
+  std::string unit = "km/s";  // the objective's, "years" for time-to-distance
 };
 
 }  // namespace varnoke::optimize

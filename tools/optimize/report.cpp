@@ -14,15 +14,16 @@
 namespace varnoke::optimize {
 
 std::string statusLine(bool hasBest, double best, std::uint64_t evaluations, double seconds,
-                       std::uint64_t budget) {
+                       std::uint64_t budget, const std::string& unit) {
   const double made = static_cast<double>(evaluations);
   const double left = static_cast<double>(budget) - made;
-  return formatted("best %.6f km/s  evaluations %.2fM  %.0fk/s  %.1f s  left %.2fM",
-                   hasBest ? best : std::nan(""), made / 1e6,
+  return formatted("best %.6f %s  evaluations %.2fM  %.0fk/s  %.1f s  left %.2fM",
+                   hasBest ? best : std::nan(""), unit.c_str(), made / 1e6,
                    seconds > 0.0 ? made / seconds / 1e3 : 0.0, seconds, left / 1e6);
 }
 
-std::string resultText(const MissionSearchResult& result, std::uint64_t seed) {
+std::string resultText(const MissionSearchResult& result, std::uint64_t seed,
+                       const std::string& unit) {
   std::string text;
   if (!result.x.empty()) {
     for (std::size_t i = 0; i < result.x.size(); ++i) {
@@ -34,7 +35,7 @@ std::string resultText(const MissionSearchResult& result, std::uint64_t seed) {
   } else {
     text += "# no vector evaluated\n# objective nan";
   }
-  text += " km/s (re-evaluated); " + std::to_string(result.evaluations) + " evaluations; " +
+  text += " " + unit + " (re-evaluated); " + std::to_string(result.evaluations) + " evaluations; " +
           formatted("%.1f", result.seconds) + " s; seed " + std::to_string(seed) +
           "; stopped: " + stopReasonName(result.stopped) + '\n';
   return text;
@@ -53,7 +54,7 @@ void SearchReporter::fail(const std::string& why) {
 bool SearchReporter::openLog() {
   if (request_.log.empty()) return true;
   log_.open(request_.log, std::ios::trunc);
-  log_ << "# evaluations seconds best (km/s)\n";
+  log_ << "# evaluations seconds best (" << request_.unit << ")\n";
   if (log_.flush()) return true;
   fail("cannot write the log " + request_.log);
   return false;
@@ -76,7 +77,9 @@ void SearchReporter::stepped(bool hasBest, double best, std::uint64_t evaluation
 
 void SearchReporter::showStatus(bool hasBest, double best, std::uint64_t evaluations,
                                 double seconds, const char* end) {
-  messages_ << '\r' << statusLine(hasBest, best, evaluations, seconds, request_.maxEvaluations)
+  messages_ << '\r'
+            << statusLine(hasBest, best, evaluations, seconds, request_.maxEvaluations,
+                          request_.unit)
             << end;
 }
 
@@ -84,7 +87,7 @@ int SearchReporter::finish(const MissionSearchResult& result, std::ostream& resu
   if (status_) {
     showStatus(!result.x.empty(), result.objective, result.evaluations, result.seconds, "\x1b[K\n");
   }
-  const std::string text = resultText(result, request_.seed);
+  const std::string text = resultText(result, request_.seed, request_.unit);
   results << text << std::flush;
   if (!results) fail("cannot write the result");
   if (logFailed_ || (log_.is_open() && !log_.flush())) fail("cannot write the log " + request_.log);

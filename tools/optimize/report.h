@@ -11,15 +11,17 @@
 
 namespace varnoke::optimize {
 
-// The status line: best, evaluations, their rate, seconds, budget left.
+// The status line: best (in the objective's unit), evaluations, their
+// rate, seconds, budget left.
 std::string statusLine(bool hasBest, double best, std::uint64_t evaluations, double seconds,
-                       std::uint64_t budget);
+                       std::uint64_t budget, const std::string& unit = "km/s");
 
 // The two result lines of varnoke optimize: the best vector as varnoke
 // eval reads it (or a comment when there is none), then a comment with its
 // objective re-evaluated, the evaluations, the seconds, the seed and what
 // ended the run.
-std::string resultText(const MissionSearchResult& result, std::uint64_t seed);
+std::string resultText(const MissionSearchResult& result, std::uint64_t seed,
+                       const std::string& unit = "km/s");
 
 // What varnoke optimize shows and writes as a search goes and when it ends,
 // in its single-machine and its island form alike: the --log file, the

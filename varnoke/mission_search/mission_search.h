@@ -8,6 +8,7 @@
 #include "varnoke/optimize/retry_optimizer.h"
 #include "varnoke/optimize/run_until.h"
 #include "varnoke/optimize/stop.h"
+#include "varnoke/trajectory/problem.h"
 
 namespace varnoke {
 
@@ -60,6 +61,18 @@ MissionSearchResult missionSearchResult(StopReason stopped, std::vector<double> 
 // Throws std::invalid_argument when no stop condition can end the search;
 // an exception of an observer passes through.
 MissionSearchResult optimizeMission(const MissionSearch& search,
+                                    const RunObservers& observers = {});
+
+// The same for any problem over any box (a problem file's): the retry
+// optimiser with its default settings over box, on the problem's batch
+// objective; the result's objective is the problem's at x. The mission's
+// functions above are these on missionProblem() and missionSearchBox().
+RetryOptimizer searchOptimizer(const Box& box, std::uint64_t seed, unsigned threads);
+BatchObjective problemBatchObjective(const TrajectoryProblem& problem, unsigned threads);
+MissionSearchResult searchResult(const TrajectoryProblem& problem, StopReason stopped,
+                                 std::vector<double> x, std::uint64_t evaluations, double seconds);
+MissionSearchResult optimizeProblem(const TrajectoryProblem& problem, const Box& box,
+                                    const MissionSearch& search,
                                     const RunObservers& observers = {});
 
 }  // namespace varnoke

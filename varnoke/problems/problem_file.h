@@ -46,6 +46,12 @@ ProblemDefinition loadProblem(const std::string& path);
 ProblemDefinition parseProblem(std::string_view text, const std::string& origin,
                                LineNumbers lines = LineNumbers::shown);
 
+// Sixteen hexadecimal digits that name the problem and its box: the same
+// for every file that poses them (names, comments and layout aside), and
+// another for any other kind, sequence, target, custom body or bound, with
+// the chance of 64-bit hashes (FNV-1a over their bits) to collide.
+std::string problemFingerprint(const ProblemDefinition& definition);
+
 // Name of a body of the problem: the planet's name, or the custom body's own.
 std::string bodyName(const ProblemDefinition& definition, BodyCode code);
 
