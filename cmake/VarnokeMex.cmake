@@ -1,7 +1,7 @@
 # The one recipe for a MEX module, whichever host it is for.
 #
 # varnoke_mex(<target> HOST <TEST|OCTAVE|MATLAB> SOURCE <gateway source>
-#             NAME <function name> LIBRARIES <target>...)
+#             NAME <function name> LIBRARIES <target>... [IMPORTS <function>...])
 #
 # Every module is built the same way: the gateway source against the host's
 # mex.h, the project's options, the libraries linked in statically with
@@ -20,7 +20,7 @@
 set(VARNOKE_MEX_DIR ${CMAKE_CURRENT_LIST_DIR}/../gateway)
 
 function(varnoke_mex target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "HOST;SOURCE;NAME" "LIBRARIES")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "HOST;SOURCE;NAME" "LIBRARIES;IMPORTS")
   add_library(${target} MODULE ${arg_SOURCE})
   target_link_libraries(${target} PRIVATE ${arg_LIBRARIES} varnoke_options)
   target_link_options(${target} PRIVATE
@@ -30,8 +30,12 @@ function(varnoke_mex target)
     PREFIX ""
     LINK_DEPENDS ${VARNOKE_MEX_DIR}/module.map)
 
-  # The host functions that every gateway calls, as the module imports them.
+  # The host functions that every gateway that checks an input calls, as
+  # the module imports them; IMPORTS names them for one that differs.
   set(imports mxGetM mxGetN mxGetPr mxIsDouble mxIsComplex mxIsSparse mexErrMsgTxt)
+  if(arg_IMPORTS)
+    set(imports ${arg_IMPORTS})
+  endif()
   set(helpText ${PROJECT_SOURCE_DIR}/octave/${arg_NAME}.m)
   if(arg_HOST STREQUAL "TEST")
     target_include_directories(${target} PRIVATE ${VARNOKE_MEX_DIR}/host)

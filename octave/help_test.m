@@ -13,6 +13,8 @@ expected_texts = {
   'varnoke_batch', {'f = varnoke_batch(X)', '22xM real double matrix', 'help varnoke', ...
                     'Expected a matrix with 22 rows, one decision vector per column', ...
                     'Expected real double values: convert x with double(x) and full(x)'}
+  'varnoke_bounds', {'[lower, upper] = varnoke_bounds()', '22x1'}
+  'varnoke_optimize', {'[x, f, info] = varnoke_optimize(', "'max_evals'", 'bit for bit'}
 };
 for k = 1:rows(expected_texts)
   name = expected_texts{k, 1};

@@ -1,0 +1,62 @@
+% [lower, upper] = varnoke_bounds() is the search box of the command line
+% and of Python; varnoke_optimize gives what varnoke optimize gives for the
+% same seed and budget, its objective is varnoke(x) bit for bit, and its
+% options are checked.
+%
+% Usage: octave-cli bounds_and_optimize_test.m MODULE_DIR VARNOKE_PROGRAM
+
+args = argv();
+addpath(args{1});
+program = args{2};
+
+failures = 0;
+function failures = check(failures, ok, what)
+  if ~ok
+    printf('FAILED: %s\n', what);
+    failures = failures + 1;
+  end
+end
+
+[lower, upper] = varnoke_bounds();
+failures = check(failures, isequal(size(lower), [22 1]) && isequal(size(upper), [22 1]) ...
+                 && all(lower < upper), 'two 22x1 columns, lower below upper');
+% Launch between 2001 and 2005 (MJD2000 days), fractions in (0, 1).
+failures = check(failures, lower(1) >= 0 && upper(1) <= 2000 && all(lower(10:14) > 0) ...
+                 && all(upper(10:14) < 1), 'the entries in their units');
+
+[x, f, info] = varnoke_optimize('seed', 3, 'max_evals', 20000, 'threads', 2);
+failures = check(failures, isequal(size(x), [22 1]) && all(x >= lower & x <= upper), ...
+                 'x inside the box');
+failures = check(failures, strcmp(num2hex(f), num2hex(varnoke(x))), 'f is varnoke(x)');
+failures = check(failures, info.evaluations == 20000 && strcmp(info.stopped, 'budget') ...
+                 && info.seed == 3 && info.seconds > 0, 'info');
+% The command line's result for the same seed and budget, bit for bit.
+[status, text] = system(sprintf('"%s" optimize --seed 3 --max-evals 20000 --threads 1', program));
+printed = sscanf(strtok(text, "\n"), '%f');
+failures = check(failures, status == 0 && isequal(num2hex(printed), num2hex(x)), ...
+                 'the vector of varnoke optimize --seed 3 --max-evals 20000');
+[~, ~, info] = varnoke_optimize('target', 1e6, 'threads', 2);
+failures = check(failures, strcmp(info.stopped, 'target'), 'stops at the target');
+
+rejected = {
+  'varnoke_optimize(''seed'');', 'varnoke_optimize: varnoke_optimize takes name, value pairs and returns up to three results: [x, f, info] = varnoke_optimize(''seed'', 1, ''max_evals'', 1e6)'
+  'varnoke_optimize(''seed'', -1);', 'varnoke_optimize: Expected a whole number >= 0 for ''seed'''
+  'varnoke_optimize(''max_evals'', 1.5);', 'varnoke_optimize: Expected a whole number >= 1 for ''max_evals'''
+  'varnoke_optimize(''time'', 0);', 'varnoke_optimize: Expected seconds above 0 for ''time'''
+  'varnoke_optimize(''threads'', [1 2]);', 'varnoke_optimize: Expected one real double for ''threads'''
+  'varnoke_optimize(''speed'', 1);', 'varnoke_optimize: Unknown option ''speed'': expected ''seed'', ''max_evals'', ''target'', ''time'' or ''threads'''
+  'varnoke_optimize(1, 1);', 'varnoke_optimize: Expected an option name: ''seed'', ''max_evals'', ''target'', ''time'' or ''threads'''
+  'lower = varnoke_bounds(1);', 'varnoke_bounds: varnoke_bounds takes no input and returns two: [lower, upper] = varnoke_bounds()'
+};
+for k = 1:rows(rejected)
+  try
+    eval(rejected{k, 1});
+    failures = check(failures, false, ['no error for ' rejected{k, 1}]);
+  catch err
+    failures = check(failures, strcmp(err.message, rejected{k, 2}), ...
+                     [rejected{k, 1} ' said: ' err.message]);
+  end
+end
+
+printf('%d failed\n', failures);
+exit(failures > 0);

@@ -1,0 +1,28 @@
+% varnoke_optimize  The best trajectory of the fixed gravity-assist mission.
+%
+%   [x, f, info] = varnoke_optimize('seed', S, 'max_evals', N, ...)
+%
+%   Searches the standard box (varnoke_bounds) for the decision vector of
+%   the lowest total velocity change with the optimiser of
+%   `varnoke optimize` and Python's varnoke.optimize: the same seed gives
+%   the same x, bit for bit, in all three and on any number of threads.
+%   Options, as name, value pairs, each value one real double:
+%
+%     'seed'        a whole number >= 0 (default 1)
+%     'max_evals'   evaluations in all, exactly (default 50e6: about a
+%                   minute on 15 cores)
+%     'target'      stop at a best objective of at most this (km/s)
+%     'time'        stop after this many seconds of wall time
+%     'threads'     threads to evaluate on (default: one per CPU that
+%                   Octave may use)
+%
+%   x is the best vector (22x1; empty if no objective was finite), f its
+%   objective evaluated again (varnoke(x), bit for bit), and info a struct:
+%   evaluations, seconds, stopped ('budget', 'target' or 'time') and seed.
+%   Octave cannot interrupt the call: choose the budget, or 'time', to fit.
+%
+%   Example:
+%     [x, f] = varnoke_optimize('seed', 1, 'max_evals', 1e6);
+%     s = varnoke_report(x);
+%
+%   See also varnoke, varnoke_bounds, varnoke_report.
