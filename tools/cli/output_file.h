@@ -1,37 +1,65 @@
-// An output file that appears under its name whole or not at all.
+// The file that a command writes its output to, by the name on its command
+// line.
 #pragma once
 
+#include <iosfwd>
+#include <memory>
 #include <string>
 
 namespace varnoke::cli {
 
-// A temporary file beside the requested one (same folder, so that the
-// rename is atomic): the writer writes to path(), and commit() renames it
-// to the requested name. Until then nothing exists under that name; the
-// temporary file is removed unless committed.
+// What a name given for an output is, and so how it is written:
+// - a regular file, or nothing yet: replaced whole through a temporary
+//   beside it (createTemporary), renamed over it once complete and synced
+//   to disk (the temporary, then the folder); until then the name keeps
+//   what it had, and a failed write leaves it so. A symbolic link to a
+//   regular file stays a link: the file it points to is replaced.
+// - a FIFO or a character device (a terminal, /dev/null, a pipe or
+//   terminal named by /proc/self/fd/N): written through, as the text comes;
+//   never replaced by a file.
+// - "-", when the command has a standard output for it: standard output.
+// - a directory, a block device, a socket or a symbolic link to nothing:
+//   refused (nothing is written to a disk device or through a dangling
+//   link, where a file is surely not meant).
 class OutputFile {
  public:
-  // Creates the temporary file; ok() tells whether it could be.
-  explicit OutputFile(std::string requested);
+  // Given:
+  //   name             the name as given
+  //   standardOutput   the stream that "-" names; nullptr: "-" is a file
+  //                    name like any other
+  explicit OutputFile(std::string name, std::ostream* standardOutput = nullptr);
+  // Removes the temporary unless committed.
   ~OutputFile();
   OutputFile(const OutputFile&) = delete;
   OutputFile& operator=(const OutputFile&) = delete;
 
-  bool ok() const { return !temporary_.empty(); }
-  const std::string& path() const { return temporary_; }
+  // Looks at what the name is and whether its folder can take a file;
+  // creates nothing. False, with why in problem, when it cannot be
+  // written.
+  bool open(std::string& problem);
 
-  // Renames the written file to the requested name; false if it cannot.
-  bool commit();
+  // Where to write, after a successful open: a temporary is created, or a
+  // FIFO opened, only when the first text leaves the stream's buffer.
+  std::ostream& stream();
+
+  // Whether the name is replaced whole (a regular file, or nothing yet),
+  // after a successful open.
+  bool replaces() const;
+
+  // Puts the text in place: a replaced file is renamed over the name; false,
+  // with why in problem, when anything failed. Nothing is left under the
+  // temporary's name either way.
+  bool commit(std::string& problem);
 
  private:
-  std::string requested_;
-  std::string temporary_;
-  bool committed_ = false;
+  class Destination;
+  std::string name_;
+  std::ostream* standardOutput_;
+  std::unique_ptr<Destination> destination_;
 };
 
-// Writes text to the file path through an OutputFile, so that path holds
-// either its old content or all of text, never part of it. Returns false
-// (and leaves no temporary file) when it cannot.
-bool replaceFile(const std::string& path, const std::string& text);
+// Writes text to path as OutputFile writes a file ("-" is a file name
+// here). Returns false, with why in problem, when it cannot.
+bool replaceFile(const std::string& path, const std::string& text, std::string& problem);
 
 }  // namespace varnoke::cli

@@ -124,8 +124,10 @@ int runJob(const OptimizeRequest& request, const ProblemDefinition& definition,
   job.seconds = request.seconds;
   if (!options.checkpoint.empty()) {
     job.saveCheckpoint = [path = options.checkpoint](const std::string& text) {
-      if (!cli::replaceFile(path, text))
-        throw std::runtime_error("cannot write the checkpoint " + path);
+      std::string problem;
+      if (!cli::replaceFile(path, text, problem)) {
+        throw std::runtime_error("cannot write the checkpoint " + path + ": " + problem);
+      }
     };
   }
   job.checkpointEvery = options.checkpointEvery;

@@ -91,8 +91,9 @@ int SearchReporter::finish(const MissionSearchResult& result, std::ostream& resu
   results << text << std::flush;
   if (!results) fail("cannot write the result");
   if (logFailed_ || (log_.is_open() && !log_.flush())) fail("cannot write the log " + request_.log);
-  if (!request_.output.empty() && !cli::replaceFile(request_.output, text)) {
-    fail("cannot write " + request_.output);
+  std::string problem;
+  if (!request_.output.empty() && !cli::replaceFile(request_.output, text, problem)) {
+    fail("cannot write " + request_.output + ": " + problem);
   }
   return failed_ ? cli::exitFailed : cli::exitSuccess;
 }

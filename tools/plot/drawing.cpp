@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cmath>
 #include <limits>
+#include <ostream>
 
 #include "varnoke/astro/constants.h"
 #include "varnoke/report/formatted.h"
@@ -429,6 +430,13 @@ void drawPicture(cairo_t* cr, const PlotData& data, View view) {
   drawTitle(cr, data, view);
 }
 
+// Cairo's output, into the stream that closure points to.
+cairo_status_t writeBytes(void* closure, const unsigned char* data, unsigned int length) {
+  std::ostream& out = *static_cast<std::ostream*>(closure);
+  out.write(reinterpret_cast<const char*>(data), length);
+  return out ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+}
+
 }  // namespace
 
 bool formatOfFileName(const std::string& fileName, FileFormat& format) {
@@ -448,15 +456,15 @@ bool formatOfFileName(const std::string& fileName, FileFormat& format) {
   return true;
 }
 
-bool drawTrajectory(const PlotData& data, View view, FileFormat format, const std::string& fileName,
+bool drawTrajectory(const PlotData& data, View view, FileFormat format, std::ostream& out,
                     std::string& problem) {
   cairo_surface_t* surface = nullptr;
   switch (format) {
     case FileFormat::Svg:
-      surface = cairo_svg_surface_create(fileName.c_str(), pageWidth, pageHeight);
+      surface = cairo_svg_surface_create_for_stream(writeBytes, &out, pageWidth, pageHeight);
       break;
     case FileFormat::Pdf:
-      surface = cairo_pdf_surface_create(fileName.c_str(), pageWidth, pageHeight);
+      surface = cairo_pdf_surface_create_for_stream(writeBytes, &out, pageWidth, pageHeight);
       // A fixed creation date, so that the same input gives the same file.
       cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE,
                                      "2000-01-01T00:00:00Z");
@@ -471,7 +479,7 @@ bool drawTrajectory(const PlotData& data, View view, FileFormat format, const st
   cairo_status_t status = cairo_status(cr);
   cairo_destroy(cr);
   if (status == CAIRO_STATUS_SUCCESS && format == FileFormat::Png) {
-    status = cairo_surface_write_to_png(surface, fileName.c_str());
+    status = cairo_surface_write_to_png_stream(surface, writeBytes, &out);
   }
   cairo_surface_finish(surface);
   if (status == CAIRO_STATUS_SUCCESS) status = cairo_surface_status(surface);

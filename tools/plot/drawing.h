@@ -1,6 +1,7 @@
 // The picture of one trajectory, drawn with Cairo.
 #pragma once
 
+#include <iosfwd>
 #include <string>
 #include <vector>
 
@@ -15,16 +16,17 @@ enum class FileFormat { Svg, Png, Pdf };
 // other extension.
 bool formatOfFileName(const std::string& fileName, FileFormat& format);
 
-// Draws the picture into a file.
+// Draws the picture into a stream.
 //
 // Given:
 //   data       the trajectory and its path
 //   view       top or side
 //   format     the file's format
-//   fileName   where to write (the whole file, replacing one that is there)
+// Returned (arguments):
+//   out        the file's bytes
 // Returned (function value):
-//   false, with the reason in problem, when Cairo cannot write the file
-bool drawTrajectory(const PlotData& data, View view, FileFormat format, const std::string& fileName,
+//   false, with the reason in problem, when Cairo or the stream fails
+bool drawTrajectory(const PlotData& data, View view, FileFormat format, std::ostream& out,
                     std::string& problem);
 
 }  // namespace varnoke::plot

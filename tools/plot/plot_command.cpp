@@ -37,8 +37,10 @@ const char* const plotUsage =
     "an animation, and tells each event's details under the pointer.\n"
     "\n"
     "Options:\n"
-    "  -o FILE       .svg, .png, .pdf or .html (default trajectory.png); it\n"
-    "                appears only whole, and only when nothing failed\n"
+    "  -o FILE       .svg, .png, .pdf or .html (default trajectory.png), or\n"
+    "                \"-\" for PNG on standard output; a file appears only\n"
+    "                whole, and only when nothing failed; a FIFO or a device\n"
+    "                is written to as the picture comes\n"
     "  --view V      top: the ecliptic x-y plane (the default); side: x-z\n"
     "                (the page has both, and any view between)\n"
     "  --line N      the vector on line N of the input (counting every line)\n"
@@ -90,7 +92,8 @@ int runPlot(const std::vector<std::string>& arguments, std::istream& standardInp
   }
   FileFormat format = FileFormat::Png;
   const bool page = namesPage(request.output);
-  if (!page && !formatOfFileName(request.output, format)) {
+  // Standard output takes the default's format.
+  if (!page && request.output != "-" && !formatOfFileName(request.output, format)) {
     messages << "varnoke plot: " << request.output
              << ": the file name must end in .svg, .png, .pdf or .html\n\n"
              << plotUsage;
@@ -126,16 +129,15 @@ int runPlot(const std::vector<std::string>& arguments, std::istream& standardInp
              << objectiveWithoutTrajectory(data.description.objective) << ": nothing drawn\n";
     return cli::exitFailed;
   }
+  std::string problem;
   if (page) {
-    if (cli::replaceFile(request.output, trajectoryPage(data))) return cli::exitSuccess;
-    messages << "varnoke plot: " << cli::cannotWrite(request.output) << '\n';
+    if (cli::replaceFile(request.output, trajectoryPage(data), problem)) return cli::exitSuccess;
+    messages << "varnoke plot: " << cli::cannotWrite(request.output) << ": " << problem << '\n';
     return cli::exitFailed;
   }
-  cli::OutputFile file(request.output);
-  std::string problem = "cannot create a file there";
-  if (!file.ok() || !drawTrajectory(data, request.view, format, file.path(), problem) ||
-      !file.commit()) {
-    if (file.ok() && problem.empty()) problem = "cannot rename the file into place";
+  cli::OutputFile file(request.output, &results);
+  if (!file.open(problem) || !drawTrajectory(data, request.view, format, file.stream(), problem) ||
+      !file.commit(problem)) {
     messages << "varnoke plot: " << cli::cannotWrite(request.output) << ": " << problem << '\n';
     return cli::exitFailed;
   }

@@ -2,7 +2,6 @@
 
 #include <CLI/CLI.hpp>
 #include <cmath>
-#include <fstream>
 #include <map>
 #include <ostream>
 
@@ -40,8 +39,9 @@ const char* const reportUsage =
     "\n"
     "Options:\n"
     "  --format F    text, json or csv\n"
-    "  -o FILE       write to FILE instead of standard output; FILE appears\n"
-    "                only whole, and only when nothing failed\n"
+    "  -o FILE       write to FILE instead of standard output (\"-\"); a file\n"
+    "                appears only whole, and only when nothing failed; a FIFO\n"
+    "                or a device is written to as the reports come\n"
     "  --help        print this text\n";
 
 namespace {
@@ -118,7 +118,7 @@ int runReport(const std::vector<std::string>& arguments, std::istream& standardI
     return cli::exitSuccess;
   }
 
-  if (request.output.empty()) {
+  if (request.output.empty() || request.output == "-") {
     bool sound = writeReports(request, standardInput, results, messages);
     if (!results.flush()) {
       messages << "varnoke report: " << cli::cannotWrite("the results") << '\n';
@@ -128,19 +128,18 @@ int runReport(const std::vector<std::string>& arguments, std::istream& standardI
   }
 
   cli::OutputFile file(request.output);
-  std::ofstream out;
-  if (file.ok()) out.open(file.path(), std::ios::binary);
-  if (!out) {
-    messages << "varnoke report: " << cli::cannotWrite(request.output) << '\n';
+  std::string problem;
+  if (!file.open(problem)) {
+    messages << "varnoke report: " << cli::cannotWrite(request.output) << ": " << problem << '\n';
     return cli::exitFailed;
   }
-  if (!writeReports(request, standardInput, out, messages)) {
-    messages << "varnoke report: " << request.output << " not written\n";
+  if (!writeReports(request, standardInput, file.stream(), messages)) {
+    // What a FIFO or a device was given is out already.
+    if (file.replaces()) messages << "varnoke report: " << request.output << " not written\n";
     return cli::exitFailed;
   }
-  out.close();
-  if (!out || !file.commit()) {
-    messages << "varnoke report: " << cli::cannotWrite(request.output) << '\n';
+  if (!file.commit(problem)) {
+    messages << "varnoke report: " << cli::cannotWrite(request.output) << ": " << problem << '\n';
     return cli::exitFailed;
   }
   return cli::exitSuccess;

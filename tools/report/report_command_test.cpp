@@ -114,7 +114,8 @@ TEST(RunReport, WritesTheOutputFileWholeOrNotAtAll) {
 
   const Outcome unwritable = run({"-o", "no/such/folder/report.txt"}, line(first));
   EXPECT_EQ(unwritable.status, exitFailed);
-  EXPECT_EQ(unwritable.messages, "varnoke report: cannot write no/such/folder/report.txt\n");
+  EXPECT_EQ(unwritable.messages,
+            "varnoke report: cannot write no/such/folder/report.txt: No such file or directory\n");
 }
 
 TEST(RunReport, RejectsUsageErrorsWithTheHelpText) {
