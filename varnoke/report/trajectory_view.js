@@ -140,7 +140,8 @@ function addItem(at, radius, className, colour, labelText, details) {
 
 addItem(() => new Vector3(0, 0, 0), 8, "marker", data.colours.sun, "Sun", "Sun");
 for (const m of markers) {
-  addItem(() => m.position, m.size, m.manoeuvre ? "marker diamond" : "marker", m.colour, m.label, m.details);
+  const item = addItem(() => m.position, m.size, m.manoeuvre ? "marker diamond" : "marker", m.colour, m.label, m.details);
+  item.epoch = m.epoch;
 }
 
 // Where a body is at an epoch: its sampled orbit, equal steps of time over
@@ -168,7 +169,7 @@ function alongPath(t) {
   return last ? last.points[last.points.length - 1].clone() : new Vector3();
 }
 
-let time = start;
+let time = end;
 const moving = [];
 for (const orbit of orbits) {
   if (orbit.points.length < 2 || !(orbit.period > 0)) continue;
@@ -231,6 +232,8 @@ function render() {
     item.x = (p.x + 1) / 2 * width;
     item.y = (1 - p.y) / 2 * height;
     item.dot.style.visibility = item.visible ? "visible" : "hidden";
+    // Events still to come at the slider's date are faded.
+    item.dot.classList.toggle("later", item.epoch > time);
     item.dot.style.transform = `translate(${item.x}px, ${item.y}px)${item.turn}`;
   }
   placeLabels(width, height);
@@ -351,5 +354,5 @@ window.addEventListener("resize", resize);
 controls.addEventListener("change", render);
 resize();
 lookFrom(views.oblique);
-setTime(start);
+setTime(end);
 document.body.dataset.ready = "true";
