@@ -284,27 +284,38 @@ def check(browser, page, screenshots):
     if browser.evaluate(date) != paused:
         failed.append("pause did not stop the flight")
 
-    # The pointer over each event's marker tells that event's first line.
-    events = browser.evaluate(
-        "[...document.querySelectorAll('#overlay .marker')].filter(m => m.style.visibility !== 'hidden')"
-        ".map(m => { const b = m.getBoundingClientRect();"
-        " return [m.dataset.label, b.x + b.width / 2, b.y + b.height / 2]; })")
-    details = browser.evaluate(
-        "JSON.parse(document.getElementById('trajectory-data').textContent).markers"
-        ".map(m => [m.label, m.details.split('\\n')[0]])")
-    if len(events) != len(details) + 1:  # and the Sun
-        failed.append(f"{len(events)} markers in sight, expected {len(details) + 1}")
-    first_lines = dict(details)
-    for label, x, y in events:
-        if label not in first_lines:
-            continue
+    # The pointer over each event's marker tells that event's first line:
+    # the mouse over the first, pointer events (no frame to wait for) over
+    # the others.
+    tells = browser.evaluate("""(() => {
+        const view = document.getElementById('view'), tip = document.getElementById('tip');
+        const lines = new Map(JSON.parse(document.getElementById('trajectory-data').textContent)
+            .markers.map(m => [m.label, m.details.split('\\n')[0]]));
+        return [...document.querySelectorAll('#overlay .marker')]
+            .filter(m => lines.has(m.dataset.label) && m.style.visibility !== 'hidden')
+            .map(m => {
+              const b = m.getBoundingClientRect(), x = b.x + b.width / 2, y = b.y + b.height / 2;
+              view.dispatchEvent(new PointerEvent('pointermove', {clientX: x, clientY: y}));
+              return [m.dataset.label, lines.get(m.dataset.label), tip.hidden ? '' : tip.textContent,
+                      x, y];
+            });
+      })()""")
+    markers = browser.evaluate(
+        "JSON.parse(document.getElementById('trajectory-data').textContent).markers.length")
+    if len(tells) != markers:
+        failed.append(f"{len(tells)} event markers in sight, expected {markers}")
+    for label, first_line, tip, _, _ in tells:
+        if first_line not in tip:
+            failed.append(f"the pointer over \"{label}\" tells \"{tip}\"")
+    if tells:
+        label, first_line, _, x, y = tells[0]
         browser.mouse("mouseMoved", x, y)
         tip = browser.evaluate("(t => t.hidden ? '' : t.textContent)(document.getElementById('tip'))")
-        if first_lines[label] not in tip:
-            failed.append(f"the pointer over \"{label}\" tells \"{tip}\"")
-    if screenshots and events:
-        browser.mouse("mouseMoved", events[3][1], events[3][2])
-        shot("hover")
+        if first_line not in tip:
+            failed.append(f"the mouse over \"{label}\" tells \"{tip}\"")
+        if screenshots:
+            browser.mouse("mouseMoved", tells[3][3], tells[3][4])
+            shot("hover")
 
     return failed
 

@@ -212,7 +212,7 @@ function placeLabels(width, height) {
   }
 }
 
-function render() {
+function draw() {
   const width = view.clientWidth, height = view.clientHeight;
   world.scale.z = stretch();
   // Dashes of about the same size on screen at any zoom.
@@ -237,6 +237,19 @@ function render() {
     item.dot.style.transform = `translate(${item.x}px, ${item.y}px)${item.turn}`;
   }
   placeLabels(width, height);
+}
+
+// Every change asks for a frame; one is drawn for all the changes before it
+// (software WebGL takes a good part of a second for a frame).
+let framePending = false;
+function render() {
+  if (framePending) return;
+  framePending = true;
+  requestAnimationFrame(() => {
+    framePending = false;
+    draw();
+    document.body.dataset.ready = "true";
+  });
 }
 
 function resize() {
@@ -355,4 +368,3 @@ controls.addEventListener("change", render);
 resize();
 lookFrom(views.oblique);
 setTime(end);
-document.body.dataset.ready = "true";
