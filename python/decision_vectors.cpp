@@ -143,55 +143,67 @@ std::string valueText(T value) {
   return text.str();
 }
 
-// a (of T, native byte order) as float64, the same shape, entry by entry,
-// each checked to convert exactly.
+// Checks that every entry of the vectors (of T, native byte order) has an
+// exact float64 value, reading them in place.
 template <typename T>
-py::array convertExactly(const py::array& a, Layout layout, const char* function) {
-  std::vector<py::ssize_t> shape(a.shape(), a.shape() + a.ndim());
-  py::array_t<double> converted(shape);
-  Geometry in, out;
-  geometryOf(a, layout, in);
-  geometryOf(converted, layout, out);
-  const char* from = static_cast<const char*>(a.data());
-  char* to = reinterpret_cast<char*>(converted.mutable_data());
+void checkExact(const DecisionVectors& v, const char* function) {
   // Signed vector indices: strides may be negative.
-  for (py::ssize_t j = 0; j < static_cast<py::ssize_t>(in.count); ++j) {
+  for (py::ssize_t j = 0; j < static_cast<py::ssize_t>(v.count); ++j) {
     for (py::ssize_t k = 0; k < size; ++k) {
       T value;
-      std::memcpy(&value, from + j * in.vectorStride + k * in.entryStride, sizeof value);
-      const double entry = static_cast<double>(value);
-      if (!convertsExactly(value, entry)) {
+      std::memcpy(&value, v.data + j * v.vectorStride + k * v.entryStride, sizeof value);
+      if (!convertsExactly(value, static_cast<double>(value))) {
         throw py::value_error(std::string(function) + ": entry " + std::to_string(k) +
                               " of vector " + std::to_string(j) + " (" + valueText(value) +
                               ") has no exact float64 value");
       }
-      std::memcpy(to + j * out.vectorStride + k * out.entryStride, &entry, sizeof entry);
     }
   }
-  return std::move(converted);
 }
 
-// a as float64: a cast where every value converts exactly (integers of up
-// to 32 bits, floats of up to 64), a checked conversion where a value may
-// not (64-bit integers, long double).
-py::array toFloat64(const py::array& a, Layout layout, const char* function) {
+// The entry type of an array of real numbers in native byte order, of a
+// type C++ reads; false for others (float16, byte-swapped).
+bool entryTypeOf(const py::array& a, EntryType& type) {
+  if (!a.dtype().attr("isnative").cast<bool>()) return false;
   const char kind = a.dtype().kind();
   const py::ssize_t bytes = a.itemsize();
-  if ((kind == 'i' || kind == 'u') && bytes > 4) {
-    if (kind == 'i') {
-      return convertExactly<std::int64_t>(
-          py::array_t<std::int64_t, py::array::forcecast>::ensure(a), layout, function);
+  const struct {
+    char kind;
+    py::ssize_t bytes;
+    EntryType type;
+  } types[] = {
+      {'f', 8, EntryType::float64},
+      {'f', 4, EntryType::float32},
+      {'f', static_cast<py::ssize_t>(sizeof(long double)), EntryType::longDouble},
+      {'i', 1, EntryType::int8},
+      {'i', 2, EntryType::int16},
+      {'i', 4, EntryType::int32},
+      {'i', 8, EntryType::int64},
+      {'u', 1, EntryType::uint8},
+      {'u', 2, EntryType::uint16},
+      {'u', 4, EntryType::uint32},
+      {'u', 8, EntryType::uint64},
+  };
+  for (const auto& t : types) {
+    if (t.kind == kind && t.bytes == bytes) {
+      type = t.type;
+      return true;
     }
-    return convertExactly<std::uint64_t>(
-        py::array_t<std::uint64_t, py::array::forcecast>::ensure(a), layout, function);
   }
-  if (kind == 'f' && bytes > 8) {
-    return convertExactly<long double>(py::array_t<long double, py::array::forcecast>::ensure(a),
-                                       layout, function);
+  return false;
+}
+
+template <typename T>
+void gatherAs(const DecisionVectors& v, std::size_t first, std::size_t n, double* out) {
+  for (std::size_t j = 0; j < n; ++j) {
+    // A signed index: strides may be negative.
+    const char* vector = v.data + static_cast<py::ssize_t>(first + j) * v.vectorStride;
+    for (py::ssize_t k = 0; k < size; ++k) {
+      T value;
+      std::memcpy(&value, vector + k * v.entryStride, sizeof value);
+      out[j * size + k] = static_cast<double>(value);
+    }
   }
-  py::array converted = py::array_t<double, py::array::forcecast>::ensure(a);
-  if (!converted) throw py::error_already_set();
-  return converted;
 }
 
 }  // namespace
@@ -200,17 +212,34 @@ bool DecisionVectors::contiguous() const {
   // numpy makes float64 views of byte buffers at any offset: vectors that
   // are not aligned for double are gathered, never read as doubles in place.
   const bool aligned = reinterpret_cast<std::uintptr_t>(data) % alignof(double) == 0;
-  return aligned && entryStride == sizeof(double) &&
+  return type == EntryType::float64 && aligned && entryStride == sizeof(double) &&
          (count <= 1 || vectorStride == size * static_cast<py::ssize_t>(sizeof(double)));
 }
 
 void DecisionVectors::gather(std::size_t first, std::size_t n, double* out) const {
-  for (std::size_t j = 0; j < n; ++j) {
-    // A signed index: strides may be negative.
-    const char* vector = data + static_cast<py::ssize_t>(first + j) * vectorStride;
-    for (py::ssize_t k = 0; k < size; ++k) {
-      std::memcpy(out + j * size + k, vector + k * entryStride, sizeof(double));
-    }
+  switch (type) {
+    case EntryType::float64:
+      return gatherAs<double>(*this, first, n, out);
+    case EntryType::float32:
+      return gatherAs<float>(*this, first, n, out);
+    case EntryType::longDouble:
+      return gatherAs<long double>(*this, first, n, out);
+    case EntryType::int8:
+      return gatherAs<std::int8_t>(*this, first, n, out);
+    case EntryType::int16:
+      return gatherAs<std::int16_t>(*this, first, n, out);
+    case EntryType::int32:
+      return gatherAs<std::int32_t>(*this, first, n, out);
+    case EntryType::int64:
+      return gatherAs<std::int64_t>(*this, first, n, out);
+    case EntryType::uint8:
+      return gatherAs<std::uint8_t>(*this, first, n, out);
+    case EntryType::uint16:
+      return gatherAs<std::uint16_t>(*this, first, n, out);
+    case EntryType::uint32:
+      return gatherAs<std::uint32_t>(*this, first, n, out);
+    case EntryType::uint64:
+      return gatherAs<std::uint64_t>(*this, first, n, out);
   }
 }
 
@@ -231,17 +260,34 @@ DecisionVectors toDecisionVectors(py::handle input, Layout layout, const char* f
     throw py::value_error(std::string(function) + ": expected " + expectedShape(layout) +
                           "; got shape " + shapeText(values) + hint);
   }
-  if (!values.dtype().equal(py::dtype::of<double>())) {
-    values = toFloat64(values, layout, function);
-    geometryOf(values, layout, g);
-  }
   DecisionVectors vectors;
+  if (!entryTypeOf(values, vectors.type)) {
+    // float16 (every value exact in float64) or another byte order: numpy
+    // converts it whole, the only input that is copied.
+    values = py::array_t<double, py::array::forcecast>::ensure(values);
+    if (!values) throw py::error_already_set();
+    geometryOf(values, layout, g);
+    vectors.type = EntryType::float64;
+  }
   vectors.data = static_cast<const char*>(values.data());
   vectors.owner = std::move(values);
   vectors.count = g.count;
   vectors.vectorStride = g.vectorStride;
   vectors.entryStride = g.entryStride;
   vectors.single = g.single;
+  switch (vectors.type) {
+    case EntryType::int64:
+      checkExact<std::int64_t>(vectors, function);
+      break;
+    case EntryType::uint64:
+      checkExact<std::uint64_t>(vectors, function);
+      break;
+    case EntryType::longDouble:
+      checkExact<long double>(vectors, function);
+      break;
+    default:  // every value converts exactly
+      break;
+  }
   return vectors;
 }
 

@@ -14,25 +14,42 @@ enum class Layout {
   Flat,     // vectors one after the other, shape (22 m,)
 };
 
-// Decision vectors of the mission as float64 values, seen in place: entry k
-// of vector j lies at data + j * vectorStride + k * entryStride (bytes).
+// The type of the entries as they lie in the caller's array (native byte
+// order), each of which converts to float64 exactly.
+enum class EntryType {
+  float64,
+  float32,
+  longDouble,
+  int8,
+  int16,
+  int32,
+  int64,
+  uint8,
+  uint16,
+  uint32,
+  uint64
+};
+
+// Decision vectors of the mission, seen in place: entry k of vector j lies
+// at data + j * vectorStride + k * entryStride (bytes), of the entry type.
 // Holds the array that owns them, so the view stays valid with the GIL
 // released.
 struct DecisionVectors {
   pybind11::array owner;
   const char* data = nullptr;
+  EntryType type = EntryType::float64;
   std::size_t count = 0;
   pybind11::ssize_t vectorStride = 0;
   pybind11::ssize_t entryStride = 0;
   bool single = false;  // the input was one vector, shape (22,)
 
-  // Whether the vectors lie one after the other and aligned for double, as
-  // the batch reads them.
+  // Whether the vectors are float64 one after the other and aligned for
+  // double, as the batch reads them.
   bool contiguous() const;
   const double* firstVector() const { return reinterpret_cast<const double*>(data); }
 
-  // Copies vectors first .. first + n - 1 into out, one after the other.
-  // Reads no Python object: callable with the GIL released.
+  // Copies vectors first .. first + n - 1 into out as float64, one after
+  // the other. Reads no Python object: callable with the GIL released.
   void gather(std::size_t first, std::size_t n, double* out) const;
 };
 
@@ -46,7 +63,10 @@ struct DecisionVectors {
 //   layout     its expected layout
 //   function   the call, as messages name it ("objective(x)")
 // Returned (function value):
-//   the vectors; float64 input is seen in place, other input converted
+//   the vectors, seen in place; only float16 and byte-swapped input is
+//   converted to a float64 array first, everything else converts as the
+//   batch gathers it, a chunk at a time, so that memory stays that of the
+//   input
 //
 // Throws TypeError (pybind11::type_error) for input that is not real
 // numbers (complex, bool, strings, objects, dates) and ValueError
