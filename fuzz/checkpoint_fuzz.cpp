@@ -1,9 +1,14 @@
 // An islands checkpoint of arbitrary text, and every optimiser state in it
 // restored into an optimiser of the mission's box, as a job resuming from
-// the checkpoint does. A malformed checkpoint or state is rejected with
+// the checkpoint does. The input is the checkpoint's body: its checksum
+// line is made here, since a mutated input would almost never match one,
+// and the fuzzing is for what lies behind it (the checksum's own tests are
+// unit tests). A malformed checkpoint or state is rejected with
 // std::runtime_error and leaves the optimiser as it was; an accepted state
 // writes back as the same text and steps without harm. Any other
-// exception, and every sanitizer report, is a finding.
+// exception, and every sanitizer report, is a finding; scripts/fuzz runs
+// the target with a memory limit, so that a state which makes the reader
+// ask for far more memory than the optimiser holds is one too.
 
 #include <cstddef>
 #include <cstdint>
@@ -71,7 +76,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::vector<std::string> states;
   try {
-    states = varnoke::readCheckpoint(std::string(reinterpret_cast<const char*>(data), size), run);
+    const std::string body(reinterpret_cast<const char*>(data), size);
+    states = varnoke::readCheckpoint(varnoke::withChecksum(body), run);
   } catch (const std::runtime_error&) {
     return 0;
   }

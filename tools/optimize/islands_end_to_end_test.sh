@@ -23,6 +23,21 @@ fail() {
   exit 1
 }
 
+# Makes the checksum line of a checkpoint anew (FNV-1a of 64 bits over the
+# rest), so that damage behind the checksum reaches what lies there.
+reseal() {
+  python3 - "$1" <<'EOF'
+import sys
+path = sys.argv[1]
+text = open(path, "rb").read()
+body = text[: text.rindex(b"checksum ")]
+digest = 14695981039346656037
+for byte in body:
+    digest = ((digest ^ byte) * 1099511628211) % 2**64
+open(path, "wb").write(body + b"checksum %016x\n" % digest)
+EOF
+}
+
 # Runs mpirun with the ranks given, then varnoke optimize with the options.
 islands() {
   "${mpirun[@]}" "$ranks" "$varnoke" optimize --threads 1 "$@" >"$work/stdout" 2>"$work/stderr"
@@ -67,11 +82,17 @@ grep -q "checkpoint $work/run.checkpoint was written by another run (problem mis
   "$work/stderr" || fail "no message for a foreign checkpoint"
 head -c 100000 "$work/run.checkpoint" >"$work/cut.checkpoint"
 echo "1 2 3" >"$work/text.checkpoint"
-for bad in cut text; do
+# One hex digit of a state changed (4 in 100 such were once taken).
+sed '12s/ \([0-9a-f]*\)[0-9a-e]$/ \1f/' "$work/run.checkpoint" >"$work/flipped.checkpoint"
+cmp -s "$work/run.checkpoint" "$work/flipped.checkpoint" && fail "no digit was changed"
+for bad in flipped cut text; do
   islands --seed 2 --max-evals 90000 --resume "$work/$bad.checkpoint" --output "$work/best.txt"
   [ $? -eq 1 ] || fail "the $bad checkpoint was not rejected with status 1"
 done
 grep -q "is not a varnoke checkpoint" "$work/stderr" || fail "no message for a text file"
+islands --seed 2 --max-evals 90000 --resume "$work/flipped.checkpoint"
+grep -q "flipped.checkpoint is damaged: its checksum does not match its contents" \
+  "$work/stderr" || fail "no message for a changed digit"
 # An endless file is read no further than the longest checkpoint of the run.
 islands --seed 2 --max-evals 90000 --resume /dev/zero
 [ $? -eq 1 ] || fail "/dev/zero was not rejected with status 1"
@@ -112,6 +133,7 @@ islands --seed 1 --max-evals 100000000000 --time 0.1 --resume "$work/hup.checkpo
 islands --seed 1 --max-evals 1000 --checkpoint "$work/small.checkpoint" || fail "exit status $?"
 awk '!done && /^pool / { print "pool 9999999999 0 999999999"; done = 1; next } { print }' \
   "$work/small.checkpoint" >"$work/pool.checkpoint"
+reseal "$work/pool.checkpoint"
 limit=4000000
 (ulimit -v $limit && "$varnoke" --version) >/dev/null 2>&1 || limit=unlimited
 rm -f "$work"/status.*

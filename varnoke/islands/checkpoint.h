@@ -23,9 +23,14 @@ struct RunIdentity {
 // ring", for messages.
 std::string describeRun(const RunIdentity& run);
 
-// The text of a checkpoint: a header, the run's identity, and the state of
-// every island, in island order, each with its length.
+// The text of a checkpoint: a header, the run's identity, the state of
+// every island, in island order, each with its length, and last a checksum
+// of all that (FNV-1a, 64 bits).
 std::string checkpointText(const RunIdentity& run, const std::vector<std::string>& states);
+
+// The body of a checkpoint (all but its checksum line) with the checksum
+// line that makes it whole, for tests and fuzzing of the parts after it.
+std::string withChecksum(const std::string& body);
 
 // The length (bytes) that no checkpoint of the run, with states of at most
 // largestState bytes, can exceed.
@@ -36,9 +41,14 @@ std::size_t largestCheckpointSize(const RunIdentity& run, std::size_t largestSta
 // Throws std::runtime_error with a message that says why, without the
 // file's name (the caller puts it first):
 //   "is not a varnoke checkpoint"                 another kind of file
-//   "is a checkpoint of version V, not 1"         a later program's
+//   "is a checkpoint of version 1, without a checksum, ..."
+//                                                 an earlier program's
+//   "is a checkpoint of version V, not 2"         a later program's
+//   "is damaged: its checksum does not match its contents"
 //   "is damaged or cut short"                     a part missing or altered
 //   "was written by another run (...); this run is (...)"
+// (a problem's name cut after 40 characters). The checksum is checked
+// before anything after the header is read.
 std::vector<std::string> readCheckpoint(const std::string& text, const RunIdentity& expected);
 
 }  // namespace varnoke

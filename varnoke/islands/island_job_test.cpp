@@ -355,9 +355,11 @@ TEST(IslandJob, RejectsAMalformedOrForeignCheckpointOnEveryRank) {
   foreign.seconds = 0.0;
   runJob(foreign);
 
-  std::string badIsland = good;
+  // A state that its island refuses, in a checkpoint whose checksum holds.
+  std::string badIsland = good.substr(0, good.rfind("checksum "));
   const std::size_t at = badIsland.find("stripe", badIsland.find("island 1 "));
   badIsland.replace(at, 6, "stripy");
+  badIsland = varnoke::withChecksum(badIsland);
 
   const std::string path = scratch("bad.checkpoint");
   const struct {
@@ -368,7 +370,7 @@ TEST(IslandJob, RejectsAMalformedOrForeignCheckpointOnEveryRank) {
       {"empty", "", "is not a varnoke checkpoint"},
       {"result line", "1.5 2.5 3.5\n", "is not a varnoke checkpoint"},
       {"cut short", good.substr(0, good.size() / 2), "is damaged or cut short"},
-      {"another version", "varnoke-islands-checkpoint 2\n", "is a checkpoint of version 2, not 1"},
+      {"another version", "varnoke-islands-checkpoint 3\n", "is a checkpoint of version 3, not 2"},
       {"damaged island", badIsland, "island 1: not a stripe island's state"},
       {"longer than any of this run", good + std::string(2000, '#'),
        "is longer than a checkpoint of this run can be ("},
