@@ -123,6 +123,7 @@ nlohmann::ordered_json reportDocument(const TrajectoryDescription& d, DecisionVe
   arrivalObject["relative_speed_km_s"] = arrival.relativeSpeed;
   arrivalObject["dv_km_s"] = arrival.deltaV;
   arrivalObject["counted"] = arrival.counted;
+  arrivalObject["counted_as"] = arrival.countedAs;
   document["arrival"] = arrivalObject;
 
   // Flight order: launch; per leg its manoeuvre and the encounter ending

@@ -140,7 +140,7 @@ std::string reportText(const Json& document, const std::string& source, long lin
   text += "\narrival: " + arrival["body"].get<std::string>() + " on " +
           arrival["epoch_calendar"].get<std::string>() + ", relative speed " +
           fixed(arrival["relative_speed_km_s"], 4) +
-          " km/s; counted: " + arrival["counted"].get<std::string>() + ", " +
+          " km/s; counted: " + arrival["counted_as"].get<std::string>() + ", " +
           fixed(arrival["dv_km_s"], 4) + " km/s\n";
   return text;
 }

@@ -111,7 +111,7 @@ std::vector<PlotMarker> plotMarkers(const TrajectoryDescription& d) {
   }
   encounter(d.arrival.encounter, "arrival",
             "relative speed " + deltaVText(d.arrival.relativeSpeed) + "\n\xce\x94v " +
-                deltaVText(d.arrival.deltaV) + ": " + d.arrival.counted);
+                deltaVText(d.arrival.deltaV) + ": " + d.arrival.countedAs);
   double largest = 0.0;
   for (const LegDescription& leg : d.legs) largest = std::max(largest, leg.deltaV);
   for (const LegDescription& leg : d.legs) {

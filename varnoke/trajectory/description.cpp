@@ -103,7 +103,8 @@ TrajectoryDescription describeTrajectory(TrajectoryEvaluator& evaluator, Decisio
   arrival.encounter.spacecraftVelocityOut = work.legs[n - 2].arrivalVelocity;
   arrival.relativeSpeed = work.arrivalRelativeSpeed;
   arrival.deltaV = work.deltaV[n];
-  arrival.counted = countedAtArrival(problem.objectiveKind);
+  arrival.countedAs = countedAtArrival(problem.objectiveKind);
+  arrival.counted = arrival.countedAs != std::string("nothing");
   return description;
 }
 

@@ -66,7 +66,8 @@ struct ArrivalDescription {
   EncounterState encounter;
   double relativeSpeed = 0.0;  // km/s, relative to the body
   double deltaV = 0.0;         // km/s, the change the objective counts there
-  std::string counted;         // what that change is, in words
+  bool counted = false;        // whether the objective adds that change
+  std::string countedAs;       // what that change is, in words ("nothing" when not counted)
 };
 
 // One evaluated trajectory, in flight order: launch, then per leg its

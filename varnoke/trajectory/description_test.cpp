@@ -39,6 +39,7 @@ TEST(DescribeTrajectory, ListsTheVelocityChangesThatMakeTheObjective) {
     EXPECT_EQ(d.deltaV[0], d.launch.excessSpeed);
     for (const LegDescription& leg : d.legs) EXPECT_EQ(leg.deltaV, d.deltaV[leg.index + 1]);
     EXPECT_EQ(d.arrival.deltaV, d.deltaV[4]);
+    EXPECT_TRUE(d.arrival.counted);  // every one of these kinds adds the arrival's change
   }
 }
 
@@ -138,7 +139,8 @@ TEST(DescribeTrajectory, TimeToReachDistanceAddsTheFlybyOfTheLastBody) {
   EXPECT_EQ(d.flybys[1].encounter.body, earth);
   EXPECT_EQ(d.flybys[1].pericentreRadius, 2.0 * earthRadius);
   EXPECT_EQ(d.arrival.deltaV, 0.0);
-  EXPECT_EQ(d.arrival.counted, "nothing");
+  EXPECT_EQ(d.arrival.countedAs, "nothing");
+  EXPECT_FALSE(d.arrival.counted);
 }
 
 TEST(DescribeTrajectory, RejectsAVectorOfTheWrongLength) {
