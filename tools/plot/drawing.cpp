@@ -10,23 +10,13 @@
 #include <limits>
 #include <ostream>
 
+#include "tools/plot/layout.h"
 #include "varnoke/astro/constants.h"
 #include "varnoke/report/formatted.h"
 
 namespace varnoke::plot {
 
 namespace {
-
-// The page, in pixels for PNG and in points for SVG and PDF.
-constexpr double pageWidth = 1100.0;
-constexpr double pageHeight = 820.0;
-// The plotting area: left, top, right and bottom edges.
-constexpr double areaLeft = 80.0;
-constexpr double areaTop = 70.0;
-constexpr double areaRight = 840.0;
-constexpr double areaBottom = 770.0;
-constexpr double legendLeft = 860.0;
-constexpr double labelSize = 12.0;
 
 constexpr Colour grid{0.88, 0.88, 0.90};
 const Colour& ink = inkColour;
@@ -42,92 +32,16 @@ PlanePoint project(const Vector3& p, View view) {
   return {p.x / auKm, (view == View::Top ? p.y : p.z) / auKm};
 }
 
-// Maps au of the plane onto the page with one scale for both axes.
-class PageMap {
- public:
-  // The vertical axis drawn `stretch` times the horizontal scale.
-  PageMap(double uMin, double uMax, double vMin, double vMax, double stretch) : stretch_(stretch) {
-    const double width = areaRight - areaLeft;
-    const double height = areaBottom - areaTop;
-    scale_ = std::min(width / (uMax - uMin), height / ((vMax - vMin) * stretch));
-    uCentre_ = 0.5 * (uMin + uMax);
-    vCentre_ = 0.5 * (vMin + vMax);
-  }
-  double x(double u) const { return 0.5 * (areaLeft + areaRight) + (u - uCentre_) * scale_; }
-  double y(double v) const {
-    return 0.5 * (areaTop + areaBottom) - (v - vCentre_) * scale_ * stretch_;
-  }
-  double u(double x) const { return uCentre_ + (x - 0.5 * (areaLeft + areaRight)) / scale_; }
-  double v(double y) const {
-    return vCentre_ - (y - 0.5 * (areaTop + areaBottom)) / (scale_ * stretch_);
-  }
-  double scale() const { return scale_; }
-  double stretch() const { return stretch_; }
-
- private:
-  double stretch_;
-  double scale_;
-  double uCentre_;
-  double vCentre_;
-};
-
-// A step of 1, 2 or 5 times a power of ten giving some six intervals.
-double niceStep(double range) {
-  const double raw = range / 6.0;
-  const double power = std::pow(10.0, std::floor(std::log10(raw)));
-  for (double factor : {1.0, 2.0, 5.0}) {
-    if (factor * power >= raw) return factor * power;
-  }
-  return 10.0 * power;
-}
-
-struct Box {
-  double left, top, right, bottom;
-  bool overlaps(const Box& o) const {
-    return left < o.right && o.left < right && top < o.bottom && o.top < bottom;
-  }
-};
-
-// Labels placed so far, so that a new one finds a free place beside its
-// marker instead of covering another label.
+// Labels written where the layout puts them.
 class LabelPlacer {
  public:
   explicit LabelPlacer(cairo_t* cr) : cr_(cr) {}
 
-  // Writes text near (x, y), at the first free place of a few around it.
+  // Writes text near the marker at (x, y) of radius clearance.
   void place(double x, double y, const std::string& text, double clearance) {
     cairo_text_extents_t extents;
     cairo_text_extents(cr_, text.c_str(), &extents);
-    const double w = extents.x_advance;
-    const double h = labelSize;
-    const double d = clearance + 3.0;
-    const double candidates[][2] = {
-        {d, -d},           {d, d + h},       {-d - w, -d},           {-d - w, d + h},
-        {d, -d - 1.2 * h}, {d, d + 2.2 * h}, {-d - w, -d - 1.2 * h}, {-d - w, d + 2.2 * h},
-        {d, -d - 2.4 * h}, {d, d + 3.4 * h}, {-d - w, -d - 2.4 * h}, {-d - w, d + 3.4 * h},
-    };
-    Box chosen{};
-    bool found = false;
-    for (const auto& offset : candidates) {
-      const double left = x + offset[0];
-      const double baseline = y + offset[1];
-      const Box box{left - 1.0, baseline - h, left + w + 1.0, baseline + 3.0};
-      if (box.left < 2.0 || box.right > legendLeft - 4.0 || box.top < areaTop - 20.0 ||
-          box.bottom > pageHeight - 2.0) {
-        continue;
-      }
-      if (std::none_of(placed_.begin(), placed_.end(),
-                       [&box](const Box& other) { return box.overlaps(other); })) {
-        chosen = box;
-        found = true;
-        break;
-      }
-    }
-    if (!found) {
-      const double left = x + d;
-      chosen = {left - 1.0, y - d - h, left + w + 1.0, y - d + 3.0};
-    }
-    placed_.push_back(chosen);
+    const Box chosen = layout_.place(x, y, extents.x_advance, clearance);
     // A white halo keeps the text readable over lines.
     cairo_move_to(cr_, chosen.left + 1.0, chosen.bottom - 3.0);
     cairo_text_path(cr_, text.c_str());
@@ -139,14 +53,11 @@ class LabelPlacer {
     cairo_show_text(cr_, text.c_str());
   }
 
-  // Keeps labels off a marker.
-  void reserve(double x, double y, double radius) {
-    placed_.push_back({x - radius, y - radius, x + radius, y + radius});
-  }
+  void reserve(double x, double y, double radius) { layout_.reserve(x, y, radius); }
 
  private:
   cairo_t* cr_;
-  std::vector<Box> placed_;
+  LabelLayout layout_;
 };
 
 void circle(cairo_t* cr, double x, double y, double r, const Colour& fill) {
@@ -230,24 +141,24 @@ void drawAxes(cairo_t* cr, const PageMap& map, View view) {
   const double vStep = step / map.stretch();
   cairo_set_font_size(cr, 11.0);
   cairo_set_line_width(cr, 1.0);
-  for (double u = std::ceil(uLow / step) * step; u <= uHigh; u += step) {
+  for (double u : axisTicks(uLow, uHigh, step)) {
     setColour(cr, grid);
     cairo_move_to(cr, map.x(u), areaTop);
     cairo_line_to(cr, map.x(u), areaBottom);
     cairo_stroke(cr);
-    const std::string text = formatted("%g", std::fabs(u) < 1e-9 ? 0.0 : u);
+    const std::string text = tickText(u);
     cairo_text_extents_t e;
     cairo_text_extents(cr, text.c_str(), &e);
     setColour(cr, ink);
     cairo_move_to(cr, map.x(u) - e.x_advance / 2, areaBottom + 16.0);
     cairo_show_text(cr, text.c_str());
   }
-  for (double v = std::ceil(vLow / vStep) * vStep; v <= vHigh; v += vStep) {
+  for (double v : axisTicks(vLow, vHigh, vStep)) {
     setColour(cr, grid);
     cairo_move_to(cr, areaLeft, map.y(v));
     cairo_line_to(cr, areaRight, map.y(v));
     cairo_stroke(cr);
-    const std::string text = formatted("%g", std::fabs(v) < 1e-9 ? 0.0 : v);
+    const std::string text = tickText(v);
     cairo_text_extents_t e;
     cairo_text_extents(cr, text.c_str(), &e);
     setColour(cr, ink);

@@ -1,0 +1,87 @@
+// Where the picture's pieces go on the page: the plotting area, the scale
+// from au to the page, the axis ticks and the labels' places. Drawing
+// stays in drawing.cpp; what is here is measured, not drawn.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace varnoke::plot {
+
+// The page, in pixels for PNG and in points for SVG and PDF.
+constexpr double pageWidth = 1100.0;
+constexpr double pageHeight = 820.0;
+// The plotting area: left, top, right and bottom edges.
+constexpr double areaLeft = 80.0;
+constexpr double areaTop = 70.0;
+constexpr double areaRight = 840.0;
+constexpr double areaBottom = 770.0;
+constexpr double legendLeft = 860.0;
+constexpr double labelSize = 12.0;
+
+// Maps au of the plane onto the page with one scale for both axes.
+class PageMap {
+ public:
+  // Given: the plane's bounds (au) to fit into the plotting area, the
+  // vertical axis drawn `stretch` times the horizontal scale.
+  PageMap(double uMin, double uMax, double vMin, double vMax, double stretch);
+  double x(double u) const { return 0.5 * (areaLeft + areaRight) + (u - uCentre_) * scale_; }
+  double y(double v) const {
+    return 0.5 * (areaTop + areaBottom) - (v - vCentre_) * scale_ * stretch_;
+  }
+  double u(double x) const { return uCentre_ + (x - 0.5 * (areaLeft + areaRight)) / scale_; }
+  double v(double y) const {
+    return vCentre_ - (y - 0.5 * (areaTop + areaBottom)) / (scale_ * stretch_);
+  }
+  double scale() const { return scale_; }  // page units per au
+  double stretch() const { return stretch_; }
+
+ private:
+  double stretch_;
+  double scale_;
+  double uCentre_;
+  double vCentre_;
+};
+
+// The step between ticks: 1, 2 or 5 times a power of ten, the smallest of
+// them that gives at most six intervals over range (> 0).
+double niceStep(double range);
+
+// The ticks from low to high: every multiple of step in [low, high], the
+// first the smallest (as ceil(low / step) * step), then step after step.
+std::vector<double> axisTicks(double low, double high, double step);
+
+// A tick's text, as printf's "%g" writes it; 0 for values within 1e-9 of
+// it, which the stepping leaves instead of an exact zero.
+std::string tickText(double value);
+
+// A rectangle of the page: x to the right, y down.
+struct Box {
+  double left, top, right, bottom;
+  bool overlaps(const Box& o) const {
+    return left < o.right && o.left < right && top < o.bottom && o.top < bottom;
+  }
+};
+
+// Where labels go: each at the first free place of a few around its
+// marker, clear of the labels and markers before it and of the page's
+// edges and the legend.
+class LabelLayout {
+ public:
+  // Returns the box of a label of the given width next to the marker at
+  // (x, y) of radius clearance, and keeps it. Where no place around the
+  // marker is free, the label goes above right of it, moved inside the
+  // page if need be, and may then cover another.
+  Box place(double x, double y, double width, double clearance);
+
+  // Keeps labels off a marker.
+  void reserve(double x, double y, double radius);
+
+  // Where a label may go: its text's baseline is at bottom - 3.
+  static constexpr Box page{2.0, areaTop - 20.0, legendLeft - 4.0, pageHeight - 2.0};
+
+ private:
+  std::vector<Box> placed_;
+};
+
+}  // namespace varnoke::plot
