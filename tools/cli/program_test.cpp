@@ -94,18 +94,32 @@ TEST(RunProgram, ReturnsTheSubcommandsStatus) {
   EXPECT_EQ(thrown.messages, "varnoke throwing: no thread could be started\n");
 }
 
-TEST(RunProgram, RejectsAMissingOrUnknownSubcommandWithUsageStatus) {
-  const std::vector<std::vector<std::string>> commandLines = {
-      {}, {"evaluate"}, {"--threads", "2"}, {"--bogus", "echo"}};
-  for (const std::vector<std::string>& commandLine : commandLines) {
+TEST(RunProgram, RejectsAMissingOrUnknownSubcommandInOneLine) {
+  const std::string seeHelp = "\nrun 'varnoke --help' for the commands\n";
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{}, "varnoke: no command given"},
+      {{"evaluate"}, "varnoke: unknown command evaluate"},
+      {{"evaluate", "x"}, "varnoke: unknown command evaluate"},
+      {{"--threads", "2"}, "varnoke: unknown option --threads"},
+      {{"--bogus", "echo"}, "varnoke: unknown option --bogus"},
+      {{"help", "evaluate"}, "varnoke help: unknown command evaluate"},
+      {{"help", "echo", "fail"}, "varnoke help: one command at most"},
+  };
+  for (const auto& [commandLine, message] : cases) {
     SCOPED_TRACE(commandLine.empty() ? "nothing" : commandLine.front());
     const Outcome outcome = run(commandLine);
     EXPECT_EQ(outcome.status, exitUsage);
     EXPECT_EQ(outcome.results, "");
-    EXPECT_EQ(outcome.messages.rfind("varnoke: ", 0), 0u) << outcome.messages;
-    EXPECT_NE(outcome.messages.find("echo"), std::string::npos) << "no list of subcommands";
+    EXPECT_EQ(outcome.messages, message + seeHelp);
   }
-  EXPECT_EQ(run({"evaluate", "x"}).messages.rfind("varnoke: unknown command evaluate\n", 0), 0u);
+}
+
+TEST(RunProgram, HelpCommandGivesTheProgramsOrACommandsHelp) {
+  EXPECT_EQ(run({"help"}).results, run({"--help"}).results);
+  const Outcome command = run({"help", "echo"});
+  EXPECT_EQ(command.status, exitSuccess);
+  EXPECT_EQ(echoed, std::vector<std::string>{"--help"});
+  EXPECT_EQ(command.results, "--help\n");
 }
 
 }  // namespace

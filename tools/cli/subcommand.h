@@ -36,9 +36,9 @@ struct Subcommand {
 };
 
 // Reads a subcommand's arguments with the options declared on app. For a
-// usage error, writes "varnoke NAME: why", a blank line and usage to
-// messages and returns false.
+// usage error, writes "varnoke NAME: why" and "run 'varnoke NAME --help'
+// for its options" to messages and returns false.
 bool readArguments(CLI::App& app, const std::vector<std::string>& arguments, const char* name,
-                   const char* usage, std::ostream& messages);
+                   std::ostream& messages);
 
 }  // namespace varnoke::cli

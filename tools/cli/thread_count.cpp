@@ -1,17 +1,15 @@
 #include "tools/cli/thread_count.h"
 
+#include <cstdint>
+
+#include "tools/cli/checked_option.h"
+
 namespace varnoke::cli {
 
 bool readThreadCount(const std::string& text, unsigned& threads) {
-  if (text.empty()) return false;
-  unsigned long value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + static_cast<unsigned>(c - '0');
-    if (value > maxThreads) return false;
-  }
-  if (value == 0) return false;
-  threads = static_cast<unsigned>(value);
+  std::uint64_t count = 0;
+  if (!readCount(text, 1, maxThreads, count)) return false;
+  threads = static_cast<unsigned>(count);
   return true;
 }
 

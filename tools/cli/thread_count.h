@@ -9,8 +9,8 @@ namespace varnoke::cli {
 // enough that asking for them cannot exhaust the process.
 constexpr unsigned maxThreads = 65536;
 
-// Reads a thread count as written: decimal digits only, from 1 to
-// maxThreads.
+// Reads a thread count as readCount (tools/cli/checked_option.h) reads a
+// count, from 1 to maxThreads.
 //
 // Given:
 //   text      the option's value

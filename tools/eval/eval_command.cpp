@@ -81,7 +81,7 @@ int runEval(const std::vector<std::string>& arguments, std::istream& standardInp
   EvalRequest request;
   CLI::App app;
   declareOptions(app, request);
-  if (!cli::readArguments(app, arguments, "eval", evalUsage, messages)) return exitUsage;
+  if (!cli::readArguments(app, arguments, "eval", messages)) return exitUsage;
   if (request.help) {
     results << evalUsage;
     return exitSuccess;

@@ -80,6 +80,7 @@ const BadCountCase badCountCases[] = {
     {"negative", {"--threads", "-2"}, needsCount + "not \"-2\""},
     {"word", {"--threads", "two"}, needsCount + "not \"two\""},
     {"fraction", {"--threads", "1.5"}, needsCount + "not \"1.5\""},
+    {"fraction in exponent form", {"--threads", "25e-1"}, needsCount + "not \"25e-1\""},
     {"sign", {"--threads=+3"}, needsCount + "not \"+3\""},
     {"trailing letter", {"--threads=3x"}, needsCount + "not \"3x\""},
     // As for most command lines, "--threads=" gives the option no value.
@@ -95,7 +96,7 @@ TEST(RunEval, RejectsThreadCountsThatAreNoCount) {
     const Outcome outcome = run(c.arguments, "");
     EXPECT_EQ(outcome.status, exitUsage);
     EXPECT_EQ(outcome.results, "");
-    EXPECT_EQ(outcome.messages, c.message + "\n\n" + evalUsage);
+    EXPECT_EQ(outcome.messages, c.message + "\nrun 'varnoke eval --help' for its options\n");
   }
 }
 
@@ -104,7 +105,8 @@ TEST(RunEval, AcceptsThreadCountsUpToTheCap) {
   ExpectedRun expected("<stdin>");
   expected.addVector(box.data());
   // More threads than vectors: the evaluation uses as many as it can.
-  for (const std::string count : {"1", "007", "000000000002", "65536"}) {
+  // Counts as users write them: 2e0 and 6.5536e4 are whole numbers.
+  for (const std::string count : {"1", "007", "000000000002", "65536", "2e0", "6.5536e4"}) {
     SCOPED_TRACE(count);
     const Outcome outcome = run({"--threads", count}, expected.input());
     EXPECT_EQ(outcome.status, exitSuccess);

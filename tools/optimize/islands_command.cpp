@@ -4,10 +4,12 @@
 
 #include <CLI/CLI.hpp>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <new>
 #include <stdexcept>
 
+#include "tools/cli/checked_option.h"
 #include "tools/cli/output_file.h"
 #include "tools/cli/subcommand.h"
 #include "tools/optimize/interrupt_flag.h"
@@ -43,10 +45,21 @@ const char* const islandUsage =
     "                        ends with the result the run would have had\n";
 
 void declareIslandOptions(CLI::App& app, IslandOptions& options) {
-  app.add_option("--exchange-every", options.exchangeEvery)->check(CLI::PositiveNumber);
-  app.add_option("--topology", options.topology)->check(CLI::IsMember({"ring", "full"}));
+  cli::addChecked(app, "--exchange-every", "a whole number of evaluations, at least 1",
+                  [&options](const std::string& text) {
+                    return cli::readCount(text, 1, UINT64_MAX, options.exchangeEvery);
+                  });
+  cli::addChecked(app, "--topology", "ring or full", [&options](const std::string& text) {
+    const bool known = text == "ring" || text == "full";
+    if (known) options.topology = text;
+    return known;
+  });
   app.add_option("--checkpoint", options.checkpoint);
-  app.add_option("--checkpoint-every", options.checkpointEvery)->check(CLI::PositiveNumber);
+  cli::addChecked(app, "--checkpoint-every", "a number of seconds above 0",
+                  [&options](const std::string& text) {
+                    return cli::readNumber(text, options.checkpointEvery) &&
+                           options.checkpointEvery > 0.0 && std::isfinite(options.checkpointEvery);
+                  });
   app.add_option("--resume", options.resume);
 }
 

@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 
+#include "tools/cli/checked_option.h"
 #include "tools/cli/problem_option.h"
 #include "tools/cli/thread_count.h"
 #include "tools/optimize/interrupt_flag.h"
@@ -51,49 +52,19 @@ const char* const optimizeUsage =
 
 namespace {
 
-// A whole number as written: decimal digits only.
-bool readWholeNumber(const std::string& text, std::uint64_t& value) {
-  if (text.empty() || text.size() > 19) return false;
-  value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + static_cast<std::uint64_t>(c - '0');
-  }
-  return true;
-}
-
-// A number that strtod reads in full.
-bool readNumber(const std::string& text, double& value) {
-  if (text.empty()) return false;
-  char* end = nullptr;
-  value = std::strtod(text.c_str(), &end);
-  return *end == '\0';
-}
-
-// Declares an option whose value a reader checks; the message names the
-// option and says what it needs.
-template <typename Read>
-void addChecked(CLI::App& app, const std::string& name, const std::string& needs, Read read) {
-  app.add_option_function<std::string>(
-         name,
-         [name, needs, read](const std::string& text) {
-           if (!read(text)) {
-             throw CLI::ValidationError(name + " needs " + needs + ", not \"" + text + "\"");
-           }
-         })
-      ->expected(0, 1)
-      ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-}
-
 void declareOptions(CLI::App& app, OptimizeRequest& request) {
+  using cli::addChecked;
+  using cli::readCount;
+  using cli::readNumber;
   // The help text is optimizeUsage, written out in full.
   app.set_help_flag();
   app.add_flag("-h,--help", request.help);
-  addChecked(app, "--seed", "a whole number",
-             [&request](const std::string& text) { return readWholeNumber(text, request.seed); });
+  addChecked(app, "--seed", "a whole number", [&request](const std::string& text) {
+    return readCount(text, 0, UINT64_MAX, request.seed);
+  });
   addChecked(app, "--max-evals", "a whole number of evaluations, at least 1",
              [&request](const std::string& text) {
-               return readWholeNumber(text, request.maxEvaluations) && request.maxEvaluations > 0;
+               return readCount(text, 1, UINT64_MAX, request.maxEvaluations);
              });
   addChecked(app, "--target", "a finite number (km/s)", [&request](const std::string& text) {
     return readNumber(text, request.target) && std::isfinite(request.target);
@@ -126,7 +97,7 @@ int runOptimize(const std::vector<std::string>& arguments, std::istream&, std::o
   std::ostream silent(nullptr);
   const bool quiet = launchedByMpi() && startMpi() != 0;
   std::ostream& said = quiet ? silent : messages;
-  if (!cli::readArguments(app, arguments, "optimize", usage.c_str(), said)) return cli::exitUsage;
+  if (!cli::readArguments(app, arguments, "optimize", said)) return cli::exitUsage;
   if (request.help) {
     (quiet ? silent : results) << usage;
     return cli::exitSuccess;
@@ -138,7 +109,7 @@ int runOptimize(const std::vector<std::string>& arguments, std::istream&, std::o
     return runIslands(request, definition, islandOptions, quiet ? silent : results, said);
   }
 #else
-  if (!cli::readArguments(app, arguments, "optimize", optimizeUsage, messages)) {
+  if (!cli::readArguments(app, arguments, "optimize", messages)) {
     return cli::exitUsage;
   }
   if (request.help) {

@@ -161,6 +161,18 @@ TEST(OptimizeCommand, RejectsAMalformedCommandLine) {
   }
 }
 
+// Counts as users write them: 2e3 is 2000 evaluations, the same run.
+TEST(OptimizeCommand, TakesCountsInExponentForm) {
+  const Outcome plain = run({"--seed", "7", "--max-evals", "2000", "--threads", "2"});
+  const Outcome exponent = run({"--seed", "7e0", "--max-evals", "2e3", "--threads", "2e0"});
+  EXPECT_EQ(exponent.status, varnoke::cli::exitSuccess) << exponent.messages;
+  EXPECT_EQ(parse(exponent.results).vector, parse(plain.results).vector);
+  const Outcome fraction = run({"--max-evals", "2.5e0"});
+  EXPECT_EQ(fraction.messages,
+            "varnoke optimize: --max-evals needs a whole number of evaluations, at least 1, not "
+            "\"2.5e0\"\nrun 'varnoke optimize --help' for its options\n");
+}
+
 TEST(OptimizeCommand, PrintsItsHelp) {
   const Outcome outcome = run({"--help"});
   EXPECT_EQ(outcome.status, varnoke::cli::exitSuccess);

@@ -3,10 +3,12 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cmath>
-#include <map>
+#include <cstdint>
 #include <ostream>
 
+#include "tools/cli/checked_option.h"
 #include "tools/cli/messages.h"
 #include "tools/cli/output_file.h"
 #include "tools/cli/vector_lines.h"
@@ -51,7 +53,7 @@ namespace {
 struct PlotRequest {
   bool help = false;
   std::string output = "trajectory.png";
-  View view = View::Top;
+  int view = 0;   // View::Top or View::Side, in their order
   long line = 0;  // 0: the first vector
   std::vector<std::string> files;
 };
@@ -60,10 +62,13 @@ void declareOptions(CLI::App& app, PlotRequest& request) {
   app.set_help_flag();
   app.add_flag("-h,--help", request.help);
   app.add_option("-o,--output", request.output);
-  const std::map<std::string, View> views = {{"top", View::Top}, {"side", View::Side}};
-  app.add_option("--view", request.view)
-      ->transform(CLI::CheckedTransformer(views, CLI::ignore_case));
-  app.add_option("--line", request.line)->check(CLI::PositiveNumber);
+  cli::addChoice(app, "--view", {"top", "side"}, request.view);
+  cli::addChecked(app, "--line", "a line number, at least 1", [&request](const std::string& text) {
+    std::uint64_t line = 0;
+    if (!cli::readCount(text, 1, LONG_MAX, line)) return false;
+    request.line = static_cast<long>(line);
+    return true;
+  });
   app.add_option("VECTOR-FILE", request.files)->expected(0, 1);
 }
 
@@ -85,7 +90,7 @@ int runPlot(const std::vector<std::string>& arguments, std::istream& standardInp
   PlotRequest request;
   CLI::App app;
   declareOptions(app, request);
-  if (!cli::readArguments(app, arguments, "plot", plotUsage, messages)) return cli::exitUsage;
+  if (!cli::readArguments(app, arguments, "plot", messages)) return cli::exitUsage;
   if (request.help) {
     results << plotUsage;
     return cli::exitSuccess;
@@ -136,7 +141,8 @@ int runPlot(const std::vector<std::string>& arguments, std::istream& standardInp
     return cli::exitFailed;
   }
   cli::OutputFile file(request.output, &results);
-  if (!file.open(problem) || !drawTrajectory(data, request.view, format, file.stream(), problem) ||
+  if (!file.open(problem) ||
+      !drawTrajectory(data, static_cast<View>(request.view), format, file.stream(), problem) ||
       !file.commit(problem)) {
     messages << "varnoke plot: " << cli::cannotWrite(request.output) << ": " << problem << '\n';
     return cli::exitFailed;

@@ -104,7 +104,7 @@ int runProblem(const std::vector<std::string>& arguments, std::istream&, std::os
   app.set_help_flag();
   app.add_flag("-h,--help", help);
   app.add_option("FILE", file);
-  if (!cli::readArguments(app, arguments, "problem", problemUsage, messages)) {
+  if (!cli::readArguments(app, arguments, "problem", messages)) {
     return cli::exitUsage;
   }
   if (help) {

@@ -2,9 +2,9 @@
 
 #include <CLI/CLI.hpp>
 #include <cmath>
-#include <map>
 #include <ostream>
 
+#include "tools/cli/checked_option.h"
 #include "tools/cli/messages.h"
 #include "tools/cli/output_file.h"
 #include "tools/cli/vector_lines.h"
@@ -50,7 +50,7 @@ enum class Format { Text, Json, Csv };
 
 struct ReportRequest {
   bool help = false;
-  Format format = Format::Text;
+  int format = 0;  // a Format, in its order: text, json, csv
   std::string output;
   std::vector<std::string> files;
 };
@@ -58,10 +58,7 @@ struct ReportRequest {
 void declareOptions(CLI::App& app, ReportRequest& request) {
   app.set_help_flag();
   app.add_flag("-h,--help", request.help);
-  const std::map<std::string, Format> formats = {
-      {"text", Format::Text}, {"json", Format::Json}, {"csv", Format::Csv}};
-  app.add_option("--format", request.format)
-      ->transform(CLI::CheckedTransformer(formats, CLI::ignore_case));
+  cli::addChoice(app, "--format", {"text", "json", "csv"}, request.format);
   app.add_option("-o,--output", request.output);
   app.add_option("FILE", request.files);
 }
@@ -70,7 +67,7 @@ void declareOptions(CLI::App& app, ReportRequest& request) {
 bool writeReports(const ReportRequest& request, std::istream& standardInput, std::ostream& out,
                   std::ostream& messages) {
   TrajectoryEvaluator evaluator(missionProblem());
-  if (request.format == Format::Csv) out << reportCsvHeader();
+  if (static_cast<Format>(request.format) == Format::Csv) out << reportCsvHeader();
   bool first = true;
   const bool sound = cli::readVectorLines(
       request.files, standardInput, "report", missionVectorSize, messages,
@@ -83,7 +80,7 @@ bool writeReports(const ReportRequest& request, std::istream& standardInput, std
           return true;
         }
         const nlohmann::ordered_json document = reportDocument(description, view);
-        switch (request.format) {
+        switch (static_cast<Format>(request.format)) {
           case Format::Json: {
             // Which input line the document describes, in front.
             nlohmann::ordered_json located = {{"source", source}, {"line", line}};
@@ -112,7 +109,7 @@ int runReport(const std::vector<std::string>& arguments, std::istream& standardI
   ReportRequest request;
   CLI::App app;
   declareOptions(app, request);
-  if (!cli::readArguments(app, arguments, "report", reportUsage, messages)) return cli::exitUsage;
+  if (!cli::readArguments(app, arguments, "report", messages)) return cli::exitUsage;
   if (request.help) {
     results << reportUsage;
     return cli::exitSuccess;

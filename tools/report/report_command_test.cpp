@@ -118,18 +118,30 @@ TEST(RunReport, WritesTheOutputFileWholeOrNotAtAll) {
             "varnoke report: cannot write no/such/folder/report.txt: No such file or directory\n");
 }
 
-TEST(RunReport, RejectsUsageErrorsWithTheHelpText) {
-  for (const std::vector<std::string>& arguments :
-       std::vector<std::vector<std::string>>{{"--format", "xml"}, {"--format"}, {"--bogus"}}) {
+// One line in our words and where the help is; a value that is no format
+// name (1 was json once) is refused.
+TEST(RunReport, RejectsUsageErrorsInOneLine) {
+  const std::string seeHelp = "\nrun 'varnoke report --help' for its options\n";
+  const std::string needsFormat = "varnoke report: --format needs text, json or csv, not ";
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"--format", "xml"}, needsFormat + "\"xml\""},
+      {{"--format", "1"}, needsFormat + "\"1\""},
+      {{"--format"}, needsFormat + "\"\""},
+      {{"--bogus"}, "varnoke report: unknown option --bogus"},
+      {{"x.txt", "-o"}, "varnoke report: --output needs a value"},
+  };
+  for (const auto& [arguments, message] : cases) {
     SCOPED_TRACE(arguments[0]);
     const Outcome outcome = run(arguments, "");
     EXPECT_EQ(outcome.status, exitUsage);
-    EXPECT_EQ(outcome.messages.rfind("varnoke report: ", 0), 0u);
-    EXPECT_NE(outcome.messages.find(reportUsage), std::string::npos);
+    EXPECT_EQ(outcome.messages, message + seeHelp);
   }
   const Outcome help = run({"--help"}, "");
   EXPECT_EQ(help.status, exitSuccess);
   EXPECT_EQ(help.results, reportUsage);
+  // The names in any case, as before.
+  EXPECT_EQ(run({"--format", "JSON"}, line(first)).results,
+            run({"--format", "json"}, line(first)).results);
 }
 
 }  // namespace
