@@ -1,5 +1,7 @@
 #include "tools/cli/messages.h"
 
+#include <cstring>
+
 #include "tools/cli/line_reader.h"
 
 namespace varnoke::cli {
@@ -10,9 +12,13 @@ const std::string& lineTooLong() {
   return text;
 }
 
-std::string cannotRead(const std::string& name) { return "cannot read " + name; }
+std::string cannotRead(const std::string& name, int error) {
+  return "cannot read " + name + ": " + std::strerror(error);
+}
 
-std::string readErrorIn(const std::string& name) { return "read error in " + name; }
+std::string readErrorIn(const std::string& name, int error) {
+  return "read error in " + name + ": " + std::strerror(error);
+}
 
 std::string cannotWrite(const std::string& name) { return "cannot write " + name; }
 

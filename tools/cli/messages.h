@@ -10,11 +10,13 @@ namespace varnoke::cli {
 // longer than 1048576 characters".
 const std::string& lineTooLong();
 
-// "cannot read NAME": a source that cannot be opened.
-std::string cannotRead(const std::string& name);
+// "cannot read NAME: REASON": a source that cannot be opened, with the
+// system's words for the error number (No such file or directory, Is a
+// directory, Permission denied).
+std::string cannotRead(const std::string& name, int error);
 
-// "read error in NAME": a source that failed while it was read.
-std::string readErrorIn(const std::string& name);
+// "read error in NAME: REASON": a source that failed while it was read.
+std::string readErrorIn(const std::string& name, int error);
 
 // "cannot write NAME": an output that could not be written whole.
 std::string cannotWrite(const std::string& name);

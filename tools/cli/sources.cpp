@@ -1,5 +1,8 @@
 #include "tools/cli/sources.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <fstream>
 #include <istream>
 #include <ostream>
@@ -18,20 +21,32 @@ bool readSources(const std::vector<std::string>& files, std::istream& standardIn
     const bool isStandardInput = file == "-";
     const std::string name = isStandardInput ? "<stdin>" : file;
     std::ifstream opened;
+    // A folder opens, and fails only when read: it is said at once.
+    int openError = 0;
     if (isStandardInput) {
       standardInput.clear();
     } else {
-      opened.open(file);
+      struct stat status {};
+      errno = 0;
+      if (stat(file.c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+        openError = EISDIR;
+      } else {
+        opened.open(file);
+        openError = opened ? 0 : (errno != 0 ? errno : EIO);
+      }
     }
     std::istream& in = isStandardInput ? standardInput : opened;
-    if (!in) {
-      messages << "varnoke " << command << ": " << cannotRead(name) << '\n';
+    if (openError != 0 || !in) {
+      messages << "varnoke " << command << ": " << cannotRead(name, openError ? openError : EIO)
+               << '\n';
       sound = false;
       continue;
     }
+    errno = 0;
     if (!read(in, name, stop)) sound = false;
     if (in.bad()) {
-      messages << "varnoke " << command << ": " << readErrorIn(name) << '\n';
+      messages << "varnoke " << command << ": " << readErrorIn(name, errno != 0 ? errno : EIO)
+               << '\n';
       sound = false;
     }
   }

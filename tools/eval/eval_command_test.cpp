@@ -128,7 +128,24 @@ TEST(RunEval, HelpDescribesTheThreadOption) {
 TEST(RunEval, TakesEveryArgumentAfterDoubleDashAsAFile) {
   const Outcome outcome = run({"--", "--threads"}, "");
   EXPECT_EQ(outcome.status, exitInputFailed);
-  EXPECT_EQ(outcome.messages, "varnoke eval: cannot read --threads\n");
+  EXPECT_EQ(outcome.messages, "varnoke eval: cannot read --threads: No such file or directory\n");
+}
+
+// A source that cannot be read is named with the system's reason, and the
+// others are still read.
+TEST(RunEval, SaysWhyASourceCannotBeRead) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"no_such_file.txt", "cannot read no_such_file.txt: No such file or directory"},
+      {".", "cannot read .: Is a directory"},
+      {"/", "cannot read /: Is a directory"},
+      {"no_such_folder/x.txt", "cannot read no_such_folder/x.txt: No such file or directory"},
+  };
+  for (const auto& [file, message] : cases) {
+    SCOPED_TRACE(file);
+    const Outcome outcome = run({file, "-"}, "");
+    EXPECT_EQ(outcome.status, exitInputFailed);
+    EXPECT_EQ(outcome.messages, "varnoke eval: " + message + "\n");
+  }
 }
 
 // "-" named again reads standard input on from its end, as cat does: its

@@ -112,7 +112,7 @@ int runJob(const OptimizeRequest& request, const ProblemDefinition& definition,
   if (!first) reported.log.clear();
   std::ostream silent(nullptr);
   SearchReporter reporter(reported, first ? messages : silent);
-  int logOpen = reporter.openLog() ? 1 : 0;
+  int logOpen = reporter.openOutputs() ? 1 : 0;
   MPI_Bcast(&logOpen, 1, MPI_INT, 0, MPI_COMM_WORLD);
   if (logOpen == 0) return cli::exitFailed;
 

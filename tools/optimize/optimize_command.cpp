@@ -124,7 +124,7 @@ int runOptimize(const std::vector<std::string>& arguments, std::istream&, std::o
 #endif
 
   SearchReporter reporter(request, messages);
-  if (!reporter.openLog()) return cli::exitFailed;
+  if (!reporter.openOutputs()) return cli::exitFailed;
 
   InterruptFlag interrupt;
   MissionSearch search;

@@ -136,12 +136,31 @@ TEST(OptimizeCommand, WritesTheOutputFileAndTheLog) {
   std::remove(log.c_str());
 }
 
+// Before any work: an output that cannot be written ends the command at
+// once, with nothing printed, however large the budget.
+TEST(OptimizeCommand, ChecksEveryOutputBeforeTheSearch) {
+  const std::string missing = temporaryPath("no_such_folder/result.txt");
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"--output", missing}, "cannot write " + missing + ": "},
+      {{"--output", "/"}, "cannot write /: "},
+      {{"--log", missing}, "cannot write the log " + missing},
+  };
+  for (const auto& [arguments, message] : cases) {
+    SCOPED_TRACE(arguments[1]);
+    std::vector<std::string> commandLine = {"--max-evals", "1e15"};
+    commandLine.insert(commandLine.end(), arguments.begin(), arguments.end());
+    const Outcome outcome = run(commandLine);
+    EXPECT_EQ(outcome.status, varnoke::cli::exitFailed);
+    EXPECT_EQ(outcome.messages.rfind("varnoke optimize: " + message, 0), 0u) << outcome.messages;
+    EXPECT_EQ(outcome.results, "");
+  }
+}
+
 TEST(OptimizeCommand, ReportsAnOutputOrLogItCannotWrite) {
   const std::string missing = temporaryPath("no_such_folder/result.txt");
   const Outcome output = run({"--max-evals", "1000", "--output", missing});
   EXPECT_EQ(output.status, varnoke::cli::exitFailed);
   EXPECT_NE(output.messages.find("cannot write " + missing), std::string::npos);
-  EXPECT_NE(output.results.find("# objective"), std::string::npos);  // still printed
   const Outcome log = run({"--max-evals", "1000", "--log", missing});
   EXPECT_EQ(log.status, varnoke::cli::exitFailed);
   EXPECT_NE(log.messages.find("cannot write the log"), std::string::npos);

@@ -51,7 +51,16 @@ void SearchReporter::fail(const std::string& why) {
   failed_ = true;
 }
 
-bool SearchReporter::openLog() {
+bool SearchReporter::openOutputs() {
+  if (!request_.output.empty()) {
+    // Only looked at: the file itself is written at the end.
+    cli::OutputFile output(request_.output);
+    std::string problem;
+    if (!output.open(problem)) {
+      fail("cannot write " + request_.output + ": " + problem);
+      return false;
+    }
+  }
   if (request_.log.empty()) return true;
   log_.open(request_.log, std::ios::trunc);
   log_ << "# evaluations seconds best (" << request_.unit << ")\n";

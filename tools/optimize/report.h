@@ -33,9 +33,10 @@ class SearchReporter {
   // terminal.
   SearchReporter(const OptimizeRequest& request, std::ostream& messages);
 
-  // Starts the --log file, if asked for. Returned (function value): false,
-  // with a message, when it cannot be written.
-  bool openLog();
+  // Before the search: checks that the --output file can be written and
+  // starts the --log file, each if asked for. Returned (function value):
+  // false, with a message, when either cannot be written.
+  bool openOutputs();
 
   // An improvement of the best: one log line.
   void improved(std::uint64_t evaluations, double seconds, double best);
