@@ -12,8 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "varnoke/mission/mission.h"
 #include "testsupport/bits.h"
+#include "varnoke/batch/evaluate_many.h"
+#include "varnoke/mission/mission.h"
 #include "varnoke/trajectory/evaluator.h"
 
 namespace varnoke {
@@ -95,6 +96,28 @@ TEST(MissionReference, ObjectivesAndVelocityChangesMatchTheIndependentValues) {
     for (std::size_t i = 0; i < 7; ++i) {
       expectReference(evaluator.workspace().deltaV[i], row.deltaV[i], row.repaired,
                       ("velocity change " + std::to_string(i)).c_str());
+    }
+  }
+}
+
+// The same vectors through the batch, two and four at a time in lockstep
+// on one thread: every objective the bits of its single evaluation, and so
+// of the reference.
+TEST(MissionReference, ObjectivesInLockstepMatchTheSingleEvaluations) {
+  const std::vector<ReferenceRow> rows = referenceRows();
+  ASSERT_EQ(rows.size(), 200u) << "cannot read " << VARNOKE_REFERENCE_FILE;
+  std::vector<double> columns;
+  for (const ReferenceRow& row : rows) columns.insert(columns.end(), row.x.begin(), row.x.end());
+  TrajectoryEvaluator evaluator(missionProblem());
+  for (unsigned lanes : {2u, 4u}) {
+    SCOPED_TRACE(lanes);
+    std::vector<double> objectives(rows.size());
+    BatchEvaluator(missionProblem(), 1, lanes)
+        .evaluate(columns.data(), rows.size(), objectives.data());
+    for (std::size_t j = 0; j < rows.size(); ++j) {
+      EXPECT_EQ(bitsOf(objectives[j]),
+                bitsOf(evaluator.objective({rows[j].x.data(), rows[j].x.size()})))
+          << "reference line " << rows[j].line;
     }
   }
 }
