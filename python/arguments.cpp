@@ -36,7 +36,8 @@ std::uint64_t wholeNumber(py::handle value, const char* function, const char* ex
 unsigned threadCount(py::handle threads, const char* function) {
   if (threads.is_none()) return 0;
   return static_cast<unsigned>(wholeNumber(
-      threads, function, "threads must be a whole number from 1 to 65536, or None (one per CPU this process may use)",
+      threads, function,
+      "threads must be a whole number from 1 to 65536, or None (one per CPU this process may use)",
       1, 65536));
 }
 

@@ -17,8 +17,6 @@ namespace varnoke::python {
 
 namespace {
 
-constexpr py::ssize_t size = missionVectorSize;
-
 // Where the vectors of an array of a given layout lie.
 struct Geometry {
   std::size_t count = 0;
@@ -36,24 +34,26 @@ std::string shapeText(const py::array& a) {
   return text + (a.ndim() == 1 ? ",)" : ")");
 }
 
-const char* expectedShape(Layout layout) {
+std::string expectedShape(Layout layout, py::ssize_t size) {
+  const std::string n = std::to_string(size);
   switch (layout) {
     case Layout::Single:
-      return "one decision vector of 22 entries, shape (22,)";
+      return "one decision vector of " + n + " entries, shape (" + n + ",)";
     case Layout::Rows:
-      return "one decision vector of 22 entries per row, shape (m, 22)";
+      return "one decision vector of " + n + " entries per row, shape (m, " + n + ")";
     case Layout::Columns:
-      return "one decision vector of 22 entries per column, shape (22, S), or one of shape (22,)";
+      return "one decision vector of " + n + " entries per column, shape (" + n +
+             ", S), or one of shape (" + n + ",)";
     case Layout::Flat:
-      return "decision vectors of 22 entries one after the other, a flat array whose length is a "
-             "multiple of 22";
+      return "decision vectors of " + n +
+             " entries one after the other, a flat array whose length is a multiple of " + n;
   }
   return "";
 }
 
 // Whether the shape of a fits the layout; if it does, g says where its
 // vectors lie.
-bool geometryOf(const py::array& a, Layout layout, Geometry& g) {
+bool geometryOf(const py::array& a, Layout layout, py::ssize_t size, Geometry& g) {
   const py::ssize_t n = a.ndim();
   switch (layout) {
     case Layout::Single:
@@ -149,7 +149,7 @@ template <typename T>
 void checkExact(const DecisionVectors& v, const char* function) {
   // Signed vector indices: strides may be negative.
   for (py::ssize_t j = 0; j < static_cast<py::ssize_t>(v.count); ++j) {
-    for (py::ssize_t k = 0; k < size; ++k) {
+    for (py::ssize_t k = 0; k < v.size; ++k) {
       T value;
       std::memcpy(&value, v.data + j * v.vectorStride + k * v.entryStride, sizeof value);
       if (!convertsExactly(value, static_cast<double>(value))) {
@@ -198,10 +198,10 @@ void gatherAs(const DecisionVectors& v, std::size_t first, std::size_t n, double
   for (std::size_t j = 0; j < n; ++j) {
     // A signed index: strides may be negative.
     const char* vector = v.data + static_cast<py::ssize_t>(first + j) * v.vectorStride;
-    for (py::ssize_t k = 0; k < size; ++k) {
+    for (py::ssize_t k = 0; k < v.size; ++k) {
       T value;
       std::memcpy(&value, vector + k * v.entryStride, sizeof value);
-      out[j * size + k] = static_cast<double>(value);
+      out[j * v.size + k] = static_cast<double>(value);
     }
   }
 }
@@ -250,14 +250,20 @@ py::array_t<double> arrayOf(const double* entries, std::size_t n) {
 }
 
 DecisionVectors toDecisionVectors(py::handle input, Layout layout, const char* function) {
+  return toDecisionVectors(input, layout, function, missionVectorSize);
+}
+
+DecisionVectors toDecisionVectors(py::handle input, Layout layout, const char* function,
+                                  std::size_t vectorSize) {
+  const py::ssize_t size = static_cast<py::ssize_t>(vectorSize);
   py::array values = asArray(input, function);
   checkRealNumbers(values, function);
   Geometry g;
-  if (!geometryOf(values, layout, g)) {
+  if (!geometryOf(values, layout, size, g)) {
     const char* hint = layout == Layout::Single && values.ndim() == 2
                            ? " (objectives(X) takes one vector per row)"
                            : "";
-    throw py::value_error(std::string(function) + ": expected " + expectedShape(layout) +
+    throw py::value_error(std::string(function) + ": expected " + expectedShape(layout, size) +
                           "; got shape " + shapeText(values) + hint);
   }
   DecisionVectors vectors;
@@ -266,7 +272,7 @@ DecisionVectors toDecisionVectors(py::handle input, Layout layout, const char* f
     // converts it whole, the only input that is copied.
     values = py::array_t<double, py::array::forcecast>::ensure(values);
     if (!values) throw py::error_already_set();
-    geometryOf(values, layout, g);
+    geometryOf(values, layout, size, g);
     vectors.type = EntryType::float64;
   }
   vectors.data = static_cast<const char*>(values.data());
@@ -275,6 +281,7 @@ DecisionVectors toDecisionVectors(py::handle input, Layout layout, const char* f
   vectors.vectorStride = g.vectorStride;
   vectors.entryStride = g.entryStride;
   vectors.single = g.single;
+  vectors.size = size;
   switch (vectors.type) {
     case EntryType::int64:
       checkExact<std::int64_t>(vectors, function);

@@ -42,6 +42,7 @@ struct DecisionVectors {
   pybind11::ssize_t vectorStride = 0;
   pybind11::ssize_t entryStride = 0;
   bool single = false;  // the input was one vector, shape (22,)
+  pybind11::ssize_t size = 22;  // entries of a vector
 
   // Whether the vectors are float64 one after the other and aligned for
   // double, as the batch reads them.
@@ -74,6 +75,10 @@ struct DecisionVectors {
 // or an integer or long double that has no exact float64 value; each
 // message names what was expected.
 DecisionVectors toDecisionVectors(pybind11::handle input, Layout layout, const char* function);
+
+// The same for vectors of vectorSize entries (another problem's).
+DecisionVectors toDecisionVectors(pybind11::handle input, Layout layout, const char* function,
+                                  std::size_t vectorSize);
 
 // A new float64 array of shape (n,) holding a copy of entries.
 pybind11::array_t<double> arrayOf(const double* entries, std::size_t n);

@@ -3,6 +3,7 @@
 #include <cstddef>
 
 #include "python/decision_vectors.h"
+#include "varnoke/trajectory/problem.h"
 
 namespace varnoke::python {
 
@@ -26,6 +27,9 @@ constexpr std::size_t vectorsPerThreadAndCheck = 4096;
 // Must be called with the GIL held. A signal whose handler raises (Ctrl-C:
 // KeyboardInterrupt) ends the evaluation after the current chunk with
 // pybind11::error_already_set; objectives is then written only in part.
-void evaluateInterruptibly(const DecisionVectors& vectors, unsigned threads, double* objectives);
+//
+// With a problem, that problem's objectives (evaluateMany) instead.
+void evaluateInterruptibly(const DecisionVectors& vectors, unsigned threads, double* objectives,
+                           const TrajectoryProblem* problem = nullptr);
 
 }  // namespace varnoke::python

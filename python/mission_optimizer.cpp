@@ -11,7 +11,8 @@ namespace py = pybind11;
 namespace varnoke::python {
 
 MissionSearchResult optimizeMissionFromPython(MissionSearch search, py::handle callback,
-                                              std::string& stopped, std::uint64_t& steps) {
+                                              std::string& stopped, std::uint64_t& steps,
+                                              const ProblemDefinition* definition) {
   steps = 0;
   std::atomic<bool> stop{false};
   std::exception_ptr failure;  // a signal's or the callback's exception
@@ -39,7 +40,9 @@ MissionSearchResult optimizeMissionFromPython(MissionSearch search, py::handle c
   MissionSearchResult result;
   {
     py::gil_scoped_release released;
-    result = optimizeMission(search, observers);
+    result = definition == nullptr
+                 ? optimizeMission(search, observers)
+                 : optimizeProblem(definition->problem, definition->box, search, observers);
   }
   if (failure) std::rethrow_exception(failure);
   // A signal raises; what else interrupts the run is the callback.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "varnoke/mission_search/mission_search.h"
+#include "varnoke/problems/problem_file.h"
 
 namespace varnoke::python {
 
@@ -27,7 +28,10 @@ namespace varnoke::python {
 // Must be called with the GIL held. A signal whose handler raises (Ctrl-C:
 // KeyboardInterrupt) and an exception of callback end the run after the
 // current step and pass through as pybind11::error_already_set.
+//
+// With a definition, optimizeProblem on its problem and box instead.
 MissionSearchResult optimizeMissionFromPython(MissionSearch search, pybind11::handle callback,
-                                              std::string& stopped, std::uint64_t& steps);
+                                              std::string& stopped, std::uint64_t& steps,
+                                              const ProblemDefinition* definition = nullptr);
 
 }  // namespace varnoke::python

@@ -5,6 +5,7 @@
 #include <pybind11/stl.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 
@@ -16,6 +17,9 @@
 #include "varnoke/astro/constants.h"
 #include "varnoke/mission/mission.h"
 #include "varnoke/mission/search_box.h"
+#include "varnoke/problems/layout.h"
+#include "varnoke/problems/problem_file.h"
+#include "varnoke/report/document.h"
 #include "varnoke/report/html_view.h"
 
 namespace py = pybind11;
@@ -352,16 +356,63 @@ py::dict pictureOf(const PlotData& data, View view) {
                             "position_km"_a = vectorArray(m.position), "size"_a = m.size,
                             "label"_a = m.label));
   }
+  std::vector<Vector3> beyond;
+  for (const PathPoint& p : data.beyond) beyond.push_back(p.position);
   return py::dict(
       "title"_a = plotTitle(data), "caption"_a = viewCaption(view), "path_km"_a = pointsArray(path),
-      "pieces"_a = 2 * data.description.legs.size(), "orbits"_a = orbits, "markers"_a = markers,
-      "notes"_a = plotNotes(data.description),
+      "beyond_km"_a = pointsArray(beyond), "pieces"_a = 2 * data.description.legs.size(),
+      "orbits"_a = orbits, "markers"_a = markers, "notes"_a = plotNotes(data.description),
       "colours"_a = py::dict("ink"_a = rgb(inkColour), "path"_a = rgb(pathColour),
                              "sun"_a = rgb(sunColour), "manoeuvre"_a = rgb(manoeuvreColour)));
 }
 
+View viewOf(const std::string& view) {
+  if (view != "top" && view != "side") {
+    throw py::value_error("plot(x, view): view must be \"top\" or \"side\", not \"" + view + "\"");
+  }
+  return view == "top" ? View::Top : View::Side;
+}
+
+// A problem file's problem, as the package's TrajectoryProblem holds it.
+struct LoadedProblem {
+  ProblemDefinition definition;
+  std::size_t size() const { return decisionVectorSize(definition.problem); }
+};
+
+LoadedProblem loadedFrom(const std::function<ProblemDefinition()>& load) {
+  try {
+    return {load()};
+  } catch (const ProblemFileError& error) {
+    throw py::value_error(error.what());
+  }
+}
+
 bool isFinite(double value) { return std::isfinite(value); }
 bool isPositiveAndFinite(double value) { return value > 0.0 && std::isfinite(value); }
+
+// varnoke.optimize, and TrajectoryProblem.optimize for a definition.
+py::tuple optimizeFor(const ProblemDefinition* definition, py::handle seed,
+                      py::handle maxEvaluations, py::handle target, py::handle timeLimit,
+                      py::handle threads, py::handle callback) {
+  const char* function = "optimize(...)";
+  MissionSearch search;
+  search.seed =
+      wholeNumber(seed, function, "seed must be a whole number of 0 or more", 0, UINT64_MAX);
+  search.stop.maxEvaluations = wholeNumber(
+      maxEvaluations, function, "max_evals must be a whole number of 1 or more", 1, UINT64_MAX);
+  search.stop.target = optionalNumber(target, function, "target must be a finite number or None",
+                                      -std::numeric_limits<double>::infinity(), isFinite);
+  search.stop.seconds =
+      optionalNumber(timeLimit, function, "time_limit must be a number of seconds above 0 or None",
+                     std::numeric_limits<double>::infinity(), isPositiveAndFinite);
+  search.threads = threadCount(threads, function);
+  std::string stopped;
+  std::uint64_t steps = 0;
+  const MissionSearchResult found =
+      optimizeMissionFromPython(search, callback, stopped, steps, definition);
+  return py::make_tuple(arrayOf(found.x.data(), found.x.size()), found.objective, found.evaluations,
+                        found.seconds, stopped, steps);
+}
 
 }  // namespace
 
@@ -416,11 +467,7 @@ PYBIND11_MODULE(_core, m) {
   m.def(
       "plot_data",
       [](py::handle x, const std::string& view) {
-        if (view != "top" && view != "side") {
-          throw py::value_error("plot(x, view): view must be \"top\" or \"side\", not \"" + view +
-                                "\"");
-        }
-        const View chosen = view == "top" ? View::Top : View::Side;
+        const View chosen = viewOf(view);
         return pictureOf(plotDataOf(toDecisionVectors(x, Layout::Single, "plot(x)"), "plot(x)"),
                          chosen);
       },
@@ -436,26 +483,7 @@ PYBIND11_MODULE(_core, m) {
       "optimize",
       [](py::handle seed, py::handle maxEvaluations, py::handle target, py::handle timeLimit,
          py::handle threads, py::handle callback) {
-        const char* function = "optimize(...)";
-        MissionSearch search;
-        search.seed =
-            wholeNumber(seed, function, "seed must be a whole number of 0 or more", 0, UINT64_MAX);
-        search.stop.maxEvaluations =
-            wholeNumber(maxEvaluations, function, "max_evals must be a whole number of 1 or more",
-                        1, UINT64_MAX);
-        search.stop.target =
-            optionalNumber(target, function, "target must be a finite number or None",
-                           -std::numeric_limits<double>::infinity(), isFinite);
-        search.stop.seconds = optionalNumber(
-            timeLimit, function, "time_limit must be a number of seconds above 0 or None",
-            std::numeric_limits<double>::infinity(), isPositiveAndFinite);
-        search.threads = threadCount(threads, function);
-        std::string stopped;
-        std::uint64_t steps = 0;
-        const MissionSearchResult found =
-            optimizeMissionFromPython(search, callback, stopped, steps);
-        return py::make_tuple(arrayOf(found.x.data(), found.x.size()), found.objective,
-                              found.evaluations, found.seconds, stopped, steps);
+        return optimizeFor(nullptr, seed, maxEvaluations, target, timeLimit, threads, callback);
       },
       "seed"_a, "max_evals"_a, "target"_a, "time_limit"_a, "threads"_a, "callback"_a, optimizeDoc);
   m.def(
@@ -465,4 +493,88 @@ PYBIND11_MODULE(_core, m) {
                               arrayOf(missionBoxUpper, missionVectorSize));
       },
       boundsDoc);
+
+  py::class_<LoadedProblem>(m, "LoadedProblem",
+                            "A problem file's problem, checked by the loader (private: use "
+                            "varnoke.load_problem or varnoke.TrajectoryProblem).")
+      .def_static(
+          "load",
+          [](const std::string& path) { return loadedFrom([&] { return loadProblem(path); }); },
+          "path"_a)
+      .def_static(
+          "parse",
+          [](const std::string& text, const std::string& origin) {
+            return loadedFrom([&] { return parseProblem(text, origin, LineNumbers::hidden); });
+          },
+          "text"_a, "origin"_a)
+      .def_property_readonly("name", [](const LoadedProblem& p) { return p.definition.name; })
+      .def_property_readonly("vector_size", &LoadedProblem::size)
+      .def_property_readonly("kind",
+                             [](const LoadedProblem& p) -> std::string {
+                               return objectiveKindName(p.definition.problem.objectiveKind);
+                             })
+      .def_property_readonly("sequence",
+                             [](const LoadedProblem& p) {
+                               std::vector<std::string> names;
+                               for (BodyCode code : p.definition.problem.sequence) {
+                                 names.push_back(bodyName(p.definition, code));
+                               }
+                               return names;
+                             })
+      .def_property_readonly("layout",
+                             [](const LoadedProblem& p) {
+                               py::list entries;
+                               for (const VectorEntry& e : vectorLayout(p.definition)) {
+                                 entries.append(py::make_tuple(e.name, e.unit));
+                               }
+                               return entries;
+                             })
+      .def("bounds",
+           [](const LoadedProblem& p) {
+             const Box& box = p.definition.box;
+             return py::make_tuple(arrayOf(box.lower.data(), box.lower.size()),
+                                   arrayOf(box.upper.data(), box.upper.size()));
+           })
+      .def("objective",
+           [](const LoadedProblem& p, py::handle x) {
+             return objectiveOf(toDecisionVectors(x, Layout::Single, "objective(x)", p.size()),
+                                &p.definition.problem);
+           })
+      .def("objectives",
+           [](const LoadedProblem& p, py::handle x, py::handle threads, const std::string& layout) {
+             const Layout chosen = layout == "rows"      ? Layout::Rows
+                                   : layout == "columns" ? Layout::Columns
+                                                         : Layout::Flat;
+             const std::string function = layout == "rows"      ? "objectives(X)"
+                                          : layout == "columns" ? "column_objectives(X)"
+                                                                : "batch_fitness(dvs)";
+             const unsigned count = threadCount(threads, function.c_str());
+             const DecisionVectors vectors =
+                 toDecisionVectors(x, chosen, function.c_str(), p.size());
+             if (chosen == Layout::Columns && vectors.single) {
+               return py::object(py::float_(objectiveOf(vectors, &p.definition.problem)));
+             }
+             py::array_t<double> objectives(static_cast<py::ssize_t>(vectors.count));
+             evaluateInterruptibly(vectors, count, objectives.mutable_data(),
+                                   &p.definition.problem);
+             return py::object(objectives);
+           })
+      .def("report_json",
+           [](const LoadedProblem& p, py::handle x) {
+             return reportOf(toDecisionVectors(x, Layout::Single, "report(x)", p.size()),
+                             "report(x)", &p.definition);
+           })
+      .def("plot_data",
+           [](const LoadedProblem& p, py::handle x, const std::string& view) {
+             const View chosen = viewOf(view);
+             return pictureOf(plotDataOf(toDecisionVectors(x, Layout::Single, "plot(x)", p.size()),
+                                         "plot(x)", &p.definition),
+                              chosen);
+           })
+      .def("optimize",
+           [](const LoadedProblem& p, py::handle seed, py::handle maxEvaluations, py::handle target,
+              py::handle timeLimit, py::handle threads, py::handle callback) {
+             return optimizeFor(&p.definition, seed, maxEvaluations, target, timeLimit, threads,
+                                callback);
+           });
 }

@@ -1,7 +1,9 @@
 #include "python/single_vector.h"
 
 #include <cmath>
+#include <optional>
 #include <sstream>
+#include <vector>
 
 #include "varnoke/mission/mission.h"
 #include "varnoke/report/document.h"
@@ -20,16 +22,17 @@ namespace {
 // entries do not lie one after the other.
 class ContiguousVector {
  public:
-  explicit ContiguousVector(const DecisionVectors& vectors) : x_(vectors.firstVector()) {
+  explicit ContiguousVector(const DecisionVectors& vectors)
+      : copy_(static_cast<std::size_t>(vectors.size)), x_(vectors.firstVector()) {
     if (!vectors.contiguous()) {
-      vectors.gather(0, 1, copy_);
-      x_ = copy_;
+      vectors.gather(0, 1, copy_.data());
+      x_ = copy_.data();
     }
   }
-  DecisionVectorView view() const { return {x_, missionVectorSize}; }
+  DecisionVectorView view() const { return {x_, copy_.size()}; }
 
  private:
-  double copy_[missionVectorSize];
+  std::vector<double> copy_;
   const double* x_;
 };
 
@@ -38,6 +41,22 @@ class ContiguousVector {
 TrajectoryEvaluator& evaluatorOfThisThread() {
   thread_local TrajectoryEvaluator evaluator(missionProblem());
   return evaluator;
+}
+
+// The mission's evaluator of this thread, or one for the problem given.
+class ChosenEvaluator {
+ public:
+  explicit ChosenEvaluator(const TrajectoryProblem* problem) {
+    if (problem != nullptr) own_.emplace(*problem);
+  }
+  TrajectoryEvaluator& get() { return own_ ? *own_ : evaluatorOfThisThread(); }
+
+ private:
+  std::optional<TrajectoryEvaluator> own_;
+};
+
+std::string customName(const ProblemDefinition* definition) {
+  return definition == nullptr ? std::string() : definition->customBodyName;
 }
 
 [[noreturn]] void throwWithoutTrajectory(const char* function, double objective,
@@ -49,19 +68,22 @@ TrajectoryEvaluator& evaluatorOfThisThread() {
 
 }  // namespace
 
-double objectiveOf(const DecisionVectors& vectors) {
+double objectiveOf(const DecisionVectors& vectors, const TrajectoryProblem* problem) {
   const ContiguousVector x(vectors);
   py::gil_scoped_release released;
-  return evaluatorOfThisThread().objective(x.view());
+  ChosenEvaluator evaluator(problem);
+  return evaluator.get().objective(x.view());
 }
 
-std::string reportOf(const DecisionVectors& vectors, const char* function) {
+std::string reportOf(const DecisionVectors& vectors, const char* function,
+                     const ProblemDefinition* definition) {
   const ContiguousVector x(vectors);
   TrajectoryDescription description;
   std::string json;
   {
     py::gil_scoped_release released;
-    description = describeTrajectory(evaluatorOfThisThread(), x.view());
+    ChosenEvaluator evaluator(definition == nullptr ? nullptr : &definition->problem);
+    description = describeTrajectory(evaluator.get(), x.view(), customName(definition));
     if (std::isfinite(description.objective)) {
       json = reportJsonLine(reportDocument(description, x.view()));
     }
@@ -70,12 +92,16 @@ std::string reportOf(const DecisionVectors& vectors, const char* function) {
   return json;
 }
 
-PlotData plotDataOf(const DecisionVectors& vectors, const char* function) {
+PlotData plotDataOf(const DecisionVectors& vectors, const char* function,
+                    const ProblemDefinition* definition) {
   const ContiguousVector x(vectors);
   PlotData data;
   {
     py::gil_scoped_release released;
-    data = plotData(evaluatorOfThisThread(), x.view(), "Trajectory");
+    ChosenEvaluator evaluator(definition == nullptr ? nullptr : &definition->problem);
+    data =
+        plotData(evaluator.get(), x.view(), definition == nullptr ? "Trajectory" : definition->name,
+                 customName(definition));
   }
   if (!std::isfinite(data.description.objective)) {
     throwWithoutTrajectory(function, data.description.objective, "nothing drawn");

@@ -21,10 +21,12 @@ def test_the_stubs_list_the_module_s_functions_and_parameters():
     stubbed = {node.name: [a.arg for a in node.args.args]
                for node in stub.body if isinstance(node, ast.FunctionDef)}
     compiled = {name: item for name, item in vars(_core).items()
-                if callable(item) and not name.startswith("_")}
+                if callable(item) and not isinstance(item, type) and not name.startswith("_")}
     assert stubbed.keys() == compiled.keys()
     for name, function in compiled.items():
         assert list(inspect.signature(function).parameters) == stubbed[name], name
+    classes = {name for name, item in vars(_core).items() if isinstance(item, type)}
+    assert classes == {node.name for node in stub.body if isinstance(node, ast.ClassDef)}
 
 
 PUBLIC = [varnoke.objective, varnoke.objectives, varnoke.column_objectives, varnoke.bounds,

@@ -17,6 +17,15 @@ gives for it.
     plot(x, ax, view)           the trajectory of x on matplotlib axes
     plot_html(x, file)          the trajectory of x in 3-D, a web page
     optimize(...)               varnoke's own optimiser on the mission
+
+Any other trajectory problem, from a TOML problem file or from the same
+keys as keyword arguments or a dict (docs/problems.md):
+
+    load_problem(path)          a problem file's TrajectoryProblem
+    TrajectoryProblem(...)      one from keys: objective, objectives,
+                                column_objectives, bounds, report, plot,
+                                optimize, and fitness, get_bounds,
+                                batch_fitness, get_name
 """
 
 # What the package uses itself goes by private names, so that dir(varnoke)
@@ -47,8 +56,10 @@ from varnoke._core import (
 __all__ = [
     "OptimizeResult",
     "Problem",
+    "TrajectoryProblem",
     "bounds",
     "column_objectives",
+    "load_problem",
     "objective",
     "objectives",
     "optimize",
@@ -219,7 +230,11 @@ def plot(x: _npt.ArrayLike, ax: _Any = None, view: str = "top") -> _Any:
     >>> ax.get_xlabel()
     'x (au)'
     """
-    picture = _core.plot_data(x, view)
+    return _draw_picture(_core.plot_data(x, view), ax, view)
+
+
+def _draw_picture(picture: _Dict[str, _Any], ax: _Any, view: str) -> _Any:
+    """Draws what _core.plot_data gave on ax (None: a new figure's)."""
     given = ax is not None
     if not given:
         import matplotlib.pyplot as plt
@@ -241,6 +256,9 @@ def plot(x: _npt.ArrayLike, ax: _Any = None, view: str = "top") -> _Any:
         ax.plot(*plane(piece), color=colours["path"], linestyle="--" if coast else "-",
                 linewidth=1.4 if coast else 1.8,
                 label=("coast" if coast else "transfer arc") if k < 2 else "_nolegend_")
+    if len(picture["beyond_km"]):
+        ax.plot(*plane(picture["beyond_km"]), color=colours["path"], linestyle="--",
+                linewidth=1.4, label="_nolegend_")
 
     # Marker sizes are radii in pixels of varnoke plot's picture; matplotlib
     # takes a diameter in points.
@@ -464,6 +482,12 @@ def optimize(
     >>> result.fun == varnoke.objective(result.x)
     True
     """
+    return _optimize(_core.optimize, seed, max_evals, target, time_limit, threads, callback)
+
+
+def _optimize(run: _Callable[..., _Any], seed: int, max_evals: int, target: _Optional[float],
+              time_limit: _Optional[float], threads: _Optional[int],
+              callback: _Optional[_Callable[[OptimizeResult], _Any]]) -> OptimizeResult:
     progress = None
     if callback is not None:
         if not callable(callback):
@@ -471,6 +495,186 @@ def optimize(
 
         def progress(x, value, evaluations, seconds, steps):
             return callback(OptimizeResult(x, value, evaluations, seconds, "running", seed, steps))
-    x, value, evaluations, seconds, stopped, steps = _core.optimize(
+    x, value, evaluations, seconds, stopped, steps = run(
         seed, max_evals, target, time_limit, threads, progress)
     return OptimizeResult(x, value, evaluations, seconds, stopped, int(seed), steps)
+
+
+def _toml_value(value: _Any, where: str) -> str:
+    """One value as TOML writes it; the loader checks what it means."""
+    import datetime
+    if isinstance(value, bool):
+        return "true" if value else "false"
+    if isinstance(value, (int, _np.integer)):
+        return str(int(value))
+    if isinstance(value, (float, _np.floating)):
+        return repr(float(value))  # reads back as the same double; inf, nan as TOML has them
+    if isinstance(value, str):
+        return _json.dumps(value, ensure_ascii=False)
+    if isinstance(value, (datetime.date, datetime.datetime)):
+        return value.isoformat()
+    if isinstance(value, dict):
+        return "{" + ", ".join(f"{_json.dumps(str(k))} = {_toml_value(v, where + '.' + str(k))}"
+                               for k, v in value.items()) + "}"
+    if isinstance(value, (list, tuple, _np.ndarray)):
+        return "[" + ", ".join(_toml_value(v, where) for v in value) + "]"
+    raise TypeError(f"TrajectoryProblem(...): {where}: a {type(value).__name__} is not a value "
+                    "of a problem file (numbers, text, dates, lists, sections)")
+
+
+def _toml_text(keys: _Dict[str, _Any]) -> str:
+    """The problem file that the keys make: values first, then sections."""
+    lines = []
+    for key, value in keys.items():
+        if not isinstance(value, dict):
+            lines.append(f"{_json.dumps(str(key))} = {_toml_value(value, str(key))}")
+    for key, value in keys.items():
+        if isinstance(value, dict):
+            lines.append(f"[{_json.dumps(str(key))}]")
+            for inner, entry in value.items():
+                lines.append(f"{_json.dumps(str(inner))} = "
+                             f"{_toml_value(entry, str(key) + '.' + str(inner))}")
+    return "\n".join(lines) + "\n"
+
+
+class TrajectoryProblem:
+    """Any trajectory problem of one's own: a sequence of bodies, an
+    objective and a search box, as a problem file poses it.
+
+    Made from the keys of a problem file (docs/problems.md) as keyword
+    arguments or a dict, or read from a file by load_problem. The C++ loader
+    reads and checks them, as it does for varnoke --problem FILE, and the
+    objectives are the command line's, bit for bit.
+
+    Parameters
+    ----------
+    keys : dict, optional
+        The problem file's keys: name, objective, sequence, bounds and the
+        sections orbit_insertion, time_to_distance and custom_body as
+        dicts; or give them as keyword arguments instead.
+    threads : int, optional
+        The threads of batch_fitness (and the default of objectives), 1 to
+        65536; None for one per CPU this process may use.
+
+    Raises
+    ------
+    ValueError
+        For keys the loader refuses, with every fault it found and the key.
+
+    Examples
+    --------
+    >>> import varnoke
+    >>> problem = varnoke.TrajectoryProblem(
+    ...     objective="rendezvous", sequence=["Earth", "Mars"],
+    ...     bounds={"departure_mjd2000": [10000, 10400], "launch_speed_km_s": [0, 5],
+    ...             "leg_days": [100, 400], "manoeuvre_fraction": [0.01, 0.99]})
+    >>> problem.vector_size
+    6
+    """
+
+    def __init__(self, keys: _Optional[_Dict[str, _Any]] = None, *,
+                 threads: _Optional[int] = None, **keywords: _Any) -> None:
+        if keys is not None and keywords:
+            raise TypeError("TrajectoryProblem(...): give the keys as a dict or as keywords, "
+                            "not both")
+        if isinstance(keys, _core.LoadedProblem):
+            self._core = keys
+        else:
+            given = dict(keys if keys is not None else keywords)
+            given.setdefault("name", "problem")
+            self._core = _core.LoadedProblem.parse(_toml_text(given), "TrajectoryProblem(...)")
+        self.threads = threads
+
+    @property
+    def name(self) -> str:
+        """The problem's name."""
+        return self._core.name
+
+    @property
+    def vector_size(self) -> int:
+        """Entries of a decision vector: 4n - 2 for n bodies, 4n for
+        time-to-distance."""
+        return self._core.vector_size
+
+    @property
+    def sequence(self) -> _List[str]:
+        """The bodies, by name."""
+        return self._core.sequence
+
+    @property
+    def layout(self) -> _List[_Tuple[str, str]]:
+        """(name, unit) of every entry of a decision vector, in order."""
+        return self._core.layout
+
+    @property
+    def unit(self) -> str:
+        """The objective's unit: "years" for time-to-distance, else "km/s"."""
+        return "years" if self._core.kind == "time_to_reach_distance" else "km/s"
+
+    def __repr__(self) -> str:
+        return f"TrajectoryProblem({self.name!r}: {' - '.join(self.sequence)})"
+
+    def objective(self, x: _npt.ArrayLike) -> float:
+        """The objective of one vector, shape (vector_size,), as
+        varnoke.objective takes it; in km/s, or years for time-to-distance."""
+        return self._core.objective(x)
+
+    def objectives(self, X: _npt.ArrayLike,
+                   threads: _Optional[int] = None) -> _npt.NDArray[_np.float64]:
+        """Objectives of one vector per row, shape (m, vector_size), on
+        threads (None: the problem's threads), bit for bit objective of each."""
+        return self._core.objectives(X, self.threads if threads is None else threads, "rows")
+
+    def column_objectives(self, X: _npt.ArrayLike, threads: _Optional[int] = None) -> _Any:
+        """Objectives of one vector per column, shape (vector_size, S), or
+        of one vector, shape (vector_size,): what scipy.optimize passes."""
+        return self._core.objectives(X, self.threads if threads is None else threads, "columns")
+
+    def bounds(self) -> _Tuple[_npt.NDArray[_np.float64], _npt.NDArray[_np.float64]]:
+        """The search box: (lower, upper), shape (vector_size,) each."""
+        return self._core.bounds()
+
+    def report(self, x: _npt.ArrayLike) -> _Dict[str, _Any]:
+        """What varnoke report --problem --format json gives, as a dict."""
+        return _json.loads(self._core.report_json(x))
+
+    def plot(self, x: _npt.ArrayLike, ax: _Any = None, view: str = "top") -> _Any:
+        """What varnoke plot --problem draws, on matplotlib axes (see
+        varnoke.plot); for time-to-distance with the coast up to the
+        distance."""
+        return _draw_picture(self._core.plot_data(x, view), ax, view)
+
+    def optimize(self, seed: int = 1, max_evals: int = 50_000_000,
+                 target: _Optional[float] = None, time_limit: _Optional[float] = None,
+                 threads: _Optional[int] = None,
+                 callback: _Optional[_Callable[[OptimizeResult], _Any]] = None
+                 ) -> OptimizeResult:
+        """varnoke optimize --problem on this problem's box: as
+        varnoke.optimize, the same result for a seed."""
+        return _optimize(self._core.optimize, seed, max_evals, target, time_limit,
+                         self.threads if threads is None else threads, callback)
+
+    def fitness(self, x: _npt.ArrayLike) -> _List[float]:
+        """[objective(x)]."""
+        return [self._core.objective(x)]
+
+    def get_bounds(self) -> _Tuple[_npt.NDArray[_np.float64], _npt.NDArray[_np.float64]]:
+        """The search box, as bounds()."""
+        return self._core.bounds()
+
+    def batch_fitness(self, dvs: _npt.ArrayLike) -> _npt.NDArray[_np.float64]:
+        """Objectives of vectors stored one after the other, shape
+        (vector_size m,), on the problem's threads."""
+        return self._core.objectives(dvs, self.threads, "flat")
+
+    def get_name(self) -> str:
+        """The problem's name."""
+        return self._core.name
+
+
+def load_problem(path: "str | _os.PathLike[str]", threads: _Optional[int] = None
+                 ) -> TrajectoryProblem:
+    """The problem of a TOML problem file, read and checked by the loader
+    that varnoke --problem uses (ValueError with every fault, each with
+    the file, line and key)."""
+    return TrajectoryProblem(_core.LoadedProblem.load(_os.fspath(path)), threads=threads)

@@ -1,5 +1,5 @@
 # Type stubs of the compiled module varnoke._core (docstrings in the module).
-from typing import Any, Callable, Dict, Optional, Tuple, Union
+from typing import Any, Callable, Dict, List, Optional, Tuple, Union
 
 import numpy as np
 import numpy.typing as npt
@@ -28,3 +28,32 @@ def optimize(
 ) -> Tuple[npt.NDArray[np.float64], float, int, float, str, int]: ...
 def plot_data(x: npt.ArrayLike, view: str) -> Dict[str, Any]: ...
 def plot_page(x: npt.ArrayLike) -> str: ...
+
+class LoadedProblem:
+    """A problem file's problem (private: varnoke.TrajectoryProblem holds it)."""
+
+    name: str
+    vector_size: int
+    kind: str
+    sequence: List[str]
+    layout: List[Tuple[str, str]]
+    @staticmethod
+    def load(path: str) -> "LoadedProblem": ...
+    @staticmethod
+    def parse(text: str, origin: str) -> "LoadedProblem": ...
+    def bounds(self) -> Tuple[npt.NDArray[np.float64], npt.NDArray[np.float64]]: ...
+    def objective(self, x: npt.ArrayLike) -> float: ...
+    def objectives(
+        self, x: npt.ArrayLike, threads: Optional[int], layout: str
+    ) -> Union[float, npt.NDArray[np.float64]]: ...
+    def report_json(self, x: npt.ArrayLike) -> str: ...
+    def plot_data(self, x: npt.ArrayLike, view: str) -> Dict[str, Any]: ...
+    def optimize(
+        self,
+        seed: int,
+        max_evals: int,
+        target: Optional[float],
+        time_limit: Optional[float],
+        threads: Optional[int],
+        callback: Optional[Callable[[npt.NDArray[np.float64], float, int, float, int], Any]],
+    ) -> Tuple[npt.NDArray[np.float64], float, int, float, str, int]: ...

@@ -113,6 +113,7 @@ PageMap mapFor(const PlotData& data, View view) {
     vMax = std::max(vMax, q.v);
   };
   for (const PathPoint& p : data.path) include(p.position);
+  for (const PathPoint& p : data.beyond) include(p.position);
   for (const PlotData::Orbit& orbit : data.orbits) {
     for (const Vector3& p : orbit.points) include(p);
   }
@@ -200,13 +201,15 @@ void drawAxes(cairo_t* cr, const PageMap& map, View view) {
   cairo_show_text(cr, barText.c_str());
 }
 
-// The spacecraft's path: per leg a dashed coast and a solid transfer arc.
+// The spacecraft's path: per leg a dashed coast and a solid transfer arc;
+// for legs = 0, one coast (after the final flyby of time-to-distance).
 void drawPath(cairo_t* cr, const PageMap& map, View view, const std::vector<PathPoint>& path,
               std::size_t legs) {
-  if (legs == 0 || path.empty()) return;
-  const std::size_t piece = path.size() / (2 * legs);
+  if (path.empty()) return;
+  const std::size_t pieces = legs == 0 ? 1 : 2 * legs;
+  const std::size_t piece = path.size() / pieces;
   setColour(cr, pathColour);
-  for (std::size_t k = 0; k < 2 * legs; ++k) {
+  for (std::size_t k = 0; k < pieces; ++k) {
     const bool coast = k % 2 == 0;
     const double dashes[] = {5.0, 3.0};
     cairo_set_dash(cr, dashes, coast ? 2 : 0, 0.0);
@@ -309,6 +312,7 @@ void drawPicture(cairo_t* cr, const PlotData& data, View view) {
     polyline(cr, map, view, orbit.points);
   }
   drawPath(cr, map, view, data.path, d.legs.size());
+  if (!data.beyond.empty()) drawPath(cr, map, view, data.beyond, 0);
   cairo_restore(cr);
 
   LabelPlacer labels(cr);

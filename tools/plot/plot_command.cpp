@@ -11,6 +11,7 @@
 #include "tools/cli/checked_option.h"
 #include "tools/cli/messages.h"
 #include "tools/cli/output_file.h"
+#include "tools/cli/problem_option.h"
 #include "tools/cli/vector_lines.h"
 #include "tools/plot/drawing.h"
 #include "varnoke/mission/mission.h"
@@ -21,9 +22,11 @@
 namespace varnoke::plot {
 
 const char* const plotUsage =
-    "usage: varnoke plot [-o FILE] [--view top|side] [--line N] [VECTOR-FILE]\n"
+    "usage: varnoke plot [--problem FILE] [-o FILE] [--view top|side] [--line N]\n"
+    "                    [VECTOR-FILE]\n"
     "\n"
-    "Draws the mission's trajectory for one decision vector: the first one of\n"
+    "Draws the mission's trajectory (or that of the problem of --problem) for\n"
+    "one decision vector: the first one of\n"
     "VECTOR-FILE (standard input when none is named, or for \"-\"), or the one\n"
     "on line N. The lines are read as varnoke eval reads them.\n"
     "\n"
@@ -31,7 +34,8 @@ const char* const plotUsage =
     "spacecraft's path (coasts dashed, transfer arcs solid, sampled by\n"
     "two-body propagation), the launch, flybys and arrival with their dates,\n"
     "the manoeuvres as diamonds that grow with their velocity change, axes\n"
-    "in au with a scale bar, a legend, and the objective in the title.\n"
+    "in au with a scale bar, a legend, and the objective in the title; for\n"
+    "time-to-distance, the coast after the last flyby up to the distance.\n"
     "\n"
     "A FILE ending in .html is the same in three dimensions: one page, to open\n"
     "in a web browser without a network, that turns, zooms and pans with the\n"
@@ -39,6 +43,8 @@ const char* const plotUsage =
     "an animation, and tells each event's details under the pointer.\n"
     "\n"
     "Options:\n"
+    "  --problem FILE  the problem of a TOML problem file (docs/problems.md)\n"
+    "                instead of the built-in mission\n"
     "  -o FILE       .svg, .png, .pdf or .html (default trajectory.png), or\n"
     "                \"-\" for PNG on standard output; a file appears only\n"
     "                whole, and only when nothing failed; a FIFO or a device\n"
@@ -55,6 +61,7 @@ struct PlotRequest {
   std::string output = "trajectory.png";
   int view = 0;   // View::Top or View::Side, in their order
   long line = 0;  // 0: the first vector
+  std::string problem;  // empty: the mission
   std::vector<std::string> files;
 };
 
@@ -70,6 +77,7 @@ void declareOptions(CLI::App& app, PlotRequest& request) {
     return true;
   });
   app.add_option("VECTOR-FILE", request.files)->expected(0, 1);
+  cli::addProblemOption(app, request.problem);
 }
 
 // Whether the file name ends in .html or .htm (any case): the 3-D page.
@@ -105,11 +113,13 @@ int runPlot(const std::vector<std::string>& arguments, std::istream& standardInp
     return cli::exitUsage;
   }
 
+  ProblemDefinition definition;
+  if (!cli::readProblem(request.problem, "plot", messages, definition)) return cli::exitFailed;
   std::vector<double> x;
   std::string source;
   long found = 0;
   const bool sound = cli::readVectorLines(
-      request.files, standardInput, "plot", missionVectorSize, messages,
+      request.files, standardInput, "plot", decisionVectorSize(definition.problem), messages,
       [&](const std::vector<double>& values, const std::string& name, long line) {
         if (request.line != 0 && line != request.line) return line < request.line;
         x = values;
@@ -126,9 +136,10 @@ int runPlot(const std::vector<std::string>& arguments, std::istream& standardInp
     return cli::exitFailed;
   }
 
-  TrajectoryEvaluator evaluator(missionProblem());
-  const PlotData data = plotData(evaluator, {x.data(), x.size()},
-                                 "Trajectory of " + source + " line " + std::to_string(found));
+  TrajectoryEvaluator evaluator(definition.problem);
+  const std::string title = (definition.name.empty() ? "Trajectory" : definition.name) + " of " +
+                            source + " line " + std::to_string(found);
+  const PlotData data = plotData(evaluator, {x.data(), x.size()}, title, definition.customBodyName);
   if (!std::isfinite(data.description.objective)) {
     messages << source << ':' << found << ": "
              << objectiveWithoutTrajectory(data.description.objective) << ": nothing drawn\n";

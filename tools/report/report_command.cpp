@@ -7,6 +7,7 @@
 #include "tools/cli/checked_option.h"
 #include "tools/cli/messages.h"
 #include "tools/cli/output_file.h"
+#include "tools/cli/problem_option.h"
 #include "tools/cli/vector_lines.h"
 #include "varnoke/mission/mission.h"
 #include "varnoke/report/document.h"
@@ -17,9 +18,11 @@
 namespace varnoke::report {
 
 const char* const reportUsage =
-    "usage: varnoke report [--format text|json|csv] [-o FILE] [FILE...]\n"
+    "usage: varnoke report [--problem FILE] [--format text|json|csv] [-o FILE]\n"
+    "                      [FILE...]\n"
     "\n"
-    "Describes the mission's trajectory for every decision vector read from\n"
+    "Describes the mission's trajectory (or that of the problem of --problem)\n"
+    "for every decision vector read from\n"
     "the FILEs in turn, or from standard input when no FILE is named or for\n"
     "the FILE \"-\", with the line rules of varnoke eval: the launch, each\n"
     "leg's manoeuvre, each flyby and the arrival, in flight order.\n"
@@ -38,6 +41,8 @@ const char* const reportUsage =
     "(2 for a usage error).\n"
     "\n"
     "Options:\n"
+    "  --problem FILE  the problem of a TOML problem file (docs/problems.md)\n"
+    "                instead of the built-in mission\n"
     "  --format F    text, json or csv\n"
     "  -o FILE       write to FILE instead of standard output (\"-\"); a file\n"
     "                appears only whole, and only when nothing failed; a FIFO\n"
@@ -52,6 +57,7 @@ struct ReportRequest {
   bool help = false;
   int format = 0;  // a Format, in its order: text, json, csv
   std::string output;
+  std::string problem;  // empty: the mission
   std::vector<std::string> files;
 };
 
@@ -61,19 +67,21 @@ void declareOptions(CLI::App& app, ReportRequest& request) {
   cli::addChoice(app, "--format", {"text", "json", "csv"}, request.format);
   app.add_option("-o,--output", request.output);
   app.add_option("FILE", request.files);
+  cli::addProblemOption(app, request.problem);
 }
 
 // The reports of every vector, into out; false if any failed.
-bool writeReports(const ReportRequest& request, std::istream& standardInput, std::ostream& out,
-                  std::ostream& messages) {
-  TrajectoryEvaluator evaluator(missionProblem());
+bool writeReports(const ReportRequest& request, const ProblemDefinition& definition,
+                  std::istream& standardInput, std::ostream& out, std::ostream& messages) {
+  TrajectoryEvaluator evaluator(definition.problem);
   if (static_cast<Format>(request.format) == Format::Csv) out << reportCsvHeader();
   bool first = true;
   const bool sound = cli::readVectorLines(
-      request.files, standardInput, "report", missionVectorSize, messages,
+      request.files, standardInput, "report", decisionVectorSize(definition.problem), messages,
       [&](const std::vector<double>& x, const std::string& source, long line) {
         const DecisionVectorView view(x.data(), x.size());
-        const TrajectoryDescription description = describeTrajectory(evaluator, view);
+        const TrajectoryDescription description =
+            describeTrajectory(evaluator, view, definition.customBodyName);
         if (!std::isfinite(description.objective)) {
           messages << source << ':' << line << ": "
                    << objectiveWithoutTrajectory(description.objective) << ": no report\n";
@@ -115,8 +123,10 @@ int runReport(const std::vector<std::string>& arguments, std::istream& standardI
     return cli::exitSuccess;
   }
 
+  ProblemDefinition definition;
+  if (!cli::readProblem(request.problem, "report", messages, definition)) return cli::exitFailed;
   if (request.output.empty() || request.output == "-") {
-    bool sound = writeReports(request, standardInput, results, messages);
+    bool sound = writeReports(request, definition, standardInput, results, messages);
     if (!results.flush()) {
       messages << "varnoke report: " << cli::cannotWrite("the results") << '\n';
       sound = false;
@@ -130,7 +140,7 @@ int runReport(const std::vector<std::string>& arguments, std::istream& standardI
     messages << "varnoke report: " << cli::cannotWrite(request.output) << ": " << problem << '\n';
     return cli::exitFailed;
   }
-  if (!writeReports(request, standardInput, file.stream(), messages)) {
+  if (!writeReports(request, definition, standardInput, file.stream(), messages)) {
     // What a FIFO or a device was given is out already.
     if (file.replaces()) messages << "varnoke report: " << request.output << " not written\n";
     return cli::exitFailed;

@@ -1,6 +1,5 @@
 #include "varnoke/report/document.h"
 
-#include "varnoke/astro/bodies.h"
 #include "varnoke/astro/constants.h"
 
 namespace varnoke {
@@ -90,8 +89,8 @@ nlohmann::ordered_json reportDocument(const TrajectoryDescription& d, DecisionVe
   for (const LegDescription& leg : d.legs) {
     Json object;
     object["index"] = leg.index;
-    object["from"] = bodyName(leg.from);
-    object["to"] = bodyName(leg.to);
+    object["from"] = leg.fromName;
+    object["to"] = leg.toName;
     object["duration_days"] = leg.duration;
     object["coast_days"] = leg.coastTime;
     object["manoeuvre_epoch_mjd2000"] = leg.manoeuvreEpoch.mjd2000;
@@ -125,6 +124,14 @@ nlohmann::ordered_json reportDocument(const TrajectoryDescription& d, DecisionVe
   arrivalObject["counted"] = arrival.counted;
   arrivalObject["counted_as"] = arrival.countedAs;
   document["arrival"] = arrivalObject;
+  if (d.objectiveKind == TimeToReachDistance) {
+    Json distance;
+    distance["distance_au"] = d.distance.au;
+    distance["reached"] = d.distance.reached;
+    distance["days_after_final_flyby"] = d.distance.days;
+    addEpoch(distance, d.distance.epoch);
+    document["time_to_distance"] = distance;
+  }
 
   // Flight order: launch; per leg its manoeuvre and the encounter ending
   // it; the flyby of the last body after the arrival, where there is one.

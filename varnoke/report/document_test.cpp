@@ -5,10 +5,10 @@
 #include <cstring>
 #include <string>
 
+#include "testsupport/bits.h"
 #include "varnoke/mission/mission.h"
 #include "varnoke/mission/search_box.h"
 #include "varnoke/report/formats.h"
-#include "testsupport/bits.h"
 
 namespace varnoke {
 namespace {

@@ -142,6 +142,14 @@ std::string reportText(const Json& document, const std::string& source, long lin
           fixed(arrival["relative_speed_km_s"], 4) +
           " km/s; counted: " + arrival["counted_as"].get<std::string>() + ", " +
           fixed(arrival["dv_km_s"], 4) + " km/s\n";
+  if (document.contains("time_to_distance")) {
+    const auto& distance = document["time_to_distance"];
+    text += "distance: " + fixed(distance["distance_au"], 3) + " AU ";
+    text += distance["reached"].get<bool>()
+                ? "reached on " + distance["epoch_calendar"].get<std::string>() + ", " +
+                      fixed(distance["days_after_final_flyby"], 3) + " days after the last flyby\n"
+                : "never reached after the last flyby\n";
+  }
   return text;
 }
 

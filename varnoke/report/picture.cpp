@@ -5,6 +5,7 @@
 
 #include "varnoke/astro/constants.h"
 #include "varnoke/report/formatted.h"
+#include "varnoke/transfer/propagate.h"
 
 namespace varnoke {
 
@@ -58,11 +59,26 @@ Colour bodyColour(BodyCode body) {
   }
 }
 
-PlotData plotData(TrajectoryEvaluator& evaluator, DecisionVectorView x, const std::string& title) {
+PlotData plotData(TrajectoryEvaluator& evaluator, DecisionVectorView x, const std::string& title,
+                  const std::string& customBodyName) {
   PlotData data;
-  data.description = describeTrajectory(evaluator, x);
+  data.description = describeTrajectory(evaluator, x, customBodyName);
   const TrajectoryWorkspace& work = evaluator.workspace();
   data.path = sampleTrajectoryPath(work, samplesPerArc);
+  const TrajectoryDescription::Distance& distance = data.description.distance;
+  if (data.description.objectiveKind == TimeToReachDistance && distance.reached &&
+      std::isfinite(distance.days)) {
+    const EncounterState& flyby = data.description.flybys.back().encounter;
+    for (int j = 0; j <= samplesPerArc; ++j) {
+      const double days = distance.days * j / samplesPerArc;
+      PathPoint point;
+      point.mjd2000 = flyby.epoch.mjd2000 + days;
+      Vector3 velocity;
+      propagateTwoBody(flyby.bodyPosition, flyby.spacecraftVelocityOut, days * secondsPerDay, sunMu,
+                       point.position, velocity);
+      data.beyond.push_back(point);
+    }
+  }
   const std::vector<BodyCode>& sequence = evaluator.problem().sequence;
   for (std::size_t i = 0; i < sequence.size(); ++i) {
     bool seen = false;
@@ -112,6 +128,16 @@ std::vector<PlotMarker> plotMarkers(const TrajectoryDescription& d) {
   encounter(d.arrival.encounter, "arrival",
             "relative speed " + deltaVText(d.arrival.relativeSpeed) + "\n\xce\x94v " +
                 deltaVText(d.arrival.deltaV) + ": " + d.arrival.countedAs);
+  if (d.objectiveKind == TimeToReachDistance && d.distance.reached) {
+    PlotMarker marker;
+    marker.position = d.distance.position;
+    marker.size = 5.0;
+    marker.label = formatted("%g AU ", d.distance.au) + dayOf(d.distance.epoch.date);
+    marker.mjd2000 = d.distance.epoch.mjd2000;
+    marker.details = formatted("%g AU from the Sun\n", d.distance.au) + whenText(d.distance.epoch) +
+                     formatted("\n%.1f days after the last flyby", d.distance.days);
+    markers.push_back(marker);
+  }
   double largest = 0.0;
   for (const LegDescription& leg : d.legs) largest = std::max(largest, leg.deltaV);
   for (const LegDescription& leg : d.legs) {
@@ -133,6 +159,15 @@ std::vector<PlotMarker> plotMarkers(const TrajectoryDescription& d) {
 
 std::vector<std::string> plotNotes(const TrajectoryDescription& d) {
   const double days = d.arrival.encounter.epoch.mjd2000 - d.launch.encounter.epoch.mjd2000;
+  if (d.objectiveKind == TimeToReachDistance && d.distance.reached) {
+    const double total = d.distance.epoch.mjd2000 - d.launch.encounter.epoch.mjd2000;
+    return {"launch " + dayOf(d.launch.encounter.epoch.date),
+            "last flyby " + dayOf(d.arrival.encounter.epoch.date),
+            formatted("%g AU ", d.distance.au) + dayOf(d.distance.epoch.date),
+            formatted("flight time %.1f days", total),
+            formatted("  (%.2f years)", total / daysPerYear),
+            "launch v\xe2\x88\x9e " + deltaVText(d.launch.excessSpeed)};
+  }
   return {"launch " + dayOf(d.launch.encounter.epoch.date),
           "arrival " + dayOf(d.arrival.encounter.epoch.date),
           formatted("flight time %.1f days", days),

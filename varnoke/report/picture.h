@@ -40,6 +40,9 @@ struct PlotData {
   // km; per leg a coast to the manoeuvre, then the transfer arc, each of
   // the same number of points (varnoke/trajectory/path.h)
   std::vector<PathPoint> path;
+  // TimeToReachDistance: the coast after the final flyby up to the target
+  // distance, 400 steps; empty when the distance is never reached
+  std::vector<PathPoint> beyond;
   struct Orbit {
     BodyCode body;
     std::string name;
@@ -53,7 +56,8 @@ struct PlotData {
 };
 
 // Evaluates x and samples what the picture shows: the path with 400 steps
-// per coast and per arc, each orbit with 720.
+// per coast and per arc, each orbit with 720. The custom body goes by
+// customBodyName (describeTrajectory).
 //
 // Given:
 //   evaluator   the problem's evaluator
@@ -62,7 +66,8 @@ struct PlotData {
 // Returned (function value):
 //   the data; its description's objective may be NaN or infinite, and then
 //   there is nothing to draw
-PlotData plotData(TrajectoryEvaluator& evaluator, DecisionVectorView x, const std::string& title);
+PlotData plotData(TrajectoryEvaluator& evaluator, DecisionVectorView x, const std::string& title,
+                  const std::string& customBodyName = "");
 
 // The title line: the data's title and the objective with its unit.
 std::string plotTitle(const PlotData& data);

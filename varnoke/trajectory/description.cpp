@@ -1,7 +1,12 @@
 #include "varnoke/trajectory/description.h"
 
+#include <cmath>
+#include <limits>
+
 #include "varnoke/astro/bodies.h"
 #include "varnoke/astro/calendar.h"
+#include "varnoke/transfer/propagate.h"
+#include "varnoke/transfer/time_to_radius.h"
 
 namespace varnoke {
 
@@ -11,11 +16,15 @@ constexpr double degreesPerRadian = degreesPerHalfTurn / pi;
 
 Epoch epochOf(double mjd2000) { return {mjd2000, calendarDate(mjd2000)}; }
 
+std::string nameOf(BodyCode code, const std::string& customBodyName) {
+  return code >= firstCustomBody && !customBodyName.empty() ? customBodyName : bodyName(code);
+}
+
 EncounterState encounterOf(const TrajectoryProblem& problem, const TrajectoryWorkspace& work,
-                           std::size_t i) {
+                           std::size_t i, const std::string& customBodyName) {
   EncounterState state;
   state.body = problem.sequence[i];
-  state.bodyName = bodyName(state.body);
+  state.bodyName = nameOf(state.body, customBodyName);
   state.epoch = epochOf(work.epochs[i]);
   state.bodyPosition = work.positions[i];
   state.bodyVelocity = work.velocities[i];
@@ -37,7 +46,8 @@ const char* countedAtArrival(ObjectiveKind kind) {
 
 }  // namespace
 
-TrajectoryDescription describeTrajectory(TrajectoryEvaluator& evaluator, DecisionVectorView x) {
+TrajectoryDescription describeTrajectory(TrajectoryEvaluator& evaluator, DecisionVectorView x,
+                                         const std::string& customBodyName) {
   TrajectoryDescription description;
   description.objective = evaluator.objective(x);
   const TrajectoryProblem& problem = evaluator.problem();
@@ -47,7 +57,7 @@ TrajectoryDescription describeTrajectory(TrajectoryEvaluator& evaluator, Decisio
   description.deltaV = work.deltaV;
 
   LaunchDescription& launch = description.launch;
-  launch.encounter = encounterOf(problem, work, 0);
+  launch.encounter = encounterOf(problem, work, 0, customBodyName);
   launch.encounter.spacecraftVelocityIn = work.velocities[0];
   launch.encounter.spacecraftVelocityOut = work.legs[0].departureVelocity;
   launch.excessSpeed = x.launchExcessSpeed();
@@ -63,6 +73,8 @@ TrajectoryDescription describeTrajectory(TrajectoryEvaluator& evaluator, Decisio
     leg.index = static_cast<int>(i);
     leg.from = problem.sequence[i];
     leg.to = problem.sequence[i + 1];
+    leg.fromName = nameOf(leg.from, customBodyName);
+    leg.toName = nameOf(leg.to, customBodyName);
     leg.duration = x.legDuration(leg.index);
     leg.coastTime = state.coastDays;
     leg.manoeuvreEpoch = epochOf(work.epochs[i] + state.coastDays);
@@ -81,7 +93,7 @@ TrajectoryDescription describeTrajectory(TrajectoryEvaluator& evaluator, Decisio
     const FlybyState& state = work.flybys[k];
     const std::size_t b = k + 1;
     FlybyDescription flyby;
-    flyby.encounter = encounterOf(problem, work, b);
+    flyby.encounter = encounterOf(problem, work, b, customBodyName);
     flyby.encounter.spacecraftVelocityIn = work.legs[k].arrivalVelocity;
     // Between two legs the next one starts with the outgoing velocity.
     const Vector3& body = work.velocities[b];
@@ -98,13 +110,33 @@ TrajectoryDescription describeTrajectory(TrajectoryEvaluator& evaluator, Decisio
   }
 
   ArrivalDescription& arrival = description.arrival;
-  arrival.encounter = encounterOf(problem, work, n - 1);
+  arrival.encounter = encounterOf(problem, work, n - 1, customBodyName);
   arrival.encounter.spacecraftVelocityIn = work.legs[n - 2].arrivalVelocity;
   arrival.encounter.spacecraftVelocityOut = work.legs[n - 2].arrivalVelocity;
   arrival.relativeSpeed = work.arrivalRelativeSpeed;
   arrival.deltaV = work.deltaV[n];
   arrival.countedAs = countedAtArrival(problem.objectiveKind);
   arrival.counted = arrival.countedAs != std::string("nothing");
+
+  if (problem.objectiveKind == TimeToReachDistance) {
+    // The evaluation's own steps on the states it kept, so the same bits.
+    TrajectoryDescription::Distance& distance = description.distance;
+    distance.au = problem.targetDistance;
+    const FlybyDescription& last = description.flybys.back();
+    const double speedUnit = std::sqrt(sunMuOverAu);
+    const Vector3& position = last.encounter.bodyPosition;
+    const Vector3& outgoing = last.encounter.spacecraftVelocityOut;
+    const Vector3 r{position.x / auKm, position.y / auKm, position.z / auKm};
+    const Vector3 v{outgoing.x / speedUnit, outgoing.y / speedUnit, outgoing.z / speedUnit};
+    const double tau = timeToRadius(r, v, problem.targetDistance);
+    distance.reached = tau != -1.0;
+    distance.days = distance.reached ? tau * (auKm / speedUnit) / 60.0 / 60.0 / 24.0
+                                     : std::numeric_limits<double>::quiet_NaN();
+    distance.epoch = epochOf(last.encounter.epoch.mjd2000 + distance.days);
+    Vector3 velocity;
+    propagateTwoBody(position, outgoing, distance.days * secondsPerDay, sunMu, distance.position,
+                     velocity);
+  }
   return description;
 }
 

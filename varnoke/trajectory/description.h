@@ -43,6 +43,8 @@ struct LegDescription {
   int index = 0;
   BodyCode from = 0;
   BodyCode to = 0;
+  std::string fromName;
+  std::string toName;
   double duration = 0.0;   // days
   double coastTime = 0.0;  // days, from body i to the manoeuvre
   Epoch manoeuvreEpoch;
@@ -87,11 +89,22 @@ struct TrajectoryDescription {
   // entries 1 to n in that order, and that of the WithLaunch kinds this
   // sum plus entry 0, bit for bit.
   std::vector<double> deltaV;
+  // TimeToReachDistance only: after the final flyby, when the spacecraft
+  // reaches the target distance.
+  struct Distance {
+    double au = 0.0;                  // the target distance
+    bool reached = false;             // false: the orbit after the flyby never gets there
+    double days = 0.0;                // from the final flyby; NaN unless reached
+    Epoch epoch;                      // when it is reached
+    Vector3 position{0.0, 0.0, 0.0};  // km, where (two-body propagation); NaN unless reached
+  } distance;
 };
 
 // Evaluates x and describes the trajectory from the states that the
 // evaluation kept: the same computation as evaluator.objective(x), with
-// the same checks and the same result.
-TrajectoryDescription describeTrajectory(TrajectoryEvaluator& evaluator, DecisionVectorView x);
+// the same checks and the same result. The custom body goes by
+// customBodyName, or by "custom body" when it is empty.
+TrajectoryDescription describeTrajectory(TrajectoryEvaluator& evaluator, DecisionVectorView x,
+                                         const std::string& customBodyName = "");
 
 }  // namespace varnoke
