@@ -3,23 +3,13 @@
 // which the build bundles into the page with this script. Positions are in
 // au, heliocentric ecliptic, z towards the ecliptic's north; epochs in
 // MJD2000 days.
-import {
-  BufferGeometry,
-  Float32BufferAttribute,
-  Group,
-  LineBasicMaterial,
-  LineSegments,
-  PerspectiveCamera,
-  Scene,
-  Vector3,
-  WebGLRenderer,
-} from "three/build/three.module.js";
-import { OrbitControls } from "three/examples/jsm/controls/OrbitControls.js";
-import { Line2 } from "three/examples/jsm/lines/Line2.js";
-import { LineGeometry } from "three/examples/jsm/lines/LineGeometry.js";
-import { LineMaterial } from "three/examples/jsm/lines/LineMaterial.js";
+import {BufferGeometry, Float32BufferAttribute, Group, LineBasicMaterial, LineSegments, PerspectiveCamera, Scene, Vector3, WebGLRenderer} from 'three/build/three.module.js';
+import {OrbitControls} from 'three/examples/jsm/controls/OrbitControls.js';
+import {Line2} from 'three/examples/jsm/lines/Line2.js';
+import {LineGeometry} from 'three/examples/jsm/lines/LineGeometry.js';
+import {LineMaterial} from 'three/examples/jsm/lines/LineMaterial.js';
 
-const data = JSON.parse(document.getElementById("trajectory-data").textContent);
+const data = JSON.parse(document.getElementById('trajectory-data').textContent);
 const element = (id) => document.getElementById(id);
 
 const msPerDay = 86400000;
@@ -31,19 +21,21 @@ const dayOf = (mjd) => new Date(mjd2000Ms + mjd * msPerDay).toISOString().slice(
 function niceStep(range) {
   const raw = range / 6;
   const power = Math.pow(10, Math.floor(Math.log10(raw)));
-  for (const factor of [1, 2, 5]) if (factor * power >= raw) return factor * power;
+  for (const factor of [1, 2, 5])
+    if (factor * power >= raw) return factor * power;
   return 10 * power;
 }
 
 function triples(flat) {
   const points = [];
-  for (let i = 0; i + 2 < flat.length; i += 3) points.push(new Vector3(flat[i], flat[i + 1], flat[i + 2]));
+  for (let i = 0; i + 2 < flat.length; i += 3)
+    points.push(new Vector3(flat[i], flat[i + 1], flat[i + 2]));
   return points;
 }
 
-const pieces = data.pieces.map((p) => ({ ...p, points: triples(p.points) }));
-const orbits = data.orbits.map((o) => ({ ...o, points: triples(o.points) }));
-const markers = data.markers.map((m) => ({ ...m, position: new Vector3(...m.position) }));
+const pieces = data.pieces.map((p) => ({...p, points: triples(p.points)}));
+const orbits = data.orbits.map((o) => ({...o, points: triples(o.points)}));
+const markers = data.markers.map((m) => ({...m, position: new Vector3(...m.position)}));
 
 // The box about everything drawn, the Sun included, and the sphere about it.
 const low = new Vector3(), high = new Vector3();
@@ -59,8 +51,8 @@ const end = pieces.length ? pieces[pieces.length - 1].end : 0;
 
 // --- The scene ---
 
-const view = element("view");
-const renderer = new WebGLRenderer({ antialias: true });
+const view = element('view');
+const renderer = new WebGLRenderer({antialias: true});
 renderer.setPixelRatio(window.devicePixelRatio);
 renderer.setClearColor(0xffffff);
 view.prepend(renderer.domElement);
@@ -77,10 +69,10 @@ const fatLines = [];
 function fatLine(points, colour, width, dashed) {
   const geometry = new LineGeometry();
   geometry.setPositions(points.flatMap((p) => [p.x, p.y, p.z]));
-  const material = new LineMaterial({ color: colour, linewidth: width });
+  const material = new LineMaterial({color: colour, linewidth: width});
   if (dashed) {
     material.dashed = true;
-    material.defines.USE_DASH = "";
+    material.defines.USE_DASH = '';
   }
   const line = new Line2(geometry, material);
   line.computeLineDistances();
@@ -91,56 +83,67 @@ function fatLine(points, colour, width, dashed) {
 
 function thinLines(segments, colour) {
   const geometry = new BufferGeometry();
-  geometry.setAttribute("position", new Float32BufferAttribute(segments, 3));
-  world.add(new LineSegments(geometry, new LineBasicMaterial({ color: colour })));
+  geometry.setAttribute('position', new Float32BufferAttribute(segments, 3));
+  world.add(new LineSegments(geometry, new LineBasicMaterial({color: colour})));
 }
 
 // The ecliptic grid under the box, lines through the Sun.
 const gridStep = niceStep(radius);
 {
-  const [x0, x1, y0, y1] = [low.x, high.x, low.y, high.y].map((v, i) => (i % 2 ? Math.ceil : Math.floor)(v / gridStep) * gridStep);
+  const [x0, x1, y0, y1] = [low.x, high.x, low.y, high.y].map(
+      (v, i) => (i % 2 ? Math.ceil : Math.floor)(v / gridStep) * gridStep);
   const segments = [];
   for (let x = x0; x <= x1 + gridStep / 2; x += gridStep) segments.push(x, y0, 0, x, y1, 0);
   for (let y = y0; y <= y1 + gridStep / 2; y += gridStep) segments.push(x0, y, 0, x1, y, 0);
   thinLines(segments, 0xe0e0e6);
 }
 // Each event's height above the ecliptic, as a line down to it.
-thinLines(markers.flatMap((m) => [m.position.x, m.position.y, m.position.z, m.position.x, m.position.y, 0]), 0xa0a0aa);
+thinLines(
+    markers.flatMap(
+        (m) => [m.position.x, m.position.y, m.position.z, m.position.x, m.position.y, 0]),
+    0xa0a0aa);
 
-for (const orbit of orbits) if (orbit.points.length > 1) fatLine(orbit.points, orbit.colour, 1.2, false);
+for (const orbit of orbits)
+  if (orbit.points.length > 1) fatLine(orbit.points, orbit.colour, 1.2, false);
 for (const piece of pieces) {
-  if (piece.points.length > 1) fatLine(piece.points, data.colours.path, piece.coast ? 1.6 : 2.2, piece.coast);
+  if (piece.points.length > 1)
+    fatLine(piece.points, data.colours.path, piece.coast ? 1.6 : 2.2, piece.coast);
 }
 
 // --- Markers and labels, drawn over the canvas ---
 
-const overlay = element("overlay");
-const items = [];  // {at(): Vector3, radius, dot, label, details}
+const overlay = element('overlay');
+// {at(): Vector3, radius, dot, label, details (text, or a function of the
+// date), epoch (of an event), x, y, visible}: where each was drawn last.
+const items = [];
 
 function addItem(at, radius, className, colour, labelText, details) {
-  const dot = document.createElement("div");
+  const dot = document.createElement('div');
   dot.className = className;
-  dot.style.setProperty("--size", `${2 * radius}px`);
+  dot.style.setProperty('--size', `${2 * radius}px`);
   dot.style.background = colour;
   if (labelText) dot.dataset.label = labelText;
   overlay.append(dot);
   let label = null;
   if (labelText) {
-    label = document.createElement("div");
-    label.className = className === "body" ? "label body-label" : "label";
+    label = document.createElement('div');
+    // A body's name in grey italics; the spacecraft's and the events' in ink.
+    label.className = className === 'body' ? 'label body-label' : 'label';
     label.textContent = labelText;
     overlay.append(label);
   }
   // A diamond is a square turned after it is moved into place.
-  const turn = className.includes("diamond") ? " rotate(45deg)" : "";
-  const item = { at, radius, dot, label, details, turn, x: 0, y: 0, visible: false };
+  const turn = className.includes('diamond') ? ' rotate(45deg)' : '';
+  const item = {at, radius, dot, label, details, turn, x: 0, y: 0, visible: false};
   items.push(item);
   return item;
 }
 
-addItem(() => new Vector3(0, 0, 0), 8, "marker", data.colours.sun, "Sun", "Sun");
+addItem(() => new Vector3(0, 0, 0), 8, 'marker', data.colours.sun, 'Sun', 'Sun');
 for (const m of markers) {
-  const item = addItem(() => m.position, m.size, m.manoeuvre ? "marker diamond" : "marker", m.colour, m.label, m.details);
+  const item = addItem(
+      () => m.position, m.size, m.manoeuvre ? 'marker diamond' : 'marker', m.colour, m.label,
+      m.details);
   item.epoch = m.epoch;
 }
 
@@ -161,7 +164,9 @@ function alongPath(t) {
   for (const piece of pieces) {
     if (t > piece.end || piece.points.length < 2) continue;
     const n = piece.points.length - 1;
-    const u = piece.end > piece.start ? (Math.max(t, piece.start) - piece.start) / (piece.end - piece.start) * n : 0;
+    const u = piece.end > piece.start ?
+        (Math.max(t, piece.start) - piece.start) / (piece.end - piece.start) * n :
+        0;
     const j = Math.min(Math.floor(u), n - 1);
     return piece.points[j].clone().lerp(piece.points[j + 1], u - j);
   }
@@ -170,43 +175,46 @@ function alongPath(t) {
 }
 
 let time = end;
-const moving = [];
 for (const orbit of orbits) {
   if (orbit.points.length < 2 || !(orbit.period > 0)) continue;
-  moving.push(addItem(() => alongOrbit(orbit, time), 4, "body", orbit.colour, orbit.name,
-                      () => `${orbit.name} on ${dayOf(time)}`));
+  addItem(
+      () => alongOrbit(orbit, time), 4, 'body', orbit.colour, orbit.name,
+      () => `${orbit.name} on ${dayOf(time)}`);
 }
-moving.push(addItem(() => alongPath(time), 5, "body spacecraft", data.colours.ink, "spacecraft",
-                    () => `spacecraft on ${dayOf(time)}`));
+addItem(
+    () => alongPath(time), 5, 'body spacecraft', data.colours.ink, 'spacecraft',
+    () => `spacecraft on ${dayOf(time)}`);
 
-const stretch = () => Number(element("stretch").value);
+const stretch = () => Number(element('stretch').value);
 
 // Places every label beside its dot, at the first of a few places that no
 // dot or earlier label covers; a label with no free place is hidden (the
 // pointer held over its dot still tells it).
 function placeLabels(width, height) {
-  const taken = items.filter((i) => i.visible).map((i) => [i.x - i.radius, i.y - i.radius, i.x + i.radius, i.y + i.radius]);
-  for (const panel of document.querySelectorAll("header, .panel")) {
+  const taken = items.filter((i) => i.visible)
+                    .map((i) => [i.x - i.radius, i.y - i.radius, i.x + i.radius, i.y + i.radius]);
+  for (const panel of document.querySelectorAll('header, .panel')) {
     const b = panel.getBoundingClientRect();
     taken.push([b.left, b.top, b.right, b.bottom]);
   }
-  const free = (box) =>
-    box[0] >= 2 && box[2] <= width - 2 && box[1] >= 2 && box[3] <= height - 2 &&
-    taken.every((t) => box[0] >= t[2] || t[0] >= box[2] || box[1] >= t[3] || t[1] >= box[3]);
+  const free = (box) => box[0] >= 2 && box[2] <= width - 2 && box[1] >= 2 && box[3] <= height - 2 &&
+      taken.every((t) => box[0] >= t[2] || t[0] >= box[2] || box[1] >= t[3] || t[1] >= box[3]);
   for (const item of items) {
     if (!item.label) continue;
-    item.label.style.visibility = "hidden";
+    item.label.style.visibility = 'hidden';
     if (!item.visible) continue;
     item.labelWidth ??= item.label.offsetWidth;
     item.labelHeight ??= item.label.offsetHeight;
     const w = item.labelWidth, h = item.labelHeight, d = item.radius + 3;
-    for (const [dx, dy] of [[d, -d - h], [d, d], [-d - w, -d - h], [-d - w, d], [d, -h / 2], [-d - w, -h / 2],
-                            [-w / 2, -d - h], [-w / 2, d], [d, -d - 2 * h], [d, d + h], [-d - w, -d - 2 * h], [-d - w, d + h]]) {
+    for (const [dx, dy] of [
+             [d, -d - h], [d, d], [-d - w, -d - h], [-d - w, d], [d, -h / 2], [-d - w, -h / 2],
+             [-w / 2, -d - h], [-w / 2, d], [d, -d - 2 * h], [d, d + h], [-d - w, -d - 2 * h],
+             [-d - w, d + h]]) {
       const box = [item.x + dx, item.y + dy, item.x + dx + w, item.y + dy + h];
       if (!free(box)) continue;
       taken.push(box);
       item.label.style.transform = `translate(${box[0]}px, ${box[1]}px)`;
-      item.label.style.visibility = "visible";
+      item.label.style.visibility = 'visible';
       break;
     }
   }
@@ -231,9 +239,9 @@ function draw() {
     item.visible = p.z < 1 && Math.abs(p.x) <= 1.2 && Math.abs(p.y) <= 1.2;
     item.x = (p.x + 1) / 2 * width;
     item.y = (1 - p.y) / 2 * height;
-    item.dot.style.visibility = item.visible ? "visible" : "hidden";
+    item.dot.style.visibility = item.visible ? 'visible' : 'hidden';
     // Events still to come at the slider's date are faded.
-    item.dot.classList.toggle("later", item.epoch > time);
+    item.dot.classList.toggle('later', item.epoch > time);
     item.dot.style.transform = `translate(${item.x}px, ${item.y}px)${item.turn}`;
   }
   placeLabels(width, height);
@@ -248,7 +256,7 @@ function render() {
   requestAnimationFrame(() => {
     framePending = false;
     draw();
-    document.body.dataset.ready = "true";
+    document.body.dataset.ready = 'true';
   });
 }
 
@@ -278,14 +286,20 @@ const lookFrom = (theta) => {
   const t = Math.max(theta, 0.01) * Math.PI / 180;
   lookAlong(new Vector3(0, -Math.sin(t), Math.cos(t)));
 };
-const views = { oblique: 55, top: 0, side: 90 };
-for (const [name, theta] of Object.entries(views)) element(`view-${name}`).onclick = () => lookFrom(theta);
+const views = {
+  oblique: 55,
+  top: 0,
+  side: 90
+};
+for (const [name, theta] of Object.entries(views))
+  element(`view-${name}`).onclick = () => lookFrom(theta);
 
-const slider = element("time");
+const slider = element('time');
 function setTime(t) {
   time = Math.min(Math.max(t, start), end);
   slider.value = String(Math.round((time - start) / (end - start || 1) * Number(slider.max)));
-  element("date").textContent = `${dayOf(time)}  (MJD2000 ${time.toFixed(1)}, day ${(time - start).toFixed(0)} of the flight)`;
+  element('date').textContent = `${dayOf(time)}  (MJD2000 ${time.toFixed(1)}, day ${
+      (time - start).toFixed(0)} of the flight)`;
   render();
 }
 slider.oninput = () => setTime(start + (end - start) * Number(slider.value) / Number(slider.max));
@@ -298,14 +312,14 @@ function step(now) {
   last = now;
   if (time >= end) {
     playing = false;
-    element("play").textContent = "play";
+    element('play').textContent = 'play';
   } else {
     requestAnimationFrame(step);
   }
 }
-element("play").onclick = () => {
+element('play').onclick = () => {
   playing = !playing;
-  element("play").textContent = playing ? "pause" : "play";
+  element('play').textContent = playing ? 'pause' : 'play';
   if (playing) {
     if (time >= end) setTime(start);
     last = 0;
@@ -313,58 +327,59 @@ element("play").onclick = () => {
   }
 };
 // A new stretch keeps the direction of view and brings everything in sight.
-element("stretch").onchange = () => lookAlong(camera.position.clone().sub(controls.target));
+element('stretch').onchange = () => lookAlong(camera.position.clone().sub(controls.target));
 
 // The details of every dot under the pointer: events on the same spot
 // (flybys a year apart, say) are told together.
-const tip = element("tip");
-view.addEventListener("pointermove", (event) => {
+const tip = element('tip');
+view.addEventListener('pointermove', (event) => {
   const box = view.getBoundingClientRect();
   const x = event.clientX - box.left, y = event.clientY - box.top;
   const under = items.filter((i) => i.visible && Math.hypot(i.x - x, i.y - y) <= i.radius + 3);
   tip.hidden = under.length === 0;
   if (tip.hidden) return;
-  tip.textContent = under.map((i) => (typeof i.details === "function" ? i.details() : i.details)).join("\n\n");
+  tip.textContent =
+      under.map((i) => (typeof i.details === 'function' ? i.details() : i.details)).join('\n\n');
   tip.style.left = `${Math.min(x + 14, box.width - tip.offsetWidth - 4)}px`;
   tip.style.top = `${Math.min(y + 14, box.height - tip.offsetHeight - 4)}px`;
 });
-view.addEventListener("pointerleave", () => (tip.hidden = true));
+view.addEventListener('pointerleave', () => (tip.hidden = true));
 
 // --- Title and legend ---
 
 document.title = data.title;
-element("title").textContent = data.title;
-element("grid-step").textContent = `${gridStep} au`;
-const legend = element("legend-lines");
+element('title').textContent = data.title;
+element('grid-step').textContent = `${gridStep} au`;
+const legend = element('legend-lines');
 function legendRow(swatch, text) {
-  const row = document.createElement("div");
-  row.className = "row";
+  const row = document.createElement('div');
+  row.className = 'row';
   row.append(swatch, document.createTextNode(text));
   legend.append(row);
 }
 function swatch(className, colour) {
-  const s = document.createElement("span");
+  const s = document.createElement('span');
   s.className = className;
-  s.style.setProperty("--colour", colour);
+  s.style.setProperty('--colour', colour);
   return s;
 }
-legendRow(swatch("swatch dot", data.colours.sun), "Sun");
-for (const orbit of orbits) legendRow(swatch("swatch line", orbit.colour), `${orbit.name} orbit`);
-legendRow(swatch("swatch line dashed", data.colours.path), "coast");
-legendRow(swatch("swatch line thick", data.colours.path), "transfer arc");
-legendRow(swatch("swatch dot", "#ffffff"), "launch, flyby, arrival");
-legendRow(swatch("swatch diamond", data.colours.manoeuvre), "manoeuvre (size: \u0394v)");
-legendRow(swatch("swatch small", data.colours.ink), "spacecraft at the date");
-legendRow(swatch("swatch small", "#9a9aa0"), "bodies at the date");
-legendRow(swatch("swatch drop", "#a0a0aa"), "height above the ecliptic");
+legendRow(swatch('swatch dot', data.colours.sun), 'Sun');
+for (const orbit of orbits) legendRow(swatch('swatch line', orbit.colour), `${orbit.name} orbit`);
+legendRow(swatch('swatch line dashed', data.colours.path), 'coast');
+legendRow(swatch('swatch line thick', data.colours.path), 'transfer arc');
+legendRow(swatch('swatch dot', '#ffffff'), 'launch, flyby, arrival');
+legendRow(swatch('swatch diamond', data.colours.manoeuvre), 'manoeuvre (size: \u0394v)');
+legendRow(swatch('swatch small', data.colours.ink), 'spacecraft at the date');
+legendRow(swatch('swatch small', '#9a9aa0'), 'bodies at the date');
+legendRow(swatch('swatch drop', '#a0a0aa'), 'height above the ecliptic');
 for (const note of data.notes) {
-  const line = document.createElement("div");
+  const line = document.createElement('div');
   line.textContent = note;
-  element("notes").append(line);
+  element('notes').append(line);
 }
 
-window.addEventListener("resize", resize);
-controls.addEventListener("change", render);
+window.addEventListener('resize', resize);
+controls.addEventListener('change', render);
 resize();
 lookFrom(views.oblique);
 setTime(end);
