@@ -2,7 +2,8 @@
 # Ctrl-C, SIGTERM and a hang-up (a closed terminal, a dropped connection)
 # stop varnoke optimize cleanly: the signal goes to a run with a budget far
 # beyond the test's time, once it has logged an improvement; it must end
-# with status 0 soon after, print the best so far, and write it to --output
+# soon after with the shell's status for the signal (128 + its number:
+# 130, 143, 129), print the best so far, and write it to --output
 # as well. A hang-up often comes twice (from the terminal and from the
 # shell that loses it): two in a row stop the run the same way.
 #   interrupt_end_to_end_test.sh <varnoke program> <work folder>
@@ -18,7 +19,9 @@ fail() {
   exit 1
 }
 
-for signals in INT TERM HUP "HUP HUP"; do
+for case in "INT 130" "TERM 143" "HUP 129" "HUP HUP 129"; do
+  signals=${case% *}
+  expected_status=${case##* }
   rm -f "$work"/*
   "$varnoke" optimize --max-evals 100000000000 --threads 2 --output "$work/best.txt" \
     --log "$work/log.txt" >"$work/stdout" 2>"$work/stderr" &
@@ -38,7 +41,7 @@ for signals in INT TERM HUP "HUP HUP"; do
   fi
   wait "$pid"
   status=$?
-  [ "$status" -eq 0 ] || fail "exit status $status, expected 0"
+  [ "$status" -eq "$expected_status" ] || fail "exit status $status, expected $expected_status"
   grep -q "stopped: interrupted" "$work/stdout" || fail "no 'stopped: interrupted' line"
   [ "$(head -1 "$work/stdout" | wc -w)" -eq 22 ] || fail "the first line is no 22-number vector"
   cmp -s "$work/stdout" "$work/best.txt" || fail "--output differs from what was printed"

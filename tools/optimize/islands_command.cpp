@@ -31,7 +31,10 @@ const char* const islandUsage =
     "cores); the budget is the total over all ranks, rank 0 prints and writes,\n"
     "and the islands send their best to each other on a fixed schedule, so a\n"
     "seed and N give one result. A rank that dies ends the job; a checkpoint\n"
-    "is the way back (it also works without mpirun):\n"
+    "is the way back (it also works without mpirun). A signal to any rank\n"
+    "stops all of them, each with 128 + its number, which mpirun passes on;\n"
+    "Ctrl-C at mpirun reaches the ranks as SIGTERM (143), and Open MPI's\n"
+    "mpirun itself then ends with 1.\n"
     "  --exchange-every K    evaluations of an island between exchanges\n"
     "                        (default 100000)\n"
     "  --topology T          ring: each island sends to the next; full: to\n"
@@ -165,14 +168,18 @@ int runJob(const OptimizeRequest& request, const ProblemDefinition& definition,
   }
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  if (!first) return sharedStatus(cli::exitSuccess);
+  // The signal that stopped the job, whichever rank it reached (mpirun
+  // hands Ctrl-C on as SIGTERM), sets every rank's status.
+  int caught = interrupt.signal();
+  MPI_Allreduce(MPI_IN_PLACE, &caught, 1, MPI_INT, MPI_MAX, MPI_COMM_WORLD);
+  if (!first) return statusAfter(caught, sharedStatus(cli::exitSuccess));
 
   int status = reporter.finish(searchResult(definition.problem, result.end,
                                             result.hasBest ? result.point : std::vector<double>{},
                                             result.evaluations, seconds),
                                results);
   if (!result.checkpointError.empty()) status = cli::exitFailed;
-  return sharedStatus(status);
+  return statusAfter(caught, sharedStatus(status));
 }
 
 }  // namespace

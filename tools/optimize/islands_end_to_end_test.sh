@@ -102,7 +102,8 @@ cmp -s "$work/best.txt" "$work/kept.txt" || fail "a rejected run changed the res
 ls "$work" | grep -q "\.tmp" && fail "a temporary file was left behind"
 
 # A hang-up that reaches one rank (as launchers pass one on) stops the job
-# as Ctrl-C does: status 0, the best printed and written, a last checkpoint.
+# as Ctrl-C does: status 129 (128 + 1), the best printed and written, a
+# last checkpoint.
 rm -f "$work"/pid.* "$work/hup.txt"
 "${mpirun[@]}" "$ranks" sh -c 'echo $$ >"'"$work"'/pid.${OMPI_COMM_WORLD_RANK:-${PMIX_RANK:-${PMI_RANK:-x}}}"
   exec "$0" "$@"' "$varnoke" optimize --threads 1 --seed 1 --max-evals 100000000000 \
@@ -119,7 +120,9 @@ for _ in $(seq 1 100); do
   sleep 0.1
 done
 kill -0 "$job" 2>/dev/null && { kill -KILL "$job"; fail "still running 10 s after SIGHUP"; }
-wait "$job" || fail "exit status $? after SIGHUP to rank 1, expected 0"
+wait "$job"
+status=$?
+[ "$status" -eq 129 ] || fail "exit status $status after SIGHUP to rank 1, expected 129 (128 + 1)"
 grep -q "stopped: interrupted" "$work/stdout" || fail "no 'stopped: interrupted' after SIGHUP"
 cmp -s "$work/stdout" "$work/hup.txt" || fail "--output differs from what was printed"
 islands --seed 1 --max-evals 100000000000 --time 0.1 --resume "$work/hup.checkpoint" ||

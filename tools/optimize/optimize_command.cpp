@@ -36,6 +36,11 @@ const char* const optimizeUsage =
     "evaluations, the seconds and what ended the run. On a terminal, standard\n"
     "error shows one status line while it runs.\n"
     "\n"
+    "Exit status: 0 when the run ended by N, F or SECONDS; after Ctrl-C,\n"
+    "SIGTERM or a hang-up, with the best still printed and written, 128 + the\n"
+    "signal's number, as the shell counts (130, 143, 129); 1 when an output\n"
+    "could not be written; 2 for a usage error.\n"
+    "\n"
     "Options:\n"
     "  --problem FILE    the problem of a TOML problem file (docs/problems.md)\n"
     "                    and its box instead of the built-in mission\n"
@@ -141,11 +146,12 @@ int runOptimize(const std::vector<std::string>& arguments, std::istream&, std::o
   observers.stepped = [&](const RetryOptimizer& o, double seconds) {
     reporter.stepped(o.hasBest(), o.bestValue(), o.evaluations(), seconds);
   };
-  return reporter.finish(
-      request.problem.empty()
-          ? optimizeMission(search, observers)
-          : optimizeProblem(definition.problem, definition.box, search, observers),
-      results);
+  const int status =
+      reporter.finish(request.problem.empty()
+                          ? optimizeMission(search, observers)
+                          : optimizeProblem(definition.problem, definition.box, search, observers),
+                      results);
+  return statusAfter(interrupt.signal(), status);
 }
 
 const cli::Subcommand optimizeSubcommand = {
