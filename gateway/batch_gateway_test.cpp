@@ -9,8 +9,8 @@
 
 #include "gateway/gateway_test_support.h"
 #include "gateway/host/host.h"
-#include "varnoke/mission/mission.h"
 #include "testsupport/bits.h"
+#include "varnoke/mission/mission.h"
 
 namespace {
 

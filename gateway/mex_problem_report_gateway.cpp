@@ -1,0 +1,49 @@
+// The host entry point: s = varnoke_problem_report(FILE, x) for the problem
+// of the TOML problem file FILE and one real double column x, the report
+// document of its trajectory as a struct, with the problem's body names:
+// what varnoke_report gives for the mission (gateway/report_struct.h).
+//
+// The host's error call never returns, so every check runs before anything
+// is allocated and no object with a destructor is alive at an error call.
+
+#include "gateway/problem_file_input.h"
+#include "gateway/real_double_input.h"
+#include "gateway/report_struct.h"
+#include "mex.h"
+
+namespace {
+
+// The report struct, or nullptr with the reason in message.
+mxArray* problemReport(const mxArray* name, const mxArray* input,
+                       char (&message)[problemMessageSize]) {
+  varnoke::ProblemDefinition definition;
+  if (!readProblemArgument(name, definition, message)) return nullptr;
+  const std::size_t size = varnoke::decisionVectorSize(definition.problem);
+  if (mxGetN(input) != 1 || mxGetM(input) != size) {
+    std::snprintf(message, sizeof message, "Expected a column vector of size %zu", size);
+    return nullptr;
+  }
+  if (!isRealFullDouble(input)) {
+    std::snprintf(message, sizeof message, "%s", notRealDoubleMessage);
+    return nullptr;
+  }
+  char why[200] = "";
+  mxArray* result =
+      reportOf(definition.problem, definition.customBodyName, {mxGetPr(input), size}, why);
+  if (result == nullptr) std::snprintf(message, sizeof message, "%s", why);
+  return result;
+}
+
+}  // namespace
+
+extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
+  if (nlhs != 1 || nrhs != 2) {
+    mexErrMsgTxt(
+        "varnoke_problem_report expects a problem file's name and one vector and returns one "
+        "result: s = varnoke_problem_report(FILE, x)");
+  }
+  char message[problemMessageSize] = "";
+  mxArray* result = problemReport(prhs[0], prhs[1], message);
+  if (result == nullptr) mexErrMsgTxt(message);
+  plhs[0] = result;
+}

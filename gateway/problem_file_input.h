@@ -1,0 +1,35 @@
+// The problem-file argument of the problem entry points: the file's name as
+// a char row, loaded and checked by the problem loader.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "mex.h"
+#include "varnoke/problems/problem_file.h"
+
+// Room for the loader's messages, every fault of a file.
+constexpr std::size_t problemMessageSize = 8192;
+
+// The problem of the file named by name (a char row), or false with the
+// reason in message. Nothing of it is alive when it returns false, so that
+// the caller may raise the host's error.
+inline bool readProblemArgument(const mxArray* name, varnoke::ProblemDefinition& definition,
+                                char (&message)[problemMessageSize]) {
+  if (!mxIsChar(name) || mxGetM(name) > 1) {
+    std::snprintf(message, sizeof message, "Expected the problem file's name as a char row");
+    return false;
+  }
+  char path[4096];
+  if (mxGetString(name, path, sizeof path) != 0) {
+    std::snprintf(message, sizeof message, "The problem file's name is too long");
+    return false;
+  }
+  try {
+    definition = varnoke::loadProblem(path);
+  } catch (const varnoke::ProblemFileError& error) {
+    std::snprintf(message, sizeof message, "%s", error.what());
+    return false;
+  }
+  return true;
+}
