@@ -37,8 +37,10 @@ const char* const evalUsage =
     "Options:\n"
     "  --problem FILE   the problem of a TOML problem file (docs/problems.md)\n"
     "                   instead of the built-in mission\n"
-    "  --threads N      evaluate on N threads, N >= 1 (default: one per core);\n"
-    "                   the output is the same for every N\n"
+    "  --threads N      evaluate on N threads, N >= 1 (default: one per CPU\n"
+    "                   that the process may use: taskset, CPU quota), and\n"
+    "                   one more reads and writes; the output is the same\n"
+    "                   for every N\n"
     "  --help           print this text\n";
 
 namespace {

@@ -20,7 +20,7 @@ constexpr int exitUsage = cli::exitUsage;  // an unknown option, a thread count 
 // `varnoke eval [--problem FILE] [--threads N] [FILE...]`: the mission's
 // objective (or that of the problem file's problem) for every decision
 // vector of the named files, in order, or of standard input when none (or
-// "-") is named, evaluated on N threads (all cores by default). A problem
+// "-") is named, evaluated on N threads (by default one per CPU the process may use). A problem
 // file that does not load is told on messages and fails the command before
 // anything is read or written.
 //
