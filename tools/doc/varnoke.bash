@@ -1,0 +1,35 @@
+# Bash completion for varnoke: its commands, each command's options, the
+# words that --format, --view and --topology take, and file names.
+_varnoke() {
+  local current=${COMP_WORDS[COMP_CWORD]}
+  local previous=${COMP_WORDS[COMP_CWORD-1]}
+  local commands="eval optimize plot problem report help"
+  if [ "$COMP_CWORD" -eq 1 ]; then
+    COMPREPLY=($(compgen -W "$commands --help --version" -- "$current"))
+    return
+  fi
+  case $previous in
+    --format) COMPREPLY=($(compgen -W "text json csv" -- "$current")); return ;;
+    --view) COMPREPLY=($(compgen -W "top side" -- "$current")); return ;;
+    --topology) COMPREPLY=($(compgen -W "ring full" -- "$current")); return ;;
+    --seed|--max-evals|--target|--time|--threads|--line|--exchange-every|--checkpoint-every)
+      return ;;
+  esac
+  local options
+  case ${COMP_WORDS[1]} in
+    eval) options="--problem --threads --help" ;;
+    optimize) options="--problem --seed --max-evals --target --time --threads --output --log
+      --exchange-every --topology --checkpoint --checkpoint-every --resume --help" ;;
+    plot) options="-o --output --view --line --problem --help" ;;
+    problem) options="--help" ;;
+    report) options="--format -o --output --problem --help" ;;
+    help) [ "$COMP_CWORD" -eq 2 ] && COMPREPLY=($(compgen -W "$commands" -- "$current")); return ;;
+    *) return ;;
+  esac
+  if [[ $current == -* ]]; then
+    COMPREPLY=($(compgen -W "$options" -- "$current"))
+  else
+    COMPREPLY=($(compgen -f -- "$current"))
+  fi
+}
+complete -o filenames -F _varnoke varnoke
