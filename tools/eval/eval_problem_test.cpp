@@ -17,6 +17,7 @@
 #include "testsupport/bits.h"
 #include "tools/cli/command_test_support.h"
 #include "tools/eval/eval_command.h"
+#include "varnoke/problems/general_reference_test_support.h"
 #include "varnoke/problems/problem_text_test_support.h"
 #include "varnoke/trajectory/evaluator.h"
 
@@ -138,6 +139,27 @@ TEST(EvalProblem, RandomProblemFilesGiveTheEvaluatorsBits) {
     }
   }
   for (int kind : {0, 1, 2, 3, 5}) EXPECT_GT(kindsSeen[kind], 0) << kind;
+}
+
+// The general reference data (240 vectors of 120 problems of every kind,
+// from an independent implementation) through problem files written from
+// its rows and varnoke eval --problem: every objective bit for bit.
+TEST(EvalProblem, GeneralReferenceThroughTheCommandLine) {
+  const std::vector<testsupport::GeneralReferenceRow> rows =
+      testsupport::generalReferenceRows(VARNOKE_GENERAL_REFERENCE_FILE);
+  ASSERT_EQ(rows.size(), 240u);
+  for (const testsupport::GeneralReferenceRow& row : rows) {
+    SCOPED_TRACE("line " + std::to_string(row.line));
+    const TemporaryFile file(
+        testsupport::problemText(row.problem, testsupport::generalReferenceBox(row.problem)));
+    std::string input;
+    for (double value : row.x) input += testsupport::tomlNumber(value) + " ";
+    const Outcome outcome =
+        runCommand(eval::runEval, {"--problem", file.path, "--threads", "1"}, input + "\n");
+    ASSERT_EQ(outcome.status, eval::exitSuccess) << outcome.messages;
+    EXPECT_EQ(bitsOf(std::strtod(outcome.results.c_str(), nullptr)), row.objectiveBits)
+        << outcome.results;
+  }
 }
 
 TEST(EvalProblem, LineLengthFollowsTheProblem) {

@@ -59,8 +59,8 @@ namespace {
 struct PlotRequest {
   bool help = false;
   std::string output = "trajectory.png";
-  int view = 0;   // View::Top or View::Side, in their order
-  long line = 0;  // 0: the first vector
+  int view = 0;         // View::Top or View::Side, in their order
+  long line = 0;        // 0: the first vector
   std::string problem;  // empty: the mission
   std::vector<std::string> files;
 };
@@ -137,8 +137,11 @@ int runPlot(const std::vector<std::string>& arguments, std::istream& standardInp
   }
 
   TrajectoryEvaluator evaluator(definition.problem);
-  const std::string title = (definition.name.empty() ? "Trajectory" : definition.name) + " of " +
-                            source + " line " + std::to_string(found);
+  // A problem's name says what the picture is of; the mission's pictures
+  // name the input line.
+  const std::string title = definition.name.empty()
+                                ? "Trajectory of " + source + " line " + std::to_string(found)
+                                : definition.name;
   const PlotData data = plotData(evaluator, {x.data(), x.size()}, title, definition.customBodyName);
   if (!std::isfinite(data.description.objective)) {
     messages << source << ':' << found << ": "
