@@ -41,7 +41,7 @@ struct DecisionVectors {
   std::size_t count = 0;
   pybind11::ssize_t vectorStride = 0;
   pybind11::ssize_t entryStride = 0;
-  bool single = false;  // the input was one vector, shape (22,)
+  bool single = false;          // the input was one vector, shape (22,)
   pybind11::ssize_t size = 22;  // entries of a vector
 
   // Whether the vectors are float64 one after the other and aligned for

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "python/lambert_warnings.h"
 #include "varnoke/batch/evaluate_many.h"
 #include "varnoke/mission/mission.h"
 
@@ -17,6 +18,7 @@ void evaluateInterruptibly(const DecisionVectors& vectors, unsigned threads, dou
   const std::size_t chunk = vectorsPerThreadAndCheck * used;
   std::vector<double> copies;
   if (!vectors.contiguous()) copies.resize(std::min(chunk, vectors.count) * size);
+  const LambertWarnings reports;
 
   for (std::size_t first = 0; first < vectors.count; first += chunk) {
     const std::size_t n = std::min(chunk, vectors.count - first);
@@ -36,6 +38,7 @@ void evaluateInterruptibly(const DecisionVectors& vectors, unsigned threads, dou
     }
     if (PyErr_CheckSignals() != 0) throw py::error_already_set();
   }
+  reports.warn();
 }
 
 }  // namespace varnoke::python

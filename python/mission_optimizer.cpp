@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "python/decision_vectors.h"
+#include "python/lambert_warnings.h"
 
 namespace py = pybind11;
 
@@ -38,6 +39,7 @@ MissionSearchResult optimizeMissionFromPython(MissionSearch search, py::handle c
   search.stop.interrupt = &stop;
 
   MissionSearchResult result;
+  const LambertWarnings reports;
   {
     py::gil_scoped_release released;
     result = definition == nullptr
@@ -45,6 +47,7 @@ MissionSearchResult optimizeMissionFromPython(MissionSearch search, py::handle c
                  : optimizeProblem(definition->problem, definition->box, search, observers);
   }
   if (failure) std::rethrow_exception(failure);
+  reports.warn();
   // A signal raises; what else interrupts the run is the callback.
   stopped = result.stopped == StopReason::interrupted ? "callback" : stopReasonName(result.stopped);
   return result;

@@ -12,6 +12,7 @@
 #include "python/arguments.h"
 #include "python/decision_vectors.h"
 #include "python/interruptible_batch.h"
+#include "python/lambert_warnings.h"
 #include "python/mission_optimizer.h"
 #include "python/single_vector.h"
 #include "varnoke/astro/constants.h"
@@ -427,6 +428,7 @@ PYBIND11_MODULE(_core, m) {
   m.attr("__version__") = VARNOKE_VERSION;
   m.attr("vector_size") = missionVectorSize;
   m.attr("au_km") = auKm;
+  countLambertReports();
 
   m.def(
       "objective",

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <vector>
 
+#include "python/lambert_warnings.h"
 #include "varnoke/mission/mission.h"
 #include "varnoke/report/document.h"
 #include "varnoke/report/formats.h"
@@ -70,9 +71,15 @@ std::string customName(const ProblemDefinition* definition) {
 
 double objectiveOf(const DecisionVectors& vectors, const TrajectoryProblem* problem) {
   const ContiguousVector x(vectors);
-  py::gil_scoped_release released;
-  ChosenEvaluator evaluator(problem);
-  return evaluator.get().objective(x.view());
+  const LambertWarnings reports;
+  double objective = 0.0;
+  {
+    py::gil_scoped_release released;
+    ChosenEvaluator evaluator(problem);
+    objective = evaluator.get().objective(x.view());
+  }
+  reports.warn();
+  return objective;
 }
 
 std::string reportOf(const DecisionVectors& vectors, const char* function,
