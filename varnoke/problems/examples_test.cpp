@@ -69,6 +69,26 @@ const ExampleCase exampleCases[] = {
      {12914.700537, 2.612953, 0.032235, 0.209316, 255.126611, 453.661431, 1059.260712, 0.550997,
       0.159413, 0.256752, 4.42048, 4.056713, -0.885426, -2.240296, 12.030944, -1.546779},
      811.9784862787619},
+    // The best vector varnoke optimize found (docs/problems.md).
+    {"earth_mars_rendezvous",
+     {10526.178476229508, 2.3560770130524897, 0.9987126421477011, 0.42702567998497865,
+      536.8495200279341, 0.5279948060174064},
+     5.637658030874853},
+    // The best vector varnoke optimize found (docs/problems.md).
+    {"jupiter_orbit_insertion",
+     {12132.05504854601, 4.44658105270351, 0.43896184249855874, 0.4926164165601726,
+      159.58622413224208, 676.5639043723263, 840.149591790697, 1027.3112109251238,
+      0.29279830060918216, 0.5237192229225599, 0.4680161811503223, 0.0643248556329509,
+      2.449398912429534, 1.632578837817824, 1.2956566318803535, -1.6344776962478476,
+      -1.5971420162963614, -1.1488757033598773},
+     0.8716239019653138},
+    // The best vector varnoke optimize found (docs/problems.md).
+    {"time_to_25_au",
+     {12745.707010939908, 5.677667346078538, 0.4091690262398269, 0.3808344570558778,
+      146.06765959421062, 533.7829411462906, 443.9343088813642, 0.01, 0.24789848956265226,
+      0.010000000052988128, 1.0735663509166928, 1.0500000000000314, -1.2049213622300239,
+      -1.7436970442483932, 3.60726808831783, -1.5663921393867608},
+     8.313716422067925},
 };
 
 TEST(ExampleProblems, AgreeWithASecondRouteThroughTheModel) {
@@ -83,10 +103,13 @@ TEST(ExampleProblems, AgreeWithASecondRouteThroughTheModel) {
       EXPECT_LE(c.x[i], definition.box.upper[i]);
     }
     // Other algorithms (universal-variable Lambert arcs and propagation, a
-    // stepped search for the distance), each converged to near rounding:
-    // agreement to 1e-10 relative (they agree to 1e-12).
+    // stepped search for the distance), each converged to near rounding,
+    // against the library's iterations that stop at their tolerances: they
+    // agree to 1e-12 but for the Jupiter insertion of the best vector
+    // (1e-10), the difference of two speeds of 30 km/s that the arrival
+    // speed's last digits feed. 1e-9 relative.
     EXPECT_NEAR(evaluator.objective({c.x.data(), c.x.size()}), c.objective,
-                1e-10 * std::fabs(c.objective));
+                1e-9 * std::fabs(c.objective));
   }
 }
 

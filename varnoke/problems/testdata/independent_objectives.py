@@ -13,7 +13,8 @@ tables are the model's own.
     /usr/bin/python3 independent_objectives.py ../../../problems
 
 prints, for a few vectors drawn from each example's box with a fixed
-seed, the vector and its objective; examples_test.cpp holds the output.
+seed and for the best vector found, the vector and its objective;
+examples_test.cpp holds the output.
 """
 
 import datetime
@@ -330,14 +331,25 @@ def box(problem):
     return entries
 
 
+# The best vectors varnoke optimize found for each example (5 seeds of 10
+# million evaluations, docs/problems.md): trajectories that fly, with no
+# budget term for time-to-distance.
+BEST = {
+    "earth_mars_rendezvous": [10526.178476229508, 2.3560770130524897, 0.9987126421477011, 0.42702567998497865, 536.8495200279341, 0.5279948060174064],
+    "jupiter_orbit_insertion": [12132.05504854601, 4.44658105270351, 0.43896184249855874, 0.4926164165601726, 159.58622413224208, 676.5639043723263, 840.149591790697, 1027.3112109251238, 0.29279830060918216, 0.5237192229225599, 0.4680161811503223, 0.0643248556329509, 2.449398912429534, 1.632578837817824, 1.2956566318803535, -1.6344776962478476, -1.5971420162963614, -1.1488757033598773],
+    "time_to_25_au": [12745.707010939908, 5.677667346078538, 0.4091690262398269, 0.3808344570558778, 146.06765959421062, 533.7829411462906, 443.9343088813642, 0.01, 0.24789848956265226, 0.010000000052988128, 1.0735663509166928, 1.0500000000000314, -1.2049213622300239, -1.7436970442483932, 3.60726808831783, -1.5663921393867608],
+}
+
+
 def main(folder):
     for name in ["earth_mars_rendezvous", "jupiter_orbit_insertion", "time_to_25_au"]:
         with open(f"{folder}/{name}.toml", "rb") as f:
             problem = tomllib.load(f)
         generator = random.Random(name)
         print(f"// {name}")
-        for _ in range(4):
-            x = [round(low + generator.random() * (high - low), 6) for low, high in box(problem)]
+        draws = [[round(low + generator.random() * (high - low), 6) for low, high in box(problem)]
+                 for _ in range(4)]
+        for x in draws + [BEST[name]]:
             print("{" + ", ".join(repr(v) for v in x) + "},", repr(objective(problem, x)))
 
 
