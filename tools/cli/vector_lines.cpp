@@ -54,4 +54,47 @@ bool readVectorLines(const std::vector<std::string>& files, std::istream& standa
                      });
 }
 
+bool readVectorOnLine(const std::vector<std::string>& files, std::istream& standardInput,
+                      const std::string& command, std::size_t vectorSize, long number,
+                      std::ostream& messages, std::vector<double>& x, std::string& source) {
+  const std::vector<std::string> first(files.begin(), files.begin() + (files.empty() ? 0 : 1));
+  bool found = false;
+  const bool readable = readSources(
+      first, standardInput, command, messages,
+      [&](std::istream& in, const std::string& name, bool& stop) {
+        stop = true;
+        source = name;
+        std::vector<char> text;
+        std::size_t length = 0;
+        bool tooLong = false;
+        for (long line = 1; line <= number; ++line) {
+          length = 0;
+          if (!readBoundedLine(in, text, length, tooLong)) {
+            if (in.bad()) return false;  // readSources says so
+            messages << name << ": no line " << number << " (" << line - 1
+                     << (line == 2 ? " line)" : " lines)") << '\n';
+            return false;
+          }
+        }
+        if (tooLong) {
+          messages << name << ':' << number << ": " << lineTooLong() << '\n';
+          return false;
+        }
+        std::string problem;
+        switch (parseVectorLine({text.data(), length}, vectorSize, x, problem)) {
+          case LineKind::Vector:
+            found = true;
+            return true;
+          case LineKind::Blank:
+            messages << name << ':' << number << ": no decision vector (a blank or comment line)\n";
+            return false;
+          case LineKind::Malformed:
+            messages << name << ':' << number << ": " << problem << '\n';
+            return false;
+        }
+        return false;
+      });
+  return readable && found;
+}
+
 }  // namespace varnoke::cli

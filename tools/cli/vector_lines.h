@@ -35,4 +35,24 @@ bool readVectorLines(const std::vector<std::string>& files, std::istream& standa
                      const std::string& command, std::size_t vectorSize, std::ostream& messages,
                      const VectorVisitor& visit);
 
+// The vector on one line of the first source (a file, or standard input
+// for none or "-"): the lines before it are read to their ends and not
+// looked at, and nothing after it is read.
+//
+// Given:
+//   files, standardInput, command, vectorSize   as for readVectorLines
+//   number          the line, >= 1, counting every line
+// Returned (arguments):
+//   x               the vector, when there is one
+//   source          the source's name
+//   messages        what is wrong with the line: "NAME:N: why" for a
+//                   malformed one, "NAME:N: no decision vector (a blank or
+//                   comment line)", "NAME: no line N (K lines)", or that
+//                   the source cannot be read
+// Returned (function value):
+//   whether line N held a vector
+bool readVectorOnLine(const std::vector<std::string>& files, std::istream& standardInput,
+                      const std::string& command, std::size_t vectorSize, long number,
+                      std::ostream& messages, std::vector<double>& x, std::string& source);
+
 }  // namespace varnoke::cli

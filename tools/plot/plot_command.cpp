@@ -108,8 +108,8 @@ int runPlot(const std::vector<std::string>& arguments, std::istream& standardInp
   // Standard output takes the default's format.
   if (!page && request.output != "-" && !formatOfFileName(request.output, format)) {
     messages << "varnoke plot: " << request.output
-             << ": the file name must end in .svg, .png, .pdf or .html\n\n"
-             << plotUsage;
+             << ": the file name must end in .svg, .png, .pdf or .html\n"
+             << "run 'varnoke plot --help' for its options\n";
     return cli::exitUsage;
   }
 
@@ -117,23 +117,29 @@ int runPlot(const std::vector<std::string>& arguments, std::istream& standardInp
   if (!cli::readProblem(request.problem, "plot", messages, definition)) return cli::exitFailed;
   std::vector<double> x;
   std::string source;
-  long found = 0;
-  const bool sound = cli::readVectorLines(
-      request.files, standardInput, "plot", decisionVectorSize(definition.problem), messages,
-      [&](const std::vector<double>& values, const std::string& name, long line) {
-        if (request.line != 0 && line != request.line) return line < request.line;
-        x = values;
-        source = name;
-        found = line;
-        return false;
-      });
-  if (!sound) return cli::exitFailed;
-  if (found == 0) {
-    messages << "varnoke plot: "
-             << (request.line == 0 ? std::string("no decision vector in the input")
-                                   : "no decision vector on line " + std::to_string(request.line))
-             << '\n';
-    return cli::exitFailed;
+  long found = request.line;
+  const std::size_t size = decisionVectorSize(definition.problem);
+  if (request.line != 0) {
+    // Line N alone is read and looked at.
+    if (!cli::readVectorOnLine(request.files, standardInput, "plot", size, request.line, messages,
+                               x, source)) {
+      return cli::exitFailed;
+    }
+  } else {
+    found = 0;
+    const bool sound = cli::readVectorLines(
+        request.files, standardInput, "plot", size, messages,
+        [&](const std::vector<double>& values, const std::string& name, long line) {
+          x = values;
+          source = name;
+          found = line;
+          return false;
+        });
+    if (!sound) return cli::exitFailed;
+    if (found == 0) {
+      messages << "varnoke plot: no decision vector in the input\n";
+      return cli::exitFailed;
+    }
   }
 
   TrajectoryEvaluator evaluator(definition.problem);
