@@ -12,6 +12,7 @@
 
 #include "tools/cli/command_test_support.h"
 #include "tools/cli/subcommand.h"
+#include "tools/optimize/report.h"
 #include "varnoke/mission/mission.h"
 #include "varnoke/mission/search_box.h"
 
@@ -190,6 +191,26 @@ TEST(OptimizeCommand, TakesCountsInExponentForm) {
   EXPECT_EQ(fraction.messages,
             "varnoke optimize: --max-evals needs a whole number of evaluations, at least 1, not "
             "\"2.5e0\"\nrun 'varnoke optimize --help' for its options\n");
+}
+
+// Fields are dropped from the end until the line fits in one row short of
+// the terminal's width; a line too long for its first field is cut.
+TEST(FittedStatus, FitsTheTerminalWidth) {
+  const std::string line = "best 1.350020 km/s  evaluations 14.30M  1001k/s  14.3 s  left 35.70M";
+  const std::pair<std::size_t, std::string> cases[] = {
+      {200, line},
+      {line.size() + 1, line},
+      {line.size(), "best 1.350020 km/s  evaluations 14.30M  1001k/s  14.3 s"},
+      {40, "best 1.350020 km/s  evaluations 14.30M"},
+      {20, "best 1.350020 km/s"},
+      {12, "best 1.3500"},
+      {1, ""},
+      {0, ""},
+  };
+  for (const auto& [columns, expected] : cases) {
+    SCOPED_TRACE(columns);
+    EXPECT_EQ(varnoke::optimize::fittedStatus(line, columns), expected);
+  }
 }
 
 TEST(OptimizeCommand, PrintsItsHelp) {

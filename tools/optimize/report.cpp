@@ -1,5 +1,6 @@
 #include "tools/optimize/report.h"
 
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -21,6 +22,29 @@ std::string statusLine(bool hasBest, double best, std::uint64_t evaluations, dou
                    hasBest ? best : std::nan(""), unit.c_str(), made / 1e6,
                    seconds > 0.0 ? made / seconds / 1e3 : 0.0, seconds, left / 1e6);
 }
+
+std::string fittedStatus(const std::string& line, std::size_t columns) {
+  const std::size_t room = columns > 1 ? columns - 1 : 0;
+  std::string fitted = line;
+  while (fitted.size() > room) {
+    const std::size_t lastField = fitted.rfind("  ");
+    if (lastField == std::string::npos || lastField == 0) return fitted.substr(0, room);
+    fitted.erase(lastField);
+  }
+  return fitted;
+}
+
+namespace {
+
+// The width of the terminal that standard error is, asked anew each time so
+// that a resized window is followed; 80 where it does not say.
+std::size_t terminalColumns() {
+  winsize size{};
+  if (ioctl(STDERR_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+  return 80;
+}
+
+}  // namespace
 
 std::string resultText(const MissionSearchResult& result, std::uint64_t seed,
                        const std::string& unit) {
@@ -78,24 +102,23 @@ void SearchReporter::improved(std::uint64_t evaluations, double seconds, double 
 void SearchReporter::stepped(bool hasBest, double best, std::uint64_t evaluations, double seconds) {
   if (log_.is_open() && !log_.flush()) logFailed_ = true;
   if (status_ && seconds - lastStatus_ >= 0.2) {
-    showStatus(hasBest, best, evaluations, seconds, "\x1b[K");
+    showStatus(hasBest, best, evaluations, seconds);
     messages_ << std::flush;
     lastStatus_ = seconds;
   }
 }
 
 void SearchReporter::showStatus(bool hasBest, double best, std::uint64_t evaluations,
-                                double seconds, const char* end) {
-  messages_ << '\r'
-            << statusLine(hasBest, best, evaluations, seconds, request_.maxEvaluations,
-                          request_.unit)
-            << end;
+                                double seconds) {
+  const std::string line =
+      statusLine(hasBest, best, evaluations, seconds, request_.maxEvaluations, request_.unit);
+  // Back to the start of the row, the line, the rest of the row cleared.
+  messages_ << '\r' << fittedStatus(line, terminalColumns()) << "\x1b[K";
 }
 
 int SearchReporter::finish(const MissionSearchResult& result, std::ostream& results) {
-  if (status_) {
-    showStatus(!result.x.empty(), result.objective, result.evaluations, result.seconds, "\x1b[K\n");
-  }
+  // The status line goes: the result lines say it all.
+  if (status_) messages_ << "\r\x1b[K" << std::flush;
   const std::string text = resultText(result, request_.seed, request_.unit);
   results << text << std::flush;
   if (!results) fail("cannot write the result");

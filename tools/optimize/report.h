@@ -16,6 +16,13 @@ namespace varnoke::optimize {
 std::string statusLine(bool hasBest, double best, std::uint64_t evaluations, double seconds,
                        std::uint64_t budget, const std::string& unit = "km/s");
 
+// A status line that fits a terminal of `columns` columns in one row
+// without wrapping (a wrapped line cannot be rewritten in place): its
+// fields, separated by two spaces, dropped from the end while it is too
+// long, then cut; at most columns - 1 characters, since a character in the
+// last column makes some terminals wrap.
+std::string fittedStatus(const std::string& line, std::size_t columns);
+
 // The two result lines of varnoke optimize: the best vector as varnoke
 // eval reads it (or a comment when there is none), then a comment with its
 // objective re-evaluated, the evaluations, the seconds, the seed and what
@@ -52,8 +59,7 @@ class SearchReporter {
 
  private:
   void fail(const std::string& why);
-  void showStatus(bool hasBest, double best, std::uint64_t evaluations, double seconds,
-                  const char* end);
+  void showStatus(bool hasBest, double best, std::uint64_t evaluations, double seconds);
 
   const OptimizeRequest& request_;
   std::ostream& messages_;
