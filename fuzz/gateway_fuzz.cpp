@@ -9,6 +9,7 @@
 // struct for varnoke_report); a rejected call gives a message and no
 // output; either way no array is left allocated.
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -60,7 +61,9 @@ bool acceptedByTheRule(int nlhs, const std::vector<InputArray>& inputs) {
   if (nlhs != 1 || inputs.size() != 1) return false;
   const mxArray* x = inputs[0].array.get();
   if (mxGetM(x) != rows || (!batchGateway && mxGetN(x) != 1)) return false;
-  return inputs[0].realFullDouble;
+  if (!inputs[0].realFullDouble) return false;
+  // The report refuses a vector without a trajectory to describe.
+  return !reportGateway || std::isfinite(varnoke::missionObjective({mxGetPr(x), rows}));
 }
 
 }  // namespace
