@@ -1,0 +1,64 @@
+% varnoke_plot(x) draws in Octave's own graphics, here headless (gnuplot,
+% an invisible figure, printed to PNG): every orbit, piece of path, the
+% Sun and every marker with its label, the title with the objective; the
+% side view; a vector with nothing to draw is refused.
+%
+% Usage: octave-cli plot_test.m MODULE_DIR WORK_DIR
+
+args = argv();
+addpath(args{1});
+work = args{2};
+graphics_toolkit('gnuplot');
+set(0, 'defaultfigurevisible', 'off');
+
+failures = 0;
+function failures = check(failures, ok, what)
+  if ~ok
+    printf('FAILED: %s\n', what);
+    failures = failures + 1;
+  end
+end
+
+x = [1533.11; 4.11104; 0.737055; 0.766931; 365.242; 711.623; 260.904; 730.484; 1850; ...
+     0.396952; 0.804486; 0.278772; 0.137629; 0.404203; 2.82172; 1.05; 3.27727; 1.18023; ...
+     -1.52501; 1.80682; -1.65377; -1.89387];
+p = varnoke_plot_data(x);
+% Earth, Mars and the small body; five legs of a coast and an arc; launch,
+% four flybys, arrival and five manoeuvres.
+failures = check(failures, numel(p.orbits) == 3 && p.pieces == 10 && numel(p.markers) == 11, ...
+                 'three orbits, ten pieces, eleven markers');
+failures = check(failures, ~isempty(strfind(p.title, sprintf('%.6f', varnoke(x)))) ...
+                 || ~isempty(strfind(p.title, sprintf('%.5f', varnoke(x)))), ...
+                 ['the title names the objective: ' p.title]);
+for view = {'top', 'side'}
+  ax = varnoke_plot(x, view{1});
+  lines = findobj(ax, 'type', 'line');
+  labels = findobj(ax, 'type', 'text');
+  failures = check(failures, numel(lines) == numel(p.orbits) + p.pieces + 1 + numel(p.markers), ...
+                   sprintf('%s: %d lines drawn', view{1}, numel(lines)));
+  failures = check(failures, numel(labels) >= numel(p.markers), ...
+                   sprintf('%s: %d labels', view{1}, numel(labels)));
+  failures = check(failures, strcmp(get(get(ax, 'title'), 'string'), p.title), [view{1} ': title']);
+  file = fullfile(work, ['varnoke_plot_' view{1} '.png']);
+  print(get(ax, 'parent'), file, '-dpngcairo', '-r100');
+  info = dir(file);
+  failures = check(failures, ~isempty(info) && info.bytes > 10000, [view{1} ': the PNG']);
+  close(get(ax, 'parent'));
+end
+
+try
+  varnoke_plot([x(1:9); 1; x(11:22)]);
+  failures = check(failures, false, 'no error for a vector with nothing to draw');
+catch err
+  failures = check(failures, ~isempty(strfind(err.message, 'nothing drawn')), err.message);
+end
+try
+  varnoke_plot(x, 'front');
+  failures = check(failures, false, 'no error for another view');
+catch err
+  failures = check(failures, strcmp(err.message, 'varnoke_plot: view must be ''top'' or ''side'''), ...
+                   err.message);
+end
+
+printf('%d failed\n', failures);
+exit(failures > 0);

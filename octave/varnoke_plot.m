@@ -1,0 +1,101 @@
+% varnoke_plot  Draws one trajectory in Octave's own graphics.
+%
+%   varnoke_plot(x)
+%   varnoke_plot(x, view)
+%   h = varnoke_plot(x, view, ax)
+%
+%   What `varnoke plot` draws for the 22x1 decision vector x, on the axes ax
+%   (default: new axes of a new figure): one orbit of each body visited, the
+%   spacecraft's path (coasts dashed, transfer arcs solid), the Sun, the
+%   launch, flybys and arrival as circles labelled with body and date, the
+%   manoeuvres as diamonds that grow with their velocity change, labelled
+%   with it; axes in au, a legend, the flight's dates and velocity changes,
+%   and the objective in the title. view is 'top' (the ecliptic plane x-y,
+%   the default) or 'side' (x-z). h is the axes drawn on.
+%
+%   Example:
+%     [lower, upper] = varnoke_bounds();
+%     varnoke_plot((lower + upper) / 2, 'side');
+%     print -dpng trajectory.png
+%
+%   A vector whose objective is not finite has nothing to draw: the call
+%   fails with the reason.
+%
+%   See also varnoke_plot_data, varnoke_report.
+
+function h = varnoke_plot(x, view, ax)
+  if nargin < 2
+    view = 'top';
+  end
+  if ~ischar(view) || ~any(strcmp(view, {'top', 'side'}))
+    error('varnoke_plot: view must be ''top'' or ''side''');
+  end
+  p = varnoke_plot_data(x);
+  if nargin < 3
+    % The size of varnoke plot's picture, 1100 x 820 pixels, on screen and
+    % in print.
+    ax = axes(figure('position', [100 100 1100 820], 'paperunits', 'inches', ...
+                     'paperposition', [0 0 11 8.2]));
+  end
+  au = 1.4959787066e8;  % km, as the model has it
+  vertical = 2;
+  if strcmp(view, 'side')
+    vertical = 3;
+  end
+  held = ishold(ax);
+  hold(ax, 'on');
+  handles = [];
+  names = {};
+  for k = 1:numel(p.orbits)
+    o = p.orbits(k);
+    handles(end + 1) = plot(ax, o.points(1, :) / au, o.points(vertical, :) / au, '-', ...
+                            'color', o.colour, 'linewidth', 1.1);
+    names{end + 1} = [o.name ' orbit'];
+  end
+  perPiece = size(p.path, 2) / p.pieces;
+  for k = 1:p.pieces
+    columns = (k - 1) * perPiece + 1:k * perPiece;
+    coast = mod(k, 2) == 1;
+    style = '-';
+    width = 1.8;
+    if coast
+      style = '--';
+      width = 1.4;
+    end
+    line = plot(ax, p.path(1, columns) / au, p.path(vertical, columns) / au, style, ...
+                'color', p.colours.path, 'linewidth', width);
+    if k <= 2
+      handles(end + 1) = line;
+      names{end + 1} = {'transfer arc', 'coast'}{1 + coast};
+    end
+  end
+  handles(end + 1) = plot(ax, 0, 0, 'o', 'markerfacecolor', p.colours.sun, ...
+                          'markeredgecolor', p.colours.ink, 'markersize', 12);
+  names{end + 1} = 'Sun';
+  for k = 1:numel(p.markers)
+    m = p.markers(k);
+    shape = 'o';
+    if m.manoeuvre
+      shape = 'd';
+    end
+    plot(ax, m.position(1) / au, m.position(vertical) / au, shape, 'markerfacecolor', m.colour, ...
+         'markeredgecolor', p.colours.ink, 'markersize', m.size);
+    text(ax, m.position(1) / au, m.position(vertical) / au, ['  ' m.label], 'fontsize', 8);
+  end
+  title(ax, p.title);
+  xlabel(ax, 'x (au)');
+  ylabel(ax, {'y (au)', 'z (au)'}{vertical - 1});
+  if strcmp(view, 'top')
+    axis(ax, 'equal');
+  end
+  grid(ax, 'on');
+  legend(handles, names, 'location', 'northeastoutside');
+  text(ax, 0.01, 0.02, strsplit(p.notes, "\n"), 'units', 'normalized', 'fontsize', 7, ...
+       'verticalalignment', 'bottom');
+  if ~held
+    hold(ax, 'off');
+  end
+  if nargout > 0
+    h = ax;
+  end
+end
