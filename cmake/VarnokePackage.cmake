@@ -15,6 +15,10 @@ write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/varnokeConfigVersio
 install(FILES ${CMAKE_CURRENT_BINARY_DIR}/varnokeConfig.cmake
   ${CMAKE_CURRENT_BINARY_DIR}/varnokeConfigVersion.cmake DESTINATION ${varnokePackageDir})
 
+# The licence (MIT) beside the documentation, as Debian and most
+# packagers put it.
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
 # varnoke.pc, for builds that use pkg-config: every library but the
 # islands (which need MPI), each after those that use it, and the
 # packages whose headers ours include. Relocatable: the prefix is found
