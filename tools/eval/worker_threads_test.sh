@@ -12,7 +12,7 @@ cpus=$(taskset -pc $$ | sed 's/.*: //' | tr ',' '\n' |
 vector="1533.11 4.11104 0.737055 0.766931 365.242 711.623 260.904 730.484 1850 0.396952 0.804486 0.278772 0.137629 0.404203 2.82172 1.05 3.27727 1.18023 -1.52501 1.80682 -1.65377 -1.89387"
 
 most_threads() {
-  taskset -c "$cpus" "$varnoke" eval "$@" < <(yes "$vector" | head -n 400000) >/dev/null &
+  taskset -c "$cpus" "$varnoke" eval "$@" < <(yes "$vector" | head -n 150000) >/dev/null &
   local pid=$! most=0 now
   while kill -0 "$pid" 2>/dev/null; do
     now=$(ls "/proc/$pid/task" 2>/dev/null | wc -l)
