@@ -31,11 +31,7 @@ using varnoke::fuzz::check;
 // A small optimiser of the mission's box, as the states start from.
 RetryOptimizer prototype() {
   varnoke::RetrySettings settings;
-  settings.concurrentRuns = 2;
-  settings.population = 6;
-  settings.firstBudget = 12;
-  settings.lastBudget = 60;
-  settings.warmupRuns = 2;
+  settings.budget = 20000;  // a few runs at once
   settings.poolCapacity = 8;
   settings.threads = 1;
   return RetryOptimizer(varnoke::missionSearchBox(), settings);

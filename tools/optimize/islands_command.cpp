@@ -123,9 +123,12 @@ int runJob(const OptimizeRequest& request, const ProblemDefinition& definition,
                                ? request.threads
                                : defaultIslandThreads(MPI_COMM_WORLD, defaultBatchThreads());
   const bool mission = request.problem.empty();
-  RetryIsland island(mission
-                         ? missionOptimizer(islandSeed(request.seed, rank), threads)
-                         : searchOptimizer(definition.box, islandSeed(request.seed, rank), threads),
+  RetryOptimizer optimizer =
+      mission ? missionOptimizer(islandSeed(request.seed, rank), threads)
+              : searchOptimizer(definition.box, islandSeed(request.seed, rank), threads);
+  // Each island plans its share of the budget, as the job spends it.
+  optimizer.planBudget(islandBudget(request.maxEvaluations, rank, size));
+  RetryIsland island(std::move(optimizer),
                      mission ? missionBatchObjective(threads)
                              : problemBatchObjective(definition.problem, threads));
 

@@ -30,16 +30,11 @@ using varnoke::StopReason;
 using varnoke::testsupport::rank;
 using varnoke::testsupport::ranks;
 
-// A small scheme, so that a few thousand evaluations make several runs.
-RetrySettings smallScheme(std::uint64_t seed) {
+// The scheme for an island's share of the budget, as the command plans it.
+RetrySettings smallScheme(std::uint64_t seed, std::uint64_t budget) {
   RetrySettings s;
   s.seed = seed;
-  s.concurrentRuns = 4;
-  s.population = 8;
-  s.firstBudget = 80;
-  s.lastBudget = 400;
-  s.growthRuns = 20;
-  s.warmupRuns = 8;
+  s.budget = budget;
   s.threads = 1;
   return s;
 }
@@ -47,9 +42,10 @@ RetrySettings smallScheme(std::uint64_t seed) {
 // On the unit square: a wide bowl of values 1 and more around (0.8, 0.8)
 // and, around (0.1, 0.1), a needle of radius 0.01 with values below 1
 // down to 0 at its centre. A uniform draw hits the needle with
-// probability pi 0.01^2 = 3.1e-4, so an island of a thousand evaluations
-// finds it about one time in four, and a search that falls into the bowl
-// stays there.
+// probability pi 0.01^2 = 3.1e-4; the runs of an island of a few thousand
+// evaluations draw far fewer points at random than that (each random start
+// soon narrows into the bowl), so an island of ten thousand finds it only
+// at times, and a search that falls into the bowl stays there.
 void needle(const double* points, std::size_t count, double* objectives) {
   for (std::size_t j = 0; j < count; ++j) {
     const double* x = points + 2 * j;
@@ -95,7 +91,9 @@ Outcome runNeedle(const IslandJobSettings& s, std::uint64_t interruptAt = 0, int
     if (raises && evaluated >= interruptAt) interrupted = true;
   };
   RetryIsland island(
-      varnoke::RetryOptimizer(square, smallScheme(varnoke::islandSeed(s.run.seed, rank()))),
+      varnoke::RetryOptimizer(
+          square, smallScheme(varnoke::islandSeed(s.run.seed, rank()),
+                              varnoke::islandBudget(s.maxEvaluations, rank(), s.run.islands))),
       objective);
   IslandJobSettings settings = s;
   if (!checkpoint.empty()) {
@@ -128,12 +126,12 @@ TEST(RetryIslands, OneIslandIsTheSingleMachineRunOfItsSeed) {
   const BatchObjective rosenbrock = varnoke::testfunctions::rosenbrock(4);
   const Box box = varnoke::testfunctions::cube(4, -5.0, 5.0);
 
-  varnoke::RetryOptimizer alone(box, smallScheme(seed));
+  varnoke::RetryOptimizer alone(box, smallScheme(seed, 5003));
   varnoke::StopConditions stop;
   stop.maxEvaluations = 5003;
   varnoke::runUntil(alone, rosenbrock, stop);
 
-  RetryIsland island(varnoke::RetryOptimizer(box, smallScheme(seed)), rosenbrock);
+  RetryIsland island(varnoke::RetryOptimizer(box, smallScheme(seed, 5003)), rosenbrock);
   IslandJobSettings s = jobSettings(seed, 1, 5003, 1000, varnoke::Topology::ring);
   IslandJob job(MPI_COMM_SELF, island, s);
   const JobResult result = job.run(
@@ -157,7 +155,7 @@ TEST(RetryIslands, IslandsThatCannotFindTheNeedleAloneGetItByMigration) {
   // Each island spends 2K: a seed is fit when some island finds the needle
   // alone within its first K (its state at K is the same with migration,
   // none having come in yet) and some other does not within all 2K.
-  const std::uint64_t k = 1000;
+  const std::uint64_t k = 10000;
   const std::uint64_t total = 2 * k * static_cast<std::uint64_t>(ranks());
   const std::uint64_t never = 10 * total;
   for (varnoke::Topology topology : {varnoke::Topology::ring, varnoke::Topology::full}) {

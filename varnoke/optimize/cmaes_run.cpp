@@ -94,10 +94,10 @@ void CmaesRun::setConstants() {
   cmu_ = std::min(1.0 - c1_, 2.0 * (mu - 2.0 + 1.0 / mu) / ((n + 2.0) * (n + 2.0) + mu));
   damping_ = 1.0 + 2.0 * std::max(0.0, std::sqrt((mu - 1.0) / (n + 1.0)) - 1.0) + cs_;
   expectedNorm_ = std::sqrt(n) * (1.0 - 1.0 / (4.0 * n) + 1.0 / (21.0 * n * n));
-  // The covariance changes by c1 + cmu per generation; decomposing it once
-  // per tenth of that change costs little in accuracy and much less time.
-  decompositionGap_ =
-      std::max<std::size_t>(1, static_cast<std::size_t>(0.1 / (c1_ + cmu_) / n * lambda));
+  // The usual rule: decompose again once the evaluations since the last
+  // decomposition exceed lambda / (c1 + cmu) / n / 10, that is after
+  // 1 / (10 n (c1 + cmu)) generations.
+  decompositionGap_ = static_cast<std::size_t>(std::floor(0.1 / ((c1_ + cmu_) * n))) + 1;
   historyLength_ = historyLength(lower_.size(), population_);
   candidates_.resize(population_ * lower_.size());
   order_.resize(population_);

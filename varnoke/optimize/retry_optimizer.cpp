@@ -19,7 +19,7 @@ namespace varnoke {
 namespace {
 
 const char* const stateHeader = "varnoke-optimizer-state";
-constexpr int stateVersion = 1;
+constexpr int stateVersion = 2;
 
 void checkBox(const Box& box) {
   if (box.lower.empty() || box.lower.size() != box.upper.size()) {
@@ -38,9 +38,7 @@ void checkSettings(const RetrySettings& s) {
                         s.evolutionShare >= 0.0 && s.evolutionShare <= 1.0;
   const bool spreads = s.randomSpread > 0.0 && s.crossingSpread > 0.0 && s.smallestWidth > 0.0 &&
                        s.crossingMargin >= 0.0 && s.sameDistance >= 0.0;
-  if (s.concurrentRuns == 0 || s.population < 4 || s.firstBudget < s.population ||
-      s.lastBudget < s.firstBudget || s.poolCapacity < 2 || s.crossingPool < 2 || !fraction ||
-      !spreads) {
+  if (s.poolCapacity < 2 || s.crossingPool < 2 || !fraction || !spreads) {
     throw std::invalid_argument("optimiser settings out of range");
   }
 }
@@ -51,19 +49,16 @@ RetryOptimizer::RetryOptimizer(Box box, RetrySettings settings)
     : box_(std::move(box)),
       settings_(settings),
       random_(settings.seed),
-      pool_(settings.poolCapacity, settings.sameDistance),
-      runs_(settings.concurrentRuns) {
+      pool_(settings.poolCapacity, settings.sameDistance) {
   checkBox(box_);
   checkSettings(settings_);
+  schedule_ = scheduleFor(settings_.budget, box_.lower.size());
   // Threads kept for the whole run: a step's updates take well under a
   // millisecond, about what starting and joining threads would cost.
   const unsigned threads = settings_.threads != 0 ? settings_.threads : availableCpus();
   workers_ = std::make_shared<WorkerPool>(
-      static_cast<unsigned>(std::min<std::size_t>(threads, runs_.size())));
+      static_cast<unsigned>(std::min<std::size_t>(threads, mostConcurrentRuns)));
   bestValue_ = std::numeric_limits<double>::quiet_NaN();
-  points_.resize(stepSize() * box_.lower.size());
-  values_.resize(stepSize());
-  for (std::size_t slot = 0; slot < runs_.size(); ++slot) startRun(slot);
 }
 
 RetryOptimizer::RetryOptimizer(const RetryOptimizer& other) = default;
@@ -72,10 +67,19 @@ RetryOptimizer& RetryOptimizer::operator=(const RetryOptimizer& other) = default
 RetryOptimizer& RetryOptimizer::operator=(RetryOptimizer&& other) noexcept = default;
 RetryOptimizer::~RetryOptimizer() = default;
 
-std::size_t RetryOptimizer::stepSize() const { return runs_.size() * settings_.population; }
+void RetryOptimizer::planBudget(std::uint64_t budget) {
+  settings_.budget = budget;
+  schedule_ = scheduleFor(budget, box_.lower.size());
+}
 
 std::vector<Found> RetryOptimizer::step(const BatchObjective& objective,
                                         std::uint64_t maxEvaluations) {
+  // Runs start at the first step, so that a budget planned after
+  // construction shapes them all; slots added by a larger plan fill here.
+  if (runs_.size() < schedule_.concurrentRuns) {
+    while (runs_.size() < schedule_.concurrentRuns) runs_.push_back(newRun());
+    layOut();
+  }
   const std::size_t n = box_.lower.size();
   const std::size_t total = stepSize();
   const std::size_t count =
@@ -103,42 +107,90 @@ std::vector<Found> RetryOptimizer::step(const BatchObjective& objective,
       const std::size_t slot = nextSlot.fetch_add(1, std::memory_order_relaxed);
       if (slot >= runs_.size()) return;
       SearchRun& run = runs_[slot];
-      run.tell(values_.data() + slot * settings_.population);
-      if (!run.finished()) {
-        run.ask();
-        copyAsked(slot);
-      }
+      run.tell(values_.data() + first_[slot]);
+      if (!run.finished()) run.ask();
     }
   });
+  // A finished run's slot takes a new run, unless a smaller plan has fewer
+  // slots; then the slot goes.
+  std::size_t kept = 0;
   for (std::size_t slot = 0; slot < runs_.size(); ++slot) {
-    if (!runs_[slot].finished()) continue;
-    pool_.insert(runs_[slot].bestValue(), runs_[slot].bestPoint());
-    ++runsFinished_;
-    startRun(slot);
+    if (runs_[slot].finished()) {
+      pool_.insert(runs_[slot].bestValue(), runs_[slot].bestPoint());
+      ++runsFinished_;
+      if (kept >= schedule_.concurrentRuns) continue;
+      runs_[slot] = newRun();
+    }
+    if (kept != slot) runs_[kept] = std::move(runs_[slot]);
+    ++kept;
   }
+  runs_.resize(kept);
+  layOut();
   return improvements;
 }
 
-void RetryOptimizer::copyAsked(std::size_t slot) {
+// Where each run's generation goes in the batch, and the generations
+// themselves in the box's coordinates.
+void RetryOptimizer::layOut() {
   const std::size_t n = box_.lower.size();
-  const std::vector<double>& fractions = runs_[slot].asked();
-  const std::size_t first = slot * settings_.population;
-  for (std::size_t k = 0; k < settings_.population; ++k) {
-    toBox(fractions.data() + k * n, points_.data() + (first + k) * n);
+  first_.resize(runs_.size());
+  std::size_t total = 0;
+  for (std::size_t slot = 0; slot < runs_.size(); ++slot) {
+    first_[slot] = total;
+    total += runs_[slot].population();
   }
+  points_.resize(total * n);
+  values_.resize(total);
+  std::atomic<std::size_t> nextSlot{0};
+  workers_->run([&](std::size_t) {
+    for (;;) {
+      const std::size_t slot = nextSlot.fetch_add(1, std::memory_order_relaxed);
+      if (slot >= runs_.size()) return;
+      const std::vector<double>& fractions = runs_[slot].asked();
+      for (std::size_t k = 0; k < runs_[slot].population(); ++k) {
+        toBox(fractions.data() + k * n, points_.data() + (first_[slot] + k) * n);
+      }
+    }
+  });
 }
 
-void RetryOptimizer::startRun(std::size_t slot) {
-  const bool crossing = runsStarted_ >= settings_.warmupRuns && pool_.size() >= 2 &&
-                        random_.uniform() < settings_.crossingShare;
+// The population of random starts doubles from round to round while a run
+// of the longest budget still makes 10 n generations.
+std::size_t RetryOptimizer::largestPopulation() const {
+  if (!schedule_.growingPopulation) return schedule_.population;
+  const std::size_t largest =
+      std::max<std::size_t>(schedule_.population, schedule_.lastBudget / (10 * box_.lower.size()));
+  std::size_t population = schedule_.population;
+  while (2 * population <= largest) population *= 2;
+  return population;
+}
+
+SearchRun RetryOptimizer::newRun() {
+  const bool warm = runsStarted_ >= schedule_.warmupRuns &&
+                    evaluations_ >= schedule_.warmupEvaluations && pool_.size() >= 2;
+  const bool crossing = warm && random_.uniform() < settings_.crossingShare;
   RunStart start = crossing ? crossingStart() : randomStart();
-  start.population = settings_.population;
+  start.population = schedule_.population;
   start.budget = nextBudget();
+  if (!crossing && schedule_.growingPopulation) {
+    // Each round of random starts, as many as run at once, doubles the
+    // population, for as many generations as the first population gets.
+    const std::uint64_t round = randomRunsStarted_ / schedule_.concurrentRuns;
+    const std::size_t largest = largestPopulation();
+    std::size_t population = start.population;
+    for (std::uint64_t r = 0; r < round && population < largest; ++r) population *= 2;
+    start.budget = std::min(start.budget * (population / start.population),
+                            std::max(plannedOrDefault() / 2, start.budget));
+    start.population = population;
+  }
   start.seed = random_.next();
-  runs_[slot] = SearchRun(start, crossing ? settings_.evolutionShare : 0.0);
-  runs_[slot].ask();
-  copyAsked(slot);
+  const bool evolve =
+      crossing || (warm && schedule_.alternateEvolution && randomRunsStarted_ % 2 == 0);
+  if (!crossing) ++randomRunsStarted_;
+  SearchRun run(start, evolve ? settings_.evolutionShare : 0.0);
+  run.ask();
   ++runsStarted_;
+  return run;
 }
 
 RunStart RetryOptimizer::randomStart() {
@@ -180,9 +232,13 @@ RunStart RetryOptimizer::crossingStart() {
 
 std::uint64_t RetryOptimizer::nextBudget() const {
   const double growth =
-      std::min(1.0, static_cast<double>(runsFinished_) / static_cast<double>(settings_.growthRuns));
-  const double range = static_cast<double>(settings_.lastBudget - settings_.firstBudget);
-  return settings_.firstBudget + static_cast<std::uint64_t>(growth * range);
+      std::min(1.0, static_cast<double>(runsFinished_) / static_cast<double>(schedule_.growthRuns));
+  const double range = static_cast<double>(schedule_.lastBudget - schedule_.firstBudget);
+  return schedule_.firstBudget + static_cast<std::uint64_t>(growth * range);
+}
+
+std::uint64_t RetryOptimizer::plannedOrDefault() const {
+  return settings_.budget == 0 ? defaultPlannedBudget : settings_.budget;
 }
 
 // Fractions 0 and 1 give the bounds themselves, so that they are reached
@@ -226,17 +282,17 @@ void RetryOptimizer::write(std::ostream& out) const {
   out << stateHeader << ' ' << stateVersion << ' ' << box_.lower.size() << '\n';
   writeDoubles(out, box_.lower);
   writeDoubles(out, box_.upper);
-  out << s.seed << ' ' << s.concurrentRuns << ' ' << s.population << ' ' << s.firstBudget << ' '
-      << s.lastBudget << ' ' << s.growthRuns << ' ' << s.warmupRuns << ' ' << s.poolCapacity << ' '
-      << s.crossingPool << '\n';
+  out << s.seed << ' ' << s.budget << ' ' << s.poolCapacity << ' ' << s.crossingPool << '\n';
   writeDoubles(out, {s.crossingShare, s.randomSpread, s.crossingMargin, s.smallestWidth,
                      s.crossingSpread, s.sameDistance, s.evolutionShare});
-  out << evaluations_ << ' ' << runsStarted_ << ' ' << runsFinished_ << ' ';
+  out << evaluations_ << ' ' << runsStarted_ << ' ' << runsFinished_ << ' ' << randomRunsStarted_
+      << ' ';
   writeDouble(out, bestValue_);
   out << '\n';
   writeDoubles(out, bestPoint_);
   random_.write(out);
   pool_.write(out);
+  out << runs_.size() << '\n';
   for (const SearchRun& run : runs_) run.write(out);
   out << "end\n";
 }
@@ -247,12 +303,12 @@ std::size_t RetryOptimizer::largestStateSize() const {
   // A smaller population keeps a longer CMA-ES history: the largest run of
   // any population that read() takes.
   std::size_t runFields = 0;
-  for (std::size_t population = 4; population <= s.population; ++population) {
+  for (std::size_t population = 4; population <= largestPopulation(); ++population) {
     runFields = std::max(runFields, SearchRun::largestStateFields(n, population));
   }
-  const std::size_t fields = 3 + 2 * (1 + n) + 9 + (1 + 7) + 4 + (1 + n) + Random::stateFields +
-                             ResultPool::largestStateFields(n, s.poolCapacity) +
-                             s.concurrentRuns * runFields + 1;
+  const std::size_t fields = 3 + 2 * (1 + n) + 4 + (1 + 7) + 5 + (1 + n) + Random::stateFields +
+                             ResultPool::largestStateFields(n, s.poolCapacity) + 1 +
+                             mostConcurrentRuns * runFields + 1;
   return fields * largestFieldLength;
 }
 
@@ -272,8 +328,7 @@ void RetryOptimizer::read(std::istream& in) {
   RetrySettings s;
   readDoubles(in, box.lower, n);
   readDoubles(in, box.upper, n);
-  in >> s.seed >> s.concurrentRuns >> s.population >> s.firstBudget >> s.lastBudget >>
-      s.growthRuns >> s.warmupRuns >> s.poolCapacity >> s.crossingPool;
+  in >> s.seed >> s.budget >> s.poolCapacity >> s.crossingPool;
   s.threads = settings_.threads;  // how this process runs, not state
   std::vector<double> fractions;
   readDoubles(in, fractions, 7);
@@ -292,17 +347,17 @@ void RetryOptimizer::read(std::istream& in) {
     fail("damaged box or settings");
   }
   if (box.lower.size() != n) fail("damaged box or settings");
-  // No count beyond this optimiser's, so that a state never takes more
-  // memory than the optimiser reading it already holds.
-  if (s.concurrentRuns > settings_.concurrentRuns || s.population > settings_.population ||
-      s.poolCapacity > settings_.poolCapacity) {
-    fail("more runs, a larger population or a larger pool than this optimiser's");
-  }
+  // No pool beyond this optimiser's and, below, no more runs than ever run
+  // at once and no population beyond this optimiser's schedule, so that a
+  // state never takes more memory than the optimiser reading it may hold.
+  if (s.poolCapacity > settings_.poolCapacity) fail("a larger pool than this optimiser's");
 
   RetryOptimizer restored(*this);
   restored.box_ = box;
   restored.settings_ = s;
-  in >> restored.evaluations_ >> restored.runsStarted_ >> restored.runsFinished_;
+  restored.schedule_ = scheduleFor(s.budget, n);
+  in >> restored.evaluations_ >> restored.runsStarted_ >> restored.runsFinished_ >>
+      restored.randomRunsStarted_;
   restored.bestValue_ = readDouble(in);
   readDoubles(in, restored.bestPoint_, n);
   if (!in) fail("damaged counters or best point");
@@ -314,18 +369,19 @@ void RetryOptimizer::read(std::istream& in) {
   restored.pool_.read(in, n, s.poolCapacity, s.sameDistance);
   if (!in) fail("damaged pool");
   // Run by run as the text holds them, each checked before the next.
+  std::size_t runs = 0;
+  in >> runs;
+  if (!in || runs > mostConcurrentRuns) fail("damaged runs");
   restored.runs_.clear();
-  for (std::size_t slot = 0; slot < s.concurrentRuns; ++slot) {
+  for (std::size_t slot = 0; slot < runs; ++slot) {
     SearchRun run;
-    run.read(in, n, s.population);
+    run.read(in, n, largestPopulation());
     if (!in) fail("damaged run");
     restored.runs_.push_back(std::move(run));
   }
   expectWord(in, "end");
   if (!in) fail("damaged or cut short");
-  restored.points_.resize(restored.stepSize() * n);
-  restored.values_.resize(restored.stepSize());
-  for (std::size_t slot = 0; slot < restored.runs_.size(); ++slot) restored.copyAsked(slot);
+  restored.layOut();
   *this = std::move(restored);
 }
 

@@ -10,6 +10,7 @@
 #include "varnoke/optimize/box.h"
 #include "varnoke/optimize/random.h"
 #include "varnoke/optimize/result_pool.h"
+#include "varnoke/optimize/schedule.h"
 
 namespace varnoke {
 
@@ -31,23 +32,20 @@ class WorkerPool;
 using BatchObjective =
     std::function<void(const double* points, std::size_t count, double* objectives)>;
 
-// How the retry scheme runs. The defaults are the ones the benchmarks use;
-// none depends on the problem beyond its dimension.
+// How the retry scheme runs. How many runs go at once, how large and how
+// long they are and how soon the pool is used follow from the budget
+// planned and the dimension (scheduleFor); the rest are fractions of the
+// box, the same for every problem.
 struct RetrySettings {
   std::uint64_t seed = 1;
-  std::size_t concurrentRuns = 32;    // runs that advance together, one batch
-  std::size_t population = 31;        // candidates per run and generation
-  std::uint64_t firstBudget = 5000;   // evaluations of the first runs
-  std::uint64_t lastBudget = 200000;  // ... growing linearly to this
-  std::size_t growthRuns = 500;       // finished runs until lastBudget
-  std::size_t warmupRuns = 64;        // runs from random starts before any crossing
-  double evolutionShare = 0.5;        // share of a crossing run's budget for its DE phase
-  double crossingShare = 0.7;         // share of later runs started from two pool results
-  std::size_t crossingPool = 20;      // ... two of the best this many, equally likely
-  double randomSpread = 0.3;          // spread of a random start (box fraction)
-  double crossingMargin = 0.5;        // sub-box margin, as a multiple of the pair's difference
-  double smallestWidth = 0.05;        // ... and at least this (box fraction) each side
-  double crossingSpread = 0.5;        // spread of a crossing start (fraction of its sub-box)
+  std::uint64_t budget = 0;       // evaluations planned in all; 0: defaultPlannedBudget
+  double evolutionShare = 0.5;    // share of a crossing run's budget for its DE phase
+  double crossingShare = 0.7;     // share of later runs started from two pool results
+  std::size_t crossingPool = 20;  // ... two of the best this many, equally likely
+  double randomSpread = 0.3;      // spread of a random start (box fraction)
+  double crossingMargin = 0.5;    // sub-box margin, as a multiple of the pair's difference
+  double smallestWidth = 0.05;    // ... and at least this (box fraction) each side
+  double crossingSpread = 0.5;    // spread of a crossing start (fraction of its sub-box)
   std::size_t poolCapacity = 500;
   double sameDistance = 1e-4;  // pool results closer than this are one (box fraction)
   unsigned threads = 0;        // for the optimiser's own work; 0: availableCpus()
@@ -68,7 +66,7 @@ struct Found {
 // found. The rest start at random again, so that new basins keep coming
 // in. The budget of a run grows with the number of runs finished, so that
 // the scheme first samples many basins cheaply and later explores the
-// best ones thoroughly.
+// best ones thoroughly; Schedule says how, for the budget planned.
 //
 // All runs advance in lockstep: one step asks every run for a generation,
 // evaluates them all in one batch, and hands each run its values. All
@@ -98,8 +96,17 @@ class RetryOptimizer {
   std::vector<Found> step(const BatchObjective& objective,
                           std::uint64_t maxEvaluations = UINT64_MAX);
 
-  // Candidates the next step evaluates (all runs' populations).
-  std::size_t stepSize() const;
+  // Candidates the next step evaluates (all runs' populations; runs start
+  // at the first step, so 0 before it).
+  std::size_t stepSize() const { return values_.size(); }
+
+  // Plans for this many evaluations in all (0: defaultPlannedBudget) from
+  // now on: runs started later follow the schedule of that budget. runUntil
+  // plans its budget, or with only a time limit what the rate so far
+  // promises.
+  void planBudget(std::uint64_t budget);
+  std::uint64_t plannedBudget() const { return settings_.budget; }
+  const Schedule& schedule() const { return schedule_; }
 
   std::uint64_t evaluations() const { return evaluations_; }
   // A best exists from the first value that is not NaN (an infinite one
@@ -118,10 +125,11 @@ class RetryOptimizer {
   // The whole state (settings but the thread count, counters, pool, runs,
   // random generators) as text. read() restores it; it throws
   // std::runtime_error, and changes nothing, if the text is not a state of
-  // an optimiser of this box's dimension with no more concurrent runs, no
-  // larger population and no larger pool than this one's (so that reading
-  // never sizes anything beyond what this optimiser holds), or if it has a
-  // best point whose value is NaN.
+  // an optimiser of this box's dimension with no more runs than
+  // mostConcurrentRuns, no larger population than this one's schedule
+  // starts and no larger pool than this one's (so that reading never sizes
+  // anything beyond what this optimiser may hold), or if it has a best
+  // point whose value is NaN.
   void write(std::ostream& out) const;
   void read(std::istream& in);
 
@@ -129,27 +137,32 @@ class RetryOptimizer {
   std::size_t largestStateSize() const;
 
  private:
-  void startRun(std::size_t slot);
+  SearchRun newRun();
   RunStart randomStart();
   RunStart crossingStart();
   std::uint64_t nextBudget() const;
-  void copyAsked(std::size_t slot);
+  std::uint64_t plannedOrDefault() const;
+  std::size_t largestPopulation() const;
+  void layOut();
   void toBox(const double* fractions, double* point) const;
   void toFractions(const std::vector<double>& point, std::vector<double>& fractions) const;
 
   Box box_;
   RetrySettings settings_;
+  Schedule schedule_;
   Random random_;
   ResultPool pool_;
   std::vector<SearchRun> runs_;
   std::uint64_t evaluations_ = 0;
   std::uint64_t runsStarted_ = 0;
   std::uint64_t runsFinished_ = 0;
+  std::uint64_t randomRunsStarted_ = 0;
   double bestValue_ = 0.0;
   std::vector<double> bestPoint_;
 
-  // The generation every run has asked for, in the box's coordinates, and
-  // work space for their values.
+  // The generation every run has asked for, in the box's coordinates, run
+  // after run from first_[slot], and work space for their values.
+  std::vector<std::size_t> first_;
   std::vector<double> points_;
   std::vector<double> values_;
   // Update the runs after each batch; copies share them, so copies step one

@@ -122,26 +122,29 @@ TEST(RetryOptimizer, IgnoresNaNValues) {
   EXPECT_NEAR(optimizer.bestValue(), -1.5, 1e-9);
 }
 
+// Both ways the runs are laid out: few runs of growing populations (a
+// budget of a few long runs, planned by runUntil) and 32 runs of one
+// population (the default plan, stepped by hand).
 TEST(RetryOptimizer, OneSeedGivesOneResultOnAnyNumberOfThreads) {
-  std::vector<std::string> states;
-  std::vector<double> bests;
-  for (unsigned threads : {1u, 2u, 5u}) {
-    RetryOptimizer optimizer(tf::cube(10, -5.12, 5.12), withSeed(11, threads));
-    const BatchObjective objective = onThreads(tf::shiftedRastrigin(rastriginShift), threads);
-    StopConditions stop;
-    stop.maxEvaluations = 150001;
-    runUntil(optimizer, objective, stop);
-    states.push_back(stateOf(optimizer));
-    bests.push_back(optimizer.bestValue());
+  for (const bool planned : {true, false}) {
+    SCOPED_TRACE(planned ? "budget of 150001 planned" : "default plan");
+    const auto finalState = [planned](std::uint64_t seed, unsigned threads) {
+      RetryOptimizer optimizer(tf::cube(10, -5.12, 5.12), withSeed(seed, threads));
+      const BatchObjective objective = onThreads(tf::shiftedRastrigin(rastriginShift), threads);
+      if (planned) {
+        StopConditions stop;
+        stop.maxEvaluations = 150001;
+        runUntil(optimizer, objective, stop);
+      } else {
+        for (int step = 0; step < 150; ++step) optimizer.step(objective);
+      }
+      return stateOf(optimizer);
+    };
+    const std::string one = finalState(11, 1);
+    EXPECT_EQ(finalState(11, 2), one);
+    EXPECT_EQ(finalState(11, 5), one);
+    EXPECT_NE(finalState(12, 1), one);  // another seed takes another path
   }
-  EXPECT_EQ(states[0], states[1]);
-  EXPECT_EQ(states[0], states[2]);
-  // Another seed takes another path.
-  RetryOptimizer other(tf::cube(10, -5.12, 5.12), withSeed(12));
-  StopConditions stop;
-  stop.maxEvaluations = 150001;
-  runUntil(other, tf::shiftedRastrigin(rastriginShift), stop);
-  EXPECT_NE(other.bestValue(), bests[0]);
 }
 
 // The budget is exact even when it ends inside a step, and the objective
@@ -193,6 +196,9 @@ TEST(RunUntil, StopsAtTheTimeLimit) {
   EXPECT_GE(seconds, 0.3);
   EXPECT_LT(seconds, 3.0);  // one step past the limit, with room for a loaded machine
   EXPECT_GT(optimizer.evaluations(), 0u);
+  // The budget planned is what the rate so far promised for the time left,
+  // which at the end is none: the evaluations made.
+  EXPECT_EQ(optimizer.plannedBudget(), optimizer.evaluations());
 }
 
 TEST(RunUntil, StopsWhenInterrupted) {
@@ -272,30 +278,61 @@ TEST(RetryOptimizer, FindsTheMinimaOfStandardTestFunctions) {
   }
 }
 
-// A state written between steps and read into another optimiser continues
-// exactly as the uninterrupted one does.
-TEST(RetryOptimizerState, ResumesExactly) {
-  const BatchObjective objective = tf::shiftedRastrigin(rastriginShift);
-  RetryOptimizer whole(tf::cube(10, -5.12, 5.12), withSeed(8));
-  for (int step = 0; step < 200; ++step) whole.step(objective);
-
-  RetryOptimizer first(tf::cube(10, -5.12, 5.12), withSeed(8));
-  for (int step = 0; step < 120; ++step) first.step(objective);
-  std::istringstream saved(stateOf(first));
-  RetryOptimizer resumed(tf::cube(10, -5.12, 5.12), withSeed(99));
-  resumed.read(saved);
-  EXPECT_EQ(stateOf(resumed), stateOf(first));
-  for (int step = 120; step < 200; ++step) resumed.step(objective);
-  EXPECT_EQ(stateOf(resumed), stateOf(whole));
-  EXPECT_EQ(resumed.bestValue(), whole.bestValue());
+// On a budget of 10,000 evaluations per dimension the runs are few and
+// long enough to learn an ill-conditioned problem's scales: runs of a
+// schedule fixed for tens of millions would not even have ended.
+TEST(RetryOptimizer, SolvesAnIllConditionedProblemOnASmallBudget) {
+  for (std::uint64_t seed : {1u, 2u, 3u}) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    RetryOptimizer optimizer(tf::cube(10, -5.12, 5.12), withSeed(seed));
+    StopConditions stop;
+    stop.maxEvaluations = 100000;
+    stop.target = 1e-8;
+    EXPECT_EQ(runUntil(optimizer, tf::shiftedEllipsoid(rastriginShift), stop), StopReason::target);
+  }
 }
 
-// The state with the start of its settings line (seed, concurrent runs,
-// population) replaced.
-std::string withSettingsLine(const std::string& state, const std::string& start) {
-  const std::size_t line = state.find("\n8 32 31 ");
-  EXPECT_NE(line, std::string::npos);
-  return state.substr(0, line + 1) + start + state.substr(line + std::string("\n8 32 31").size());
+// A state written between steps and read into another optimiser continues
+// exactly as the uninterrupted one does: with the default plan (32 runs of
+// one population) and with a budget of a few long runs (runs of growing
+// populations, DE and CMA-ES alternating).
+TEST(RetryOptimizerState, ResumesExactly) {
+  const BatchObjective objective = tf::shiftedRastrigin(rastriginShift);
+  for (const std::uint64_t budget : {std::uint64_t{0}, std::uint64_t{1000000}}) {
+    SCOPED_TRACE("budget " + std::to_string(budget));
+    RetrySettings settings = withSeed(8);
+    settings.budget = budget;
+    RetryOptimizer whole(tf::cube(10, -5.12, 5.12), settings);
+    for (int step = 0; step < 200; ++step) whole.step(objective);
+
+    RetryOptimizer first(tf::cube(10, -5.12, 5.12), settings);
+    for (int step = 0; step < 120; ++step) first.step(objective);
+    std::istringstream saved(stateOf(first));
+    RetrySettings another = settings;  // the state's seed replaces it
+    another.seed = 99;
+    RetryOptimizer resumed(tf::cube(10, -5.12, 5.12), another);
+    resumed.read(saved);
+    EXPECT_EQ(stateOf(resumed), stateOf(first));
+    for (int step = 120; step < 200; ++step) resumed.step(objective);
+    EXPECT_EQ(stateOf(resumed), stateOf(whole));
+    EXPECT_EQ(resumed.bestValue(), whole.bestValue());
+  }
+}
+
+// The state with the line before its first run (the number of runs)
+// replaced, or the first run's population.
+std::string withRunCount(const std::string& state, const std::string& count) {
+  const std::size_t run = state.find("\nrun ");
+  const std::size_t line = state.rfind('\n', run - 1);
+  EXPECT_NE(run, std::string::npos);
+  return state.substr(0, line + 1) + count + state.substr(run);
+}
+
+std::string withFirstPopulation(const std::string& state, const std::string& population) {
+  const std::size_t run = state.find("\nrun ") + 5;
+  const std::size_t start = state.find(' ', run) + 1;
+  const std::size_t end = state.find(' ', start);
+  return state.substr(0, start) + population + state.substr(end);
 }
 
 // The state with its best value (the last word of the counters' line,
@@ -326,12 +363,12 @@ TEST(RetryOptimizerState, RejectsWhatIsNotAStateOfItsDimension) {
       good.substr(0, good.size() / 2),
       good.substr(0, good.size() - 5),
       otherDimension,
-      "varnoke-optimizer-state 2" + good.substr(good.find(' ', 24)),
-      // Settings that claim more than the text holds: a million runs, or
-      // runs of 2^40 candidates each, where the runs hold 31; each would
-      // have been gigabytes or terabytes of work arrays.
-      withSettingsLine(good, "8 1000000 31"),
-      withSettingsLine(good, "8 32 1099511627776"),
+      "varnoke-optimizer-state 1" + good.substr(good.find(' ', 24)),  // the earlier version
+      // Counts that claim more than the text holds: a million runs, or a
+      // run of 2^40 candidates, where the run holds 31; each would have
+      // been gigabytes or terabytes of work arrays.
+      withRunCount(good, "1000000"),
+      withFirstPopulation(good, "1099511627776"),
       // A best point whose value is NaN: a run resumed from it would
       // never find a best; a pool entry of NaN, which the pool never takes.
       withBestValue(good, "7ff8000000000000"),
@@ -346,15 +383,12 @@ TEST(RetryOptimizerState, RejectsWhatIsNotAStateOfItsDimension) {
   }
 }
 
-// Small settings, so that the pool fills and runs pass through both
-// phases within a few hundred steps.
+// A budget of few long runs and a small pool, so that the pool fills and
+// runs of several populations pass through both phases within a few
+// hundred steps.
 TEST(RetryOptimizerState, NoStateIsLongerThanTheLargestSize) {
   RetrySettings settings = withSeed(3);
-  settings.concurrentRuns = 2;
-  settings.population = 6;
-  settings.firstBudget = 12;
-  settings.lastBudget = 60;
-  settings.warmupRuns = 2;
+  settings.budget = 1000000;
   settings.poolCapacity = 8;
   RetryOptimizer optimizer(tf::cube(10, -5.12, 5.12), settings);
   const BatchObjective objective = tf::shiftedRastrigin(rastriginShift);
@@ -392,13 +426,13 @@ TEST(RetryOptimizer, RefusesAMalformedBoxOrSettings) {
   for (const Box& box : boxes) {
     EXPECT_THROW(RetryOptimizer(box, RetrySettings{}), std::invalid_argument);
   }
-  RetrySettings noRuns;
-  noRuns.concurrentRuns = 0;
-  RetrySettings tinyPopulation;
-  tinyPopulation.population = 3;
-  RetrySettings shrinkingBudget;
-  shrinkingBudget.lastBudget = shrinkingBudget.firstBudget - 1;
-  for (const RetrySettings& settings : {noRuns, tinyPopulation, shrinkingBudget}) {
+  RetrySettings overShare;
+  overShare.crossingShare = 1.5;
+  RetrySettings tinyPool;
+  tinyPool.poolCapacity = 1;
+  RetrySettings noSpread;
+  noSpread.randomSpread = 0.0;
+  for (const RetrySettings& settings : {overShare, tinyPool, noSpread}) {
     EXPECT_THROW(RetryOptimizer(tf::cube(2, 0.0, 1.0), settings), std::invalid_argument);
   }
 }

@@ -1,5 +1,6 @@
 #include "varnoke/optimize/run_until.h"
 
+#include <algorithm>
 #include <chrono>
 #include <limits>
 #include <stdexcept>
@@ -27,6 +28,12 @@ StopReason runUntil(RetryOptimizer& optimizer, const BatchObjective& objective,
       stop.target == -std::numeric_limits<double>::infinity()) {
     throw std::invalid_argument("runUntil: no stop condition can end the run");
   }
+  const bool budgeted = stop.maxEvaluations != UINT64_MAX;
+  const bool timed = stop.seconds != std::numeric_limits<double>::infinity();
+  if (budgeted && optimizer.plannedBudget() != stop.maxEvaluations) {
+    optimizer.planBudget(stop.maxEvaluations);
+  }
+  const std::uint64_t before = optimizer.evaluations();
   const auto start = std::chrono::steady_clock::now();
   const auto elapsed = [&] {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -44,6 +51,13 @@ StopReason runUntil(RetryOptimizer& optimizer, const BatchObjective& objective,
       for (const Found& found : improvements) observers.improved(found, seconds);
     }
     if (observers.stepped) observers.stepped(optimizer, seconds);
+    if (!budgeted && timed && seconds > 0.0) {
+      // With only a time limit, the rate so far tells what the budget is.
+      const double rate = static_cast<double>(optimizer.evaluations() - before) / seconds;
+      optimizer.planBudget(
+          optimizer.evaluations() +
+          static_cast<std::uint64_t>(rate * std::max(0.0, stop.seconds - seconds)));
+    }
   }
 }
 

@@ -102,11 +102,12 @@ std::size_t SearchRun::largestStateFields(std::size_t n, std::size_t population)
          std::max(DeRun::stateFields(n, population), CmaesRun::largestStateFields(n, population));
 }
 
-void SearchRun::read(std::istream& in, std::size_t n, std::size_t population) {
+void SearchRun::read(std::istream& in, std::size_t n, std::size_t largestPopulation) {
   expectWord(in, "run");
   int evolving = 0;
   in >> evolving >> start_.population >> start_.budget >> start_.seed;
-  if (!in || (evolving != 0 && evolving != 1) || start_.population != population) {
+  if (!in || (evolving != 0 && evolving != 1) || start_.population < 4 ||
+      start_.population > largestPopulation) {
     in.setstate(std::ios::failbit);
     return;
   }
@@ -122,10 +123,10 @@ void SearchRun::read(std::istream& in, std::size_t n, std::size_t population) {
   start_.mean = bestPoint_;
   start_.spread.clear();
   if (evolving_) {
-    evolution_.read(in, n, population);
+    evolution_.read(in, n, start_.population);
     cmaes_ = CmaesRun();
   } else {
-    cmaes_.read(in, n, population);
+    cmaes_.read(in, n, start_.population);
   }
 }
 

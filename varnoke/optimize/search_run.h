@@ -31,10 +31,10 @@ class SearchRun {
   const std::vector<double>& bestPoint() const { return bestPoint_; }
 
   // The whole state as text. read() restores a state of a run of n
-  // coordinates and the population given, and sets failbit on the stream
-  // for any other text before it sizes anything.
+  // coordinates and a population of 4 to largestPopulation, and sets
+  // failbit on the stream for any other text before it sizes anything.
   void write(std::ostream& out) const;
-  void read(std::istream& in, std::size_t n, std::size_t population);
+  void read(std::istream& in, std::size_t n, std::size_t largestPopulation);
   // Numbers and words that write() writes, at most, for such a run.
   static std::size_t largestStateFields(std::size_t n, std::size_t population);
 

@@ -46,6 +46,22 @@ inline BatchObjective rosenbrock(std::size_t n) {
   };
 }
 
+// An ellipsoid of x - shift with axes weighted 10^(6 i / (n - 1)): condition
+// number 10^6, minimum 0 at x = shift; a search has to learn the scales.
+inline BatchObjective shiftedEllipsoid(std::vector<double> shift) {
+  return [shift](const double* points, std::size_t count, double* objectives) {
+    const std::size_t n = shift.size();
+    for (std::size_t j = 0; j < count; ++j) {
+      double sum = 0.0;
+      for (std::size_t i = 0; i < n; ++i) {
+        const double z = points[j * n + i] - shift[i];
+        sum += std::pow(10.0, 6.0 * static_cast<double>(i) / static_cast<double>(n - 1)) * z * z;
+      }
+      objectives[j] = sum;
+    }
+  };
+}
+
 inline Box cube(std::size_t n, double lower, double upper) {
   return Box{std::vector<double>(n, lower), std::vector<double>(n, upper)};
 }
