@@ -66,6 +66,21 @@ const std::string insertion = "objective = \"orbit-insertion\"";
 const std::string distance = "objective = \"time-to-distance\"";
 
 const MalformedCase malformedCases[] = {
+    {"a letter outside a string",
+     {{6, "leg_days = [100.0, 400.0] \xc3\xa9"}},
+     "",
+     "bad.toml:6: the character U+00E9 cannot be read safely by the TOML reader; in a string "
+     "write it as \\u00E9, elsewhere leave it out"},
+    // U+FEFB, on which the TOML reader's test for white space would reach
+    // an unreachable branch.
+    {"U+FEFB between tokens",
+     {{5, "launch_speed_km_s = [0.0,\xef\xbb\xbb 4.0]"}},
+     "",
+     "bad.toml:5: the character U+FEFB cannot be read safely"},
+    {"U+FEFB after a line-ending backslash",
+     {{1, "name = \"\"\"a\\\n  \xef\xbb\xbb\"\"\"\nobjective = \"rendezvous\""}},
+     "",
+     "bad.toml:2: the character U+FEFB cannot be read safely"},
     {"not TOML",
      {{6, "leg_days = [100.0, 400.0"}},
      "",
@@ -257,6 +272,11 @@ TEST(MalformedProblemFile, TheValidBaseLoads) {
   std::string text;
   for (const std::string& line : valid) text += line + "\n";
   EXPECT_NO_THROW(parseProblem(text, "good.toml"));
+  // Other scripts in strings and comments, an escape for the letters the
+  // reader cannot take as they are, and a byte-order mark.
+  const std::string named =
+      "\xef\xbb\xbfname = \"Com\\u00E8te \xe6\x9c\xa8\xe6\x98\x9f\"  # \xe2\x86\x92\n" + text;
+  EXPECT_EQ(parseProblem(named, "good.toml").name, "Com\xc3\xa8te \xe6\x9c\xa8\xe6\x98\x9f");
 }
 
 // Every fault of a file is told at once, one a line.

@@ -27,6 +27,31 @@ namespace {
 constexpr BodyCode firstPlanet = 1;
 constexpr BodyCode lastPlanet = 9;
 
+// Text on one line: line breaks and other control characters escaped, as
+// the reader's messages and the file's keys and names may hold them.
+std::string oneLine(std::string_view text) {
+  std::string line;
+  for (const char c : text) {
+    if (c == '\n') {
+      line += "\\n";
+    } else if (c == '\r') {
+      line += "\\r";
+    } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", static_cast<unsigned char>(c));
+      line += escaped;
+    } else {
+      line += c;
+    }
+  }
+  return line;
+}
+
+// A name quoted in a message, cut after 40 characters.
+std::string cut(const std::string& name) {
+  return name.size() <= 40 ? name : name.substr(0, 40) + "...";
+}
+
 // Every fault of one text, each with where it is.
 class Faults {
  public:
@@ -39,7 +64,8 @@ class Faults {
     }
     message += ": ";
     if (!key.empty()) message += key + ": ";
-    messages_.push_back(message + what);
+    // Keys and names come from the text: one line each, whatever they hold.
+    messages_.push_back(oneLine(message + what));
   }
   void add(const std::string& key, const std::string& what) { add({}, key, what); }
 
@@ -342,6 +368,46 @@ std::string radiusFault(BodyCode code, const std::string& name) {
   return "";
 }
 
+// Whether the TOML reader (toml++ 3.3) can take the code point safely. Its
+// test for non-ASCII white space, which it runs on characters wherever
+// white space may stand (between tokens, after a number, after a
+// line-ending backslash in a string), reaches an unreachable branch for
+// these code points, undefined behaviour; they are refused wherever they
+// appear, before the reader sees them. In a string, an escape (\u00E9)
+// stands for any of them.
+bool readsSafely(char32_t c) {
+  if (c == 0xA0 || c == 0x3000 || c == 0xFEFF) return true;
+  return !((c >= 0xA1 && c <= 0x499) || (c >= 0x2C7E && c <= 0x3057) ||
+           (c >= 0xFC26 && c <= 0xFEFE));
+}
+
+// The line and code point of the first character that the reader cannot
+// take safely (readsSafely), or line 0. Malformed UTF-8 is left to the
+// reader, which refuses it.
+int unsafeCharacterLine(std::string_view text, char32_t& found) {
+  int line = 1;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c == '\n') ++line;
+    if (c < 0x80) continue;
+    int extra = c >= 0xF0 ? 3 : c >= 0xE0 ? 2 : c >= 0xC0 ? 1 : 0;
+    char32_t point = c & (0x3F >> extra);
+    bool whole = extra > 0 && i + static_cast<std::size_t>(extra) < text.size();
+    for (int k = 1; whole && k <= extra; ++k) {
+      const unsigned char next = static_cast<unsigned char>(text[i + k]);
+      whole = (next & 0xC0) == 0x80;
+      point = (point << 6) | (next & 0x3F);
+    }
+    if (!whole) continue;
+    i += static_cast<std::size_t>(extra);
+    if (!readsSafely(point)) {
+      found = point;
+      return line;
+    }
+  }
+  return 0;
+}
+
 ProblemDefinition definitionOf(const toml::table& root, const std::string& origin, Faults& faults) {
   ProblemDefinition definition;
   TrajectoryProblem& problem = definition.problem;
@@ -424,7 +490,7 @@ ProblemDefinition definitionOf(const toml::table& root, const std::string& origi
         sequenceKnown = false;
         faults.add(entry.source(), "sequence",
                    text == nullptr ? "expected body names"
-                                   : "unknown body \"" + name +
+                                   : "unknown body \"" + cut(name) +
                                          "\": Mercury ... Pluto, or the name of [custom_body]" +
                                          (customNode == nullptr ? ", which is not defined" : ""));
       }
@@ -579,6 +645,18 @@ ProblemDefinition definitionOf(const toml::table& root, const std::string& origi
 ProblemDefinition parseProblem(std::string_view text, const std::string& origin,
                                LineNumbers lines) {
   Faults faults(origin.empty() ? "problem" : origin, lines);
+  char32_t point = 0;
+  if (const int line = unsafeCharacterLine(text, point)) {
+    toml::source_region where;
+    where.begin.line = static_cast<toml::source_index>(line);
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(point));
+    faults.add(where, "",
+               std::string("the character ") + code +
+                   " cannot be read safely by the TOML reader; in a string write it as \\u" +
+                   (code + 2) + ", elsewhere leave it out");
+    faults.raise();
+  }
   toml::table root;
   try {
     root = toml::parse(text, origin);
