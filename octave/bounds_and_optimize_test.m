@@ -10,12 +10,7 @@ addpath(args{1});
 program = args{2};
 
 failures = 0;
-function failures = check(failures, ok, what)
-  if ~ok
-    printf('FAILED: %s\n', what);
-    failures = failures + 1;
-  end
-end
+source(fullfile(fileparts(mfilename('fullpath')), 'test_check.m'));
 
 [lower, upper] = varnoke_bounds();
 failures = check(failures, isequal(size(lower), [22 1]) && isequal(size(upper), [22 1]) ...

@@ -18,12 +18,7 @@ pkg('local_list', fullfile(work, 'octave_packages'));
 pkg('global_list', fullfile(work, 'octave_global_packages'));
 
 failures = 0;
-function failures = check(failures, ok, what)
-  if ~ok
-    printf('FAILED: %s\n', what);
-    failures = failures + 1;
-  end
-end
+source(fullfile(fileparts(mfilename('fullpath')), 'test_check.m'));
 
 pkg('install', '-nodeps', archive);
 installed = pkg('list');

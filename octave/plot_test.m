@@ -12,12 +12,7 @@ graphics_toolkit('gnuplot');
 set(0, 'defaultfigurevisible', 'off');
 
 failures = 0;
-function failures = check(failures, ok, what)
-  if ~ok
-    printf('FAILED: %s\n', what);
-    failures = failures + 1;
-  end
-end
+source(fullfile(fileparts(mfilename('fullpath')), 'test_check.m'));
 
 x = [1533.11; 4.11104; 0.737055; 0.766931; 365.242; 711.623; 260.904; 730.484; 1850; ...
      0.396952; 0.804486; 0.278772; 0.137629; 0.404203; 2.82172; 1.05; 3.27727; 1.18023; ...

@@ -11,12 +11,7 @@ program = args{2};
 problems = args{3};
 
 failures = 0;
-function failures = check(failures, ok, what)
-  if ~ok
-    printf('FAILED: %s\n', what);
-    failures = failures + 1;
-  end
-end
+source(fullfile(fileparts(mfilename('fullpath')), 'test_check.m'));
 
 function message = errorOf(varargin)
   message = '';

@@ -9,12 +9,7 @@ addpath(args{1});
 program = args{2};
 
 failures = 0;
-function failures = check(failures, ok, what)
-  if ~ok
-    printf('FAILED: %s\n', what);
-    failures = failures + 1;
-  end
-end
+source(fullfile(fileparts(mfilename('fullpath')), 'test_check.m'));
 
 % The README's sample vector.
 x = [1533.11; 4.11104; 0.737055; 0.766931; 365.242; 711.623; 260.904; 730.484; 1850; ...
