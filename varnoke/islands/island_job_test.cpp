@@ -334,6 +334,17 @@ std::string messageOnEveryRank(const std::function<void()>& part) {
   return message;
 }
 
+// Saves the checkpoint of the job of settings(seed, 4000, 300) that stops at
+// once, as scratch(name); gives that path.
+std::string checkpointStoppedAtOnce(std::uint64_t seed, const std::string& name) {
+  IslandJobSettings s = settings(seed, 4000, 300);
+  const std::string path = scratch(name);
+  s.saveCheckpoint = saveTo(path);
+  s.seconds = 0.0;
+  runJob(s);
+  return path;
+}
+
 // Runs resume on a file and returns the message every rank got.
 std::string resumeMessage(const std::string& path) {
   StripeIsland island(1, rank(), ranks(), &interrupted, 0);
@@ -342,18 +353,9 @@ std::string resumeMessage(const std::string& path) {
 }
 
 TEST(IslandJob, RejectsAMalformedOrForeignCheckpointOnEveryRank) {
-  IslandJobSettings s = settings(5, 4000, 300);
-  const std::string goodPath = scratch("good.checkpoint");
-  s.saveCheckpoint = saveTo(goodPath);
-  s.seconds = 0.0;
-  runJob(s);
+  const std::string goodPath = checkpointStoppedAtOnce(5, "good.checkpoint");
   const std::string good = readText(goodPath);
-
-  IslandJobSettings foreign = settings(6, 4000, 300);
-  const std::string foreignPath = scratch("foreign.checkpoint");
-  foreign.saveCheckpoint = saveTo(foreignPath);
-  foreign.seconds = 0.0;
-  runJob(foreign);
+  const std::string foreignPath = checkpointStoppedAtOnce(6, "foreign.checkpoint");
 
   // A state that its island refuses, in a checkpoint whose checksum holds.
   std::string badIsland = good.substr(0, good.rfind("checksum "));
@@ -450,11 +452,7 @@ class FailingIsland : public StripeIsland {
 // A rank that fails alone, whatever it throws, ends the job on every rank
 // with its message instead of leaving the others in a collective for ever.
 TEST(IslandJob, AFailureOnOneRankEndsTheJobOnEveryRankWithItsMessage) {
-  IslandJobSettings stopAtOnce = settings(5, 4000, 300);
-  const std::string path = scratch("failing.checkpoint");
-  stopAtOnce.saveCheckpoint = saveTo(path);
-  stopAtOnce.seconds = 0.0;
-  runJob(stopAtOnce);
+  const std::string path = checkpointStoppedAtOnce(5, "failing.checkpoint");
   IslandJobSettings s = settings(5, 4000, 300);
   s.saveCheckpoint = saveTo(scratch("failing-run.checkpoint"));
   const struct {
