@@ -363,6 +363,7 @@ py::dict pictureOf(const PlotData& data, View view) {
       "title"_a = plotTitle(data), "caption"_a = viewCaption(view), "path_km"_a = pointsArray(path),
       "beyond_km"_a = pointsArray(beyond), "pieces"_a = 2 * data.description.legs.size(),
       "orbits"_a = orbits, "markers"_a = markers, "notes"_a = plotNotes(data.description),
+      "encounters"_a = plotEncounterLegend(data.description),
       "colours"_a = py::dict("ink"_a = rgb(inkColour), "path"_a = rgb(pathColour),
                              "sun"_a = rgb(sunColour), "manoeuvre"_a = rgb(manoeuvreColour)));
 }
@@ -572,6 +573,12 @@ PYBIND11_MODULE(_core, m) {
              return pictureOf(plotDataOf(toDecisionVectors(x, Layout::Single, "plot(x)", p.size()),
                                          "plot(x)", &p.definition),
                               chosen);
+           })
+      .def("plot_page",
+           [](const LoadedProblem& p, py::handle x) {
+             return trajectoryPage(
+                 plotDataOf(toDecisionVectors(x, Layout::Single, "plot_html(x)", p.size()),
+                            "plot_html(x)", &p.definition));
            })
       .def("optimize",
            [](const LoadedProblem& p, py::handle seed, py::handle maxEvaluations, py::handle target,

@@ -51,6 +51,7 @@ SECTIONS = [
     (varnoke.report, {"Parameters", "Returns", "Raises", "Examples"}),
     (varnoke.plot, {"Parameters", "Returns", "Raises", "Examples"}),
     (varnoke.plot_html, {"Parameters", "Returns", "Raises", "Examples"}),
+    (varnoke.TrajectoryProblem.plot_html, {"Parameters", "Returns", "Raises", "Examples"}),
     (varnoke.optimize, {"Parameters", "Returns", "Raises", "Examples"}),
     (varnoke.Problem, {"Parameters", "Examples"}),
     (varnoke.Problem.fitness, {"Parameters", "Returns"}),

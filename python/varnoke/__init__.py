@@ -267,7 +267,7 @@ def _draw_picture(picture: _Dict[str, _Any], ax: _Any, view: str) -> _Any:
     labels = [("Sun", (0.0, 0.0), 6.0)]
     shown = set()
     for marker in picture["markers"]:
-        kind = "manoeuvre (size: \u0394v)" if marker["manoeuvre"] else "launch, flyby, arrival"
+        kind = "manoeuvre (size: \u0394v)" if marker["manoeuvre"] else picture["encounters"]
         u, v = plane(marker["position_km"])
         ax.plot(u, v, "D" if marker["manoeuvre"] else "o", color=marker["colour"],
                 markeredgecolor=colours["ink"], markersize=1.5 * marker["size"],
@@ -325,7 +325,11 @@ def plot_html(x: _npt.ArrayLike,
     --------
     >>> varnoke.plot_html(x, "trajectory.html")  # doctest: +SKIP
     """
-    page = _core.plot_page(x)
+    return _write_page(_core.plot_page(x), file)
+
+
+def _write_page(page: str, file: "_Optional[str | _os.PathLike[str]]") -> _Optional[str]:
+    """The page, or None once it is written to the file."""
     if file is None:
         return page
     with open(file, "w", encoding="utf-8") as out:
@@ -643,6 +647,41 @@ class TrajectoryProblem:
         varnoke.plot); for time-to-distance with the coast up to the
         distance."""
         return _draw_picture(self._core.plot_data(x, view), ax, view)
+
+    def plot_html(self, x: _npt.ArrayLike,
+                  file: "_Optional[str | _os.PathLike[str]]" = None) -> _Optional[str]:
+        """The trajectory of one decision vector in three dimensions, as a web page.
+
+        The page that `varnoke plot --problem FILE -o PAGE.html` writes, as
+        `varnoke.plot_html` does for the mission; for time-to-distance with
+        the coast after the final flyby up to the distance.
+
+        Parameters
+        ----------
+        x : array_like
+            One decision vector of this problem (shape (vector_size,)).
+        file : str or os.PathLike, optional
+            Where to write the page (UTF-8). None returns it.
+
+        Returns
+        -------
+        str or None
+            The page when `file` is None, else None.
+
+        Raises
+        ------
+        ValueError
+            Where the objective is not finite (nothing to draw), and for
+            malformed input, as `objective` does; TypeError likewise.
+        OSError
+            When the file cannot be written.
+
+        Examples
+        --------
+        >>> problem = varnoke.load_problem("problems/time_to_25_au.toml")  # doctest: +SKIP
+        >>> problem.plot_html(x, "trajectory.html")  # doctest: +SKIP
+        """
+        return _write_page(self._core.plot_page(x), file)
 
     def optimize(self, seed: int = 1, max_evals: int = 50_000_000,
                  target: _Optional[float] = None, time_limit: _Optional[float] = None,

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Opens varnoke's 3-D view in headless Chromium and checks it as a user
 would see it: the page loads with no console error, no exception and no
-request beyond its own file; the screenshot shows the spacecraft's path; a
+request beyond its own file; the screenshot shows the spacecraft's path,
+and the spacecraft where the flight ends (its last event); a
 drag of the mouse turns the view; the time slider and play move the
 spacecraft on, pause stops it; the pointer held over each event's marker
 tells that event.
@@ -240,6 +241,22 @@ def check(browser, page, screenshots):
         return browser.screenshot(scale)
 
     default = shot("default")
+    # The page opens at the end of the flight, the spacecraft at the last
+    # event: the arrival, or where the distance is reached.
+    last, gap = browser.evaluate("""(() => {
+        const markers = JSON.parse(document.getElementById('trajectory-data').textContent).markers;
+        const last = markers.reduce((a, m) => m.epoch > a.epoch ? m : a);
+        const centre = e => {
+          const b = e.getBoundingClientRect();
+          return [b.x + b.width / 2, b.y + b.height / 2];
+        };
+        const dot = [...document.querySelectorAll('#overlay .marker')]
+            .find(m => m.dataset.label === last.label);
+        const [x0, y0] = centre(dot), [x1, y1] = centre(document.querySelector('.spacecraft'));
+        return [last.label, Math.hypot(x1 - x0, y1 - y0)];
+      })()""")
+    if gap > 2:
+        failed.append(f"at the end of the flight the spacecraft is {gap:.0f} pixels from \"{last}\"")
     purple = path_pixels(default)
     # A path of one short leg is some hundred pixels long on a 600 x 400
     # picture, the sample's a thousand and more; a blank page or one

@@ -259,7 +259,7 @@ void drawLegend(cairo_t* cr, const PlotData& data) {
   circle(cr, legendLeft + 22.0, y - 4.0, 5.0, {1.0, 1.0, 1.0});
   setColour(cr, ink);
   cairo_move_to(cr, legendLeft + 44.0, y);
-  cairo_show_text(cr, "launch, flyby, arrival");
+  cairo_show_text(cr, plotEncounterLegend(data.description));
   y += 22.0;
   diamond(cr, legendLeft + 22.0, y - 4.0, 6.0, manoeuvreColour);
   setColour(cr, ink);

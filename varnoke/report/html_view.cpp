@@ -66,6 +66,15 @@ json pageData(const PlotData& data) {
                       {"end", finiteOrNull(data.path[(k + 1) * piece - 1].mjd2000)},
                       {"points", flat(points)}});
   }
+  // Time to a distance: the coast after the final flyby up to it.
+  if (!data.beyond.empty()) {
+    std::vector<Vector3> points;
+    for (const PathPoint& p : data.beyond) points.push_back(p.position);
+    pieces.push_back({{"coast", true},
+                      {"start", finiteOrNull(data.beyond.front().mjd2000)},
+                      {"end", finiteOrNull(data.beyond.back().mjd2000)},
+                      {"points", flat(points)}});
+  }
   json markers = json::array();
   for (const PlotMarker& m : plotMarkers(data.description)) {
     markers.push_back({{"manoeuvre", m.manoeuvre},
@@ -78,6 +87,7 @@ json pageData(const PlotData& data) {
   }
   return {{"title", plotTitle(data)},
           {"notes", plotNotes(data.description)},
+          {"encounters", plotEncounterLegend(data.description)},
           {"colours",
            {{"ink", hex(inkColour)},
             {"path", hex(pathColour)},

@@ -142,7 +142,10 @@ TEST(TrajectoryPage, ShowsTheBodiesAndLegsOfAnyProblem) {
     ASSERT_TRUE(std::isfinite(data.description.objective));
     const nlohmann::json d = dataOf(trajectoryPage(data));
     const std::vector<BodyCode>& sequence = definition.problem.sequence;
-    EXPECT_EQ(d["pieces"].size(), 2 * (sequence.size() - 1));
+    // Time to a distance: one more coast, after the final flyby up to the
+    // distance, and a marker where it is reached.
+    const std::size_t reached = data.description.distance.reached ? 1 : 0;
+    EXPECT_EQ(d["pieces"].size(), 2 * (sequence.size() - 1) + reached);
     // One orbit per body, however often visited; one marker per encounter
     // and per manoeuvre.
     std::vector<BodyCode> bodies;
@@ -150,11 +153,69 @@ TEST(TrajectoryPage, ShowsTheBodiesAndLegsOfAnyProblem) {
       if (std::find(bodies.begin(), bodies.end(), b) == bodies.end()) bodies.push_back(b);
     }
     EXPECT_EQ(d["orbits"].size(), bodies.size());
-    EXPECT_EQ(d["markers"].size(), sequence.size() + sequence.size() - 1);
+    EXPECT_EQ(d["markers"].size(), sequence.size() + sequence.size() - 1 + reached);
     for (const nlohmann::json& piece : d["pieces"]) {
       for (const nlohmann::json& v : piece["points"]) EXPECT_TRUE(v.is_number());
     }
   }
+}
+
+// The time-to-25-AU example's best vector (docs/problems.md): Jupiter flown
+// by on 2037-12-21, 25 AU reached on 2043-03-18.
+PlotData toDistanceData() {
+  const ProblemDefinition definition =
+      loadProblem(std::string(VARNOKE_PROBLEMS_DIR) + "/time_to_25_au.toml");
+  const std::vector<double> x{
+      12745.707010939908,  5.677667346078538,    0.4091690262398269, 0.3808344570558778,
+      146.06765959421062,  533.7829411462906,    443.9343088813642,  0.01,
+      0.24789848956265226, 0.010000000052988128, 1.0735663509166928, 1.0500000000000314,
+      -1.2049213622300239, -1.7436970442483932,  3.60726808831783,   -1.5663921393867608};
+  TrajectoryEvaluator evaluator(definition.problem);
+  return plotData(evaluator, {x.data(), x.size()}, definition.name);
+}
+
+TEST(TrajectoryPage, FliesOnFromTheFinalFlybyToTheDistance) {
+  const PlotData data = toDistanceData();
+  const TrajectoryDescription::Distance& distance = data.description.distance;
+  ASSERT_TRUE(distance.reached);
+  const nlohmann::json d = dataOf(trajectoryPage(data));
+  ASSERT_EQ(d["pieces"].size(), 7u);
+  const nlohmann::json& beyond = d["pieces"].back();
+  EXPECT_TRUE(beyond["coast"]);
+  const EncounterState& flyby = data.description.arrival.encounter;
+  EXPECT_EQ(beyond["start"], flyby.epoch.mjd2000);
+  EXPECT_NEAR(beyond["end"].get<double>(), distance.epoch.mjd2000, 1e-9);
+  EXPECT_EQ(beyond["start"], d["pieces"][5]["end"]) << "the coast begins where the last arc ends";
+  const nlohmann::json& p = beyond["points"];
+  const std::size_t n = p.size();
+  ASSERT_EQ(n % 3, 0u);
+  EXPECT_NEAR(p[0].get<double>(), flyby.bodyPosition.x / auKm, 1e-6);
+  EXPECT_NEAR(p[1].get<double>(), flyby.bodyPosition.y / auKm, 1e-6);
+  EXPECT_NEAR(p[2].get<double>(), flyby.bodyPosition.z / auKm, 1e-6);
+  // Out at 25 AU, the page's positions to 1e-6 au.
+  EXPECT_NEAR(std::hypot(p[n - 3].get<double>(), p[n - 2].get<double>(), p[n - 1].get<double>()),
+              25.0, 2e-6);
+}
+
+TEST(TrajectoryPicture, NamesTheFinalFlybyAndWhereTheDistanceIsReached) {
+  const PlotData data = toDistanceData();
+  std::vector<std::string> labels;
+  for (const PlotMarker& m : plotMarkers(data.description)) labels.push_back(m.label);
+  // Launch, two flybys, the final one, the distance; then the manoeuvres.
+  ASSERT_EQ(labels.size(), 8u);
+  EXPECT_EQ(labels[3], "Jupiter final flyby 2037-12-21");
+  EXPECT_EQ(labels[4], "25 AU reached 2043-03-18");
+  for (const std::string& label : labels) EXPECT_EQ(label.find("arrival"), std::string::npos);
+  const std::vector<std::string> notes = plotNotes(data.description);
+  ASSERT_GE(notes.size(), 3u);
+  EXPECT_EQ(notes[1], "final flyby 2037-12-21");
+  EXPECT_EQ(notes[2], "25 AU reached 2043-03-18");
+  EXPECT_STREQ(plotEncounterLegend(data.description), "launch, flyby, distance reached");
+  // The mission ends in an arrival.
+  const TrajectoryDescription mission = sampleData("sample").description;
+  EXPECT_STREQ(plotEncounterLegend(mission), "launch, flyby, arrival");
+  const std::vector<PlotMarker> markers = plotMarkers(mission);
+  EXPECT_EQ(markers[mission.flybys.size() + 1].label.rfind("custom body arrival ", 0), 0u);
 }
 
 }  // namespace

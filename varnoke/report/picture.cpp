@@ -125,16 +125,20 @@ std::vector<PlotMarker> plotMarkers(const TrajectoryDescription& d) {
                   formatted("pericentre altitude %.0f km", f.altitude) +
                   formatted(", turn %.2f\xc2\xb0", f.turnAngle));
   }
-  encounter(d.arrival.encounter, "arrival",
+  // Time to a distance: the last body is flown by, and the trajectory
+  // ends where the distance is reached.
+  const bool toDistance = d.objectiveKind == TimeToReachDistance;
+  encounter(d.arrival.encounter, toDistance ? "final flyby" : "arrival",
             "relative speed " + deltaVText(d.arrival.relativeSpeed) + "\n\xce\x94v " +
                 deltaVText(d.arrival.deltaV) + ": " + d.arrival.countedAs);
-  if (d.objectiveKind == TimeToReachDistance && d.distance.reached) {
+  if (toDistance && d.distance.reached) {
     PlotMarker marker;
     marker.position = d.distance.position;
     marker.size = 5.0;
-    marker.label = formatted("%g AU ", d.distance.au) + dayOf(d.distance.epoch.date);
+    marker.label = formatted("%g AU reached ", d.distance.au) + dayOf(d.distance.epoch.date);
     marker.mjd2000 = d.distance.epoch.mjd2000;
-    marker.details = formatted("%g AU from the Sun\n", d.distance.au) + whenText(d.distance.epoch) +
+    marker.details = formatted("%g AU from the Sun reached\n", d.distance.au) +
+                     whenText(d.distance.epoch) +
                      formatted("\n%.1f days after the last flyby", d.distance.days);
     markers.push_back(marker);
   }
@@ -157,13 +161,24 @@ std::vector<PlotMarker> plotMarkers(const TrajectoryDescription& d) {
   return markers;
 }
 
+const char* plotEncounterLegend(const TrajectoryDescription& d) {
+  return d.objectiveKind == TimeToReachDistance ? "launch, flyby, distance reached"
+                                                : "launch, flyby, arrival";
+}
+
 std::vector<std::string> plotNotes(const TrajectoryDescription& d) {
   const double days = d.arrival.encounter.epoch.mjd2000 - d.launch.encounter.epoch.mjd2000;
-  if (d.objectiveKind == TimeToReachDistance && d.distance.reached) {
+  if (d.objectiveKind == TimeToReachDistance && !d.distance.reached) {
+    return {"launch " + dayOf(d.launch.encounter.epoch.date),
+            "final flyby " + dayOf(d.arrival.encounter.epoch.date),
+            formatted("%g AU never reached", d.distance.au),
+            "launch v\xe2\x88\x9e " + deltaVText(d.launch.excessSpeed)};
+  }
+  if (d.objectiveKind == TimeToReachDistance) {
     const double total = d.distance.epoch.mjd2000 - d.launch.encounter.epoch.mjd2000;
     return {"launch " + dayOf(d.launch.encounter.epoch.date),
-            "last flyby " + dayOf(d.arrival.encounter.epoch.date),
-            formatted("%g AU ", d.distance.au) + dayOf(d.distance.epoch.date),
+            "final flyby " + dayOf(d.arrival.encounter.epoch.date),
+            formatted("%g AU reached ", d.distance.au) + dayOf(d.distance.epoch.date),
             formatted("flight time %.1f days", total),
             formatted("  (%.2f years)", total / daysPerYear),
             "launch v\xe2\x88\x9e " + deltaVText(d.launch.excessSpeed)};

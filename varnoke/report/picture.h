@@ -73,8 +73,9 @@ PlotData plotData(TrajectoryEvaluator& evaluator, DecisionVectorView x, const st
 std::string plotTitle(const PlotData& data);
 
 // A marker and its label: launch, flybys and arrival as circles in the
-// body's colour, then the manoeuvres as diamonds whose size grows with the
-// square root of their velocity change.
+// body's colour (time to a distance: the last body's "final flyby" and
+// where and when the distance is reached), then the manoeuvres as diamonds whose size grows with
+// the square root of their velocity change.
 struct PlotMarker {
   bool manoeuvre = false;
   BodyCode body = 0;                // the encounter's body; 0 for a manoeuvre
@@ -87,6 +88,10 @@ struct PlotMarker {
 };
 
 std::vector<PlotMarker> plotMarkers(const TrajectoryDescription& description);
+
+// The legend's words for the circles: launch, flyby and arrival, or the
+// distance reached after the final flyby.
+const char* plotEncounterLegend(const TrajectoryDescription& description);
 
 // The lines under the legend: launch and arrival dates, flight time, the
 // launch excess speed and the change at arrival.

@@ -367,7 +367,7 @@ legendRow(swatch('swatch dot', data.colours.sun), 'Sun');
 for (const orbit of orbits) legendRow(swatch('swatch line', orbit.colour), `${orbit.name} orbit`);
 legendRow(swatch('swatch line dashed', data.colours.path), 'coast');
 legendRow(swatch('swatch line thick', data.colours.path), 'transfer arc');
-legendRow(swatch('swatch dot', '#ffffff'), 'launch, flyby, arrival');
+legendRow(swatch('swatch dot', '#ffffff'), data.encounters);
 legendRow(swatch('swatch diamond', data.colours.manoeuvre), 'manoeuvre (size: \u0394v)');
 legendRow(swatch('swatch small', data.colours.ink), 'spacecraft at the date');
 legendRow(swatch('swatch small', '#9a9aa0'), 'bodies at the date');
