@@ -218,5 +218,34 @@ TEST(TrajectoryPicture, NamesTheFinalFlybyAndWhereTheDistanceIsReached) {
   EXPECT_EQ(markers[mission.flybys.size() + 1].label.rfind("custom body arrival ", 0), 0u);
 }
 
+// Radius 3 + 9 sqrt(dv / scale) pixels, the scale the largest manoeuvre but at
+// least 0.1 km/s; the manoeuvres' markers are the last ones.
+TEST(TrajectoryPicture, SizesManoeuvresByTheirVelocityChange) {
+  struct SizeCase {
+    const char* name;
+    double deltaV[5];    // km/s
+    double expected[5];  // pixels
+  };
+  const SizeCase cases[] = {
+      {"largest sets the scale", {0.8, 0.2, 0.0, 0.8, 0.05}, {12.0, 7.5, 3.0, 12.0, 5.25}},
+      {"below 0.1 km/s against 0.1", {0.025, 0.0, 0.0, 0.1, 0.0}, {7.5, 3.0, 3.0, 12.0, 3.0}},
+      {"all negligible", {1e-12, 0.0, 1e-12, 0.0, 0.0}, {3.0000285, 3.0, 3.0000285, 3.0, 3.0}},
+  };
+  for (const SizeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TrajectoryDescription description = sampleData("sample").description;
+    ASSERT_EQ(description.legs.size(), 5u);
+    for (std::size_t k = 0; k < 5; ++k) description.legs[k].deltaV = c.deltaV[k];
+    const std::vector<PlotMarker> markers = plotMarkers(description);
+    ASSERT_GE(markers.size(), 5u);
+    for (std::size_t k = 0; k < 5; ++k) {
+      const PlotMarker& m = markers[markers.size() - 5 + k];
+      EXPECT_TRUE(m.manoeuvre);
+      // One square root and a few roundings.
+      EXPECT_NEAR(m.size, c.expected[k], 1e-6);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace varnoke

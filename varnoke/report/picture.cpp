@@ -142,14 +142,16 @@ std::vector<PlotMarker> plotMarkers(const TrajectoryDescription& d) {
                      formatted("\n%.1f days after the last flyby", d.distance.days);
     markers.push_back(marker);
   }
-  double largest = 0.0;
+  // Sizes relative to the largest manoeuvre, but never to one below
+  // 0.1 km/s: where every manoeuvre is negligible (a few mm/s or less),
+  // none is drawn as if it were large.
+  double largest = 0.1;
   for (const LegDescription& leg : d.legs) largest = std::max(largest, leg.deltaV);
   for (const LegDescription& leg : d.legs) {
     PlotMarker marker;
     marker.manoeuvre = true;
     marker.position = leg.manoeuvrePosition;
-    marker.size =
-        3.0 + (largest > 0.0 ? 9.0 * std::sqrt(std::max(leg.deltaV, 0.0) / largest) : 0.0);
+    marker.size = 3.0 + 9.0 * std::sqrt(std::max(leg.deltaV, 0.0) / largest);
     marker.label = "\xce\x94v" + std::to_string(leg.index + 1) + " " + deltaVText(leg.deltaV);
     marker.mjd2000 = leg.manoeuvreEpoch.mjd2000;
     marker.details = "manoeuvre " + std::to_string(leg.index + 1) + ": \xce\x94v " +

@@ -75,7 +75,8 @@ std::string plotTitle(const PlotData& data);
 // A marker and its label: launch, flybys and arrival as circles in the
 // body's colour (time to a distance: the last body's "final flyby" and
 // where and when the distance is reached), then the manoeuvres as diamonds whose size grows with
-// the square root of their velocity change.
+// the square root of their velocity change (against the largest, or 0.1 km/s where all are
+// smaller).
 struct PlotMarker {
   bool manoeuvre = false;
   BodyCode body = 0;                // the encounter's body; 0 for a manoeuvre
