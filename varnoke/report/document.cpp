@@ -49,6 +49,15 @@ Json event(const char* kind, const std::string& body, const Epoch& epoch, const 
   return object;
 }
 
+// What a flyby adds to its encounter, in the list of flybys and as an event.
+void addFlybyFields(Json& object, const FlybyDescription& flyby) {
+  object["relative_speed_in_km_s"] = flyby.incomingRelativeSpeed;
+  object["relative_speed_out_km_s"] = flyby.outgoingRelativeSpeed;
+  object["pericentre_radius_km"] = flyby.pericentreRadius;
+  object["altitude_km"] = flyby.altitude;
+  object["turn_angle_deg"] = flyby.turnAngle;
+}
+
 }  // namespace
 
 const char* objectiveKindName(ObjectiveKind kind) {
@@ -108,11 +117,7 @@ nlohmann::ordered_json reportDocument(const TrajectoryDescription& d, DecisionVe
   Json flybys = Json::array();
   for (const FlybyDescription& flyby : d.flybys) {
     Json object = encounter(flyby.encounter);
-    object["relative_speed_in_km_s"] = flyby.incomingRelativeSpeed;
-    object["relative_speed_out_km_s"] = flyby.outgoingRelativeSpeed;
-    object["pericentre_radius_km"] = flyby.pericentreRadius;
-    object["altitude_km"] = flyby.altitude;
-    object["turn_angle_deg"] = flyby.turnAngle;
+    addFlybyFields(object, flyby);
     flybys.push_back(object);
   }
   document["flybys"] = flybys;
@@ -141,11 +146,7 @@ nlohmann::ordered_json reportDocument(const TrajectoryDescription& d, DecisionVe
   const auto addFlyby = [&events](const FlybyDescription& flyby) {
     Json object = event("flyby", flyby.encounter.bodyName, flyby.encounter.epoch,
                         flyby.encounter.bodyPosition, 0.0);
-    object["relative_speed_in_km_s"] = flyby.incomingRelativeSpeed;
-    object["relative_speed_out_km_s"] = flyby.outgoingRelativeSpeed;
-    object["pericentre_radius_km"] = flyby.pericentreRadius;
-    object["altitude_km"] = flyby.altitude;
-    object["turn_angle_deg"] = flyby.turnAngle;
+    addFlybyFields(object, flyby);
     events.push_back(object);
   };
   for (const LegDescription& leg : d.legs) {
