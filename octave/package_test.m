@@ -40,6 +40,16 @@ s = varnoke_report(x);
 failures = check(failures, strcmp(num2hex(s.objective), num2hex(f)), 'varnoke_report');
 failures = check(failures, ~isempty(strfind(evalc('help varnoke_optimize'), 'max_evals')), ...
                  'help varnoke_optimize');
+% The picture, drawn as a user without a window system would: no toolkit
+% or visibility set by hand.
+ax = varnoke_plot(x);
+picture = fullfile(work, 'trajectory.png');
+print(get(ax, 'parent'), picture, '-dpngcairo');
+info = dir(picture);
+failures = check(failures, ~isempty(info) && info.bytes > 10000, 'varnoke_plot printed');
+failures = check(failures, strcmp(get(get(ax, 'parent'), 'visible'), 'off'), ...
+                 'the figure is invisible without a window system');
+close(get(ax, 'parent'));
 failures = check(failures, ~isempty(strfind(fileread(fullfile(installed{1}.dir, 'packinfo', ...
                  'DESCRIPTION')), 'License: MIT')), 'the licence in DESCRIPTION');
 

@@ -13,10 +13,14 @@
 %   and the objective in the title. view is 'top' (the ecliptic plane x-y,
 %   the default) or 'side' (x-z). h is the axes drawn on.
 %
+%   Without a window system (a terminal, ssh, a batch job) the new figure
+%   is drawn invisibly, for print to write it; -dpngcairo, -dsvg and -dpdf
+%   need no Ghostscript, -dpng does.
+%
 %   Example:
 %     [lower, upper] = varnoke_bounds();
 %     varnoke_plot((lower + upper) / 2, 'side');
-%     print -dpng trajectory.png
+%     print -dpngcairo trajectory.png
 %
 %   A vector whose objective is not finite has nothing to draw: the call
 %   fails with the reason.
@@ -33,9 +37,11 @@ function h = varnoke_plot(x, view, ax)
   p = varnoke_plot_data(x);
   if nargin < 3
     % The size of varnoke plot's picture, 1100 x 820 pixels, on screen and
-    % in print.
+    % in print. Without a window system gnuplot would draw a visible
+    % figure as text into the terminal.
+    visible = {'off', 'on'}{1 + have_window_system()};
     ax = axes(figure('position', [100 100 1100 820], 'paperunits', 'inches', ...
-                     'paperposition', [0 0 11 8.2]));
+                     'paperposition', [0 0 11 8.2], 'visible', visible));
   end
   au = 1.4959787066e8;  % km, as the model has it
   vertical = 2;
@@ -90,8 +96,13 @@ function h = varnoke_plot(x, view, ax)
   end
   grid(ax, 'on');
   legend(handles, names, 'location', 'northeastoutside');
-  text(ax, 0.01, 0.02, strsplit(p.notes, "\n"), 'units', 'normalized', 'fontsize', 7, ...
-       'verticalalignment', 'bottom');
+  % Right of the axes, at their foot, one text a line: gnuplot takes a
+  % line break inside a text for a command of its own.
+  notes = strsplit(p.notes, "\n");
+  for k = 1:numel(notes)
+    text(ax, 1.03, 0.035 * (numel(notes) - k), notes{k}, 'units', 'normalized', 'fontsize', 8, ...
+         'clipping', 'off');
+  end
   if ~held
     hold(ax, 'off');
   end
