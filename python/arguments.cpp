@@ -1,5 +1,6 @@
 #include "python/arguments.h"
 
+#include <cmath>
 #include <string>
 
 namespace py = pybind11;
@@ -17,6 +18,15 @@ std::string typeName(py::handle value) {
 std::uint64_t wholeNumber(py::handle value, const char* function, const char* expected,
                           std::uint64_t low, std::uint64_t high) {
   const std::string message = std::string(function) + ": " + expected;
+  // A float of a whole value (1e6) counts, as the command line reads it.
+  if (PyFloat_Check(value.ptr())) {
+    const double number = PyFloat_AsDouble(value.ptr());
+    if (!(number == std::floor(number) && number >= static_cast<double>(low) &&
+          number <= static_cast<double>(high) && number < 18446744073709551616.0)) {
+      throw py::value_error(message + ", not " + py::str(value).cast<std::string>());
+    }
+    return static_cast<std::uint64_t>(number);
+  }
   if (PyBool_Check(value.ptr()) || !PyIndex_Check(value.ptr())) {
     throw py::type_error(message + ", not " + typeName(value));
   }

@@ -7,7 +7,8 @@
 namespace varnoke::python {
 
 // A whole-number argument: an int or anything with __index__ (numpy
-// integers), not a bool, from low to high.
+// integers), or a float of a whole value (1e6), not a bool, from low to
+// high.
 //
 // Given:
 //   value      the argument
@@ -17,7 +18,8 @@ namespace varnoke::python {
 // Returned (function value):
 //   its value
 //
-// Throws TypeError for anything else and ValueError outside low .. high.
+// Throws TypeError for anything else and ValueError outside low .. high
+// or for a float with a fraction.
 std::uint64_t wholeNumber(pybind11::handle value, const char* function, const char* expected,
                           std::uint64_t low, std::uint64_t high);
 

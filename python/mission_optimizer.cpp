@@ -46,9 +46,19 @@ MissionSearchResult optimizeMissionFromPython(MissionSearch search, py::handle c
                  ? optimizeMission(search, observers)
                  : optimizeProblem(definition->problem, definition->box, search, observers);
   }
-  if (failure) std::rethrow_exception(failure);
+  if (failure) {
+    // Ctrl-C ends the run with its best, which the caller raises with the
+    // interrupt; any other exception passes through as it is.
+    try {
+      std::rethrow_exception(failure);
+    } catch (py::error_already_set& error) {
+      if (!error.matches(PyExc_KeyboardInterrupt)) throw;
+    }
+    stopped = "interrupted";
+    return result;
+  }
   reports.warn();
-  // A signal raises; what else interrupts the run is the callback.
+  // What else interrupts the run is the callback.
   stopped = result.stopped == StopReason::interrupted ? "callback" : stopReasonName(result.stopped);
   return result;
 }

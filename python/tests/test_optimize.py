@@ -87,7 +87,10 @@ BAD = "optimize(...): "
 
 @pytest.mark.parametrize("arguments, exception, message", [
     ({"seed": -1}, ValueError, "seed must be a whole number of 0 or more, not -1"),
-    ({"seed": 1.5}, TypeError, "seed must be a whole number of 0 or more, not float"),
+    ({"seed": 1.5}, ValueError, "seed must be a whole number of 0 or more, not 1.5"),
+    ({"seed": "1"}, TypeError, "seed must be a whole number of 0 or more, not str"),
+    ({"max_evals": 1e20}, ValueError, "max_evals must be a whole number of 1 or more, not 1e+20"),
+    ({"max_evals": float("nan")}, ValueError, "max_evals must be a whole number of 1 or more, not nan"),
     ({"max_evals": 0}, ValueError, "max_evals must be a whole number of 1 or more, not 0"),
     ({"target": float("nan")}, ValueError, "target must be a finite number or None, not nan"),
     ({"target": "1.35"}, TypeError, "target must be a finite number or None, not str"),
@@ -98,3 +101,20 @@ BAD = "optimize(...): "
 def test_arguments_out_of_their_range_are_rejected(arguments, exception, message):
     with pytest.raises(exception, match="^" + re.escape(BAD + message)):
         varnoke.optimize(**arguments)
+
+
+def test_the_result_is_a_dict_as_scipys_is():
+    result = varnoke.optimize(seed=4, max_evals=2000, threads=2)
+    assert isinstance(result, dict) and result["fun"] == result.fun == result["objective"]
+    assert {"x", "fun", "nfev", "nit", "success", "status", "message"} <= set(result.keys())
+    assert (result.status, result.success) == (1, True)
+    assert "fun" in dir(result) and "nfev:" in repr(result)
+    with pytest.raises(AttributeError):
+        result.jac
+
+
+# A float of a whole value counts as the whole number, as on the command
+# line (--max-evals 1e6); one with a fraction does not (the table below).
+def test_whole_floats_are_taken_for_counts():
+    result = varnoke.optimize(seed=2.0, max_evals=3e3, threads=2.0)
+    assert (result.seed, result.nfev) == (2, 3000)

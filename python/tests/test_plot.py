@@ -81,9 +81,14 @@ def test_it_draws_on_the_callers_axes_beside_their_own_lines(sample, tmp_path):
     assert (tmp_path / "figure.png").read_bytes()[:8] == b"\x89PNG\r\n\x1a\n"
 
 
-def test_without_axes_it_makes_a_figure(sample):
+def test_without_axes_it_makes_a_figure_that_holds_the_legend(sample, tmp_path):
     ax = varnoke.plot(sample, view="side")
     assert ax.get_ylabel() == "z (au)" and ax.figure is not None
+    ax.figure.savefig(tmp_path / "figure.png")  # lays the figure out
+    figure = ax.figure.bbox
+    legend = ax.get_legend().get_window_extent()
+    assert figure.x0 <= legend.x0 and legend.x1 <= figure.x1
+    assert figure.y0 <= legend.y0 and legend.y1 <= figure.y1
 
 
 def test_what_cannot_be_drawn_is_rejected(sample):

@@ -70,13 +70,14 @@ def test_malformed_input_is_rejected_with_its_reason(call, argument, exception, 
 @pytest.mark.parametrize("threads, exception, shown", [
     (0, ValueError, "0"), (-3, ValueError, "-3"), (65537, ValueError, "65537"),
     (2**70, ValueError, str(2**70)),
-    (1.5, TypeError, "float"), ("2", TypeError, "str"), (True, TypeError, "bool"),
+    (1.5, ValueError, "1.5"), ("2", TypeError, "str"), (True, TypeError, "bool"),
 ])
 def test_thread_counts_that_are_no_count_are_rejected(threads, exception, shown):
     with pytest.raises(exception, match="^" + re.escape(THREADS + " " + shown) + "$"):
         varnoke.objectives(np.ones((2, 22)), threads=threads)
 
 
-def test_numpy_integers_are_thread_counts():
+def test_numpy_integers_and_whole_floats_are_thread_counts():
     assert varnoke.objectives(np.tile(x, (3, 1)), threads=np.int64(2)).shape == (3,)
+    assert varnoke.objectives(np.tile(x, (3, 1)), threads=2.0).shape == (3,)
 

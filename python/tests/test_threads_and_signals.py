@@ -54,21 +54,28 @@ CHILD = textwrap.dedent("""
     try:
         {call}
         print("finished", flush=True)
-    except KeyboardInterrupt:
-        print("interrupted", time.monotonic(), flush=True)
+    except KeyboardInterrupt as interrupt:
+        at = time.monotonic()
+        kept = getattr(interrupt, "result", None)
+        best = "none" if kept is None else ",".join(map(str, (
+            kept.stopped, kept.nfev > 0, kept.fun == varnoke.objective(kept.x))))
+        print("interrupted", at, best, flush=True)
     print("tasks", tasks, len(os.listdir("/proc/self/task")), flush=True)
     print("again", varnoke.objective(X[0]) == varnoke.objectives(X[:3])[2], flush=True)
 """)
 
+# Each call, and what the interrupt carries: the optimiser's best so far,
+# re-evaluated.
 calls = {
-    "objectives": "varnoke.objectives(X, threads={threads})",
-    "optimize": "varnoke.optimize(max_evals=10**12, threads={threads})",
+    "objectives": ("varnoke.objectives(X, threads={threads})", "none"),
+    "optimize": ("varnoke.optimize(max_evals=10**12, threads={threads})",
+                 "interrupted,True,True"),
 }
 
 
-@pytest.mark.parametrize("call", calls.values(), ids=calls.keys())
+@pytest.mark.parametrize("call, kept", calls.values(), ids=calls.keys())
 @pytest.mark.parametrize("threads", [1, pytest.param(2, marks=pytest.mark.threads)])
-def test_ctrl_c_interrupts_a_long_call_within_a_second(call, threads):
+def test_ctrl_c_interrupts_a_long_call_within_a_second(call, kept, threads):
     code = CHILD.format(threads=threads, call=call.format(threads=threads))
     child = subprocess.Popen([sys.executable, "-c", code], stdout=subprocess.PIPE, text=True)
     try:
@@ -79,8 +86,8 @@ def test_ctrl_c_interrupts_a_long_call_within_a_second(call, threads):
         output = child.communicate(timeout=30)[0].split("\n")
     finally:
         child.kill()
-    word, at = output[0].split()
-    assert word == "interrupted"
+    word, at, best = output[0].split()
+    assert word == "interrupted" and best == kept
     assert float(at) - sent < 1.0
     _, before, after = output[1].split()
     assert before == after  # the evaluation's threads have ended

@@ -32,7 +32,6 @@ keys as keyword arguments or a dict (docs/problems.md):
 # and help(varnoke) show the package's own names alone.
 import json as _json
 import os as _os
-from dataclasses import dataclass as _dataclass
 from typing import Any as _Any
 from typing import Callable as _Callable
 from typing import Dict as _Dict
@@ -238,7 +237,9 @@ def _draw_picture(picture: _Dict[str, _Any], ax: _Any, view: str) -> _Any:
     given = ax is not None
     if not given:
         import matplotlib.pyplot as plt
-        ax = plt.figure(figsize=(10, 7.5)).add_subplot()
+        # Constrained layout keeps the legend beside the axes inside the
+        # figure, so that savefig writes it whole.
+        ax = plt.figure(figsize=(10, 7.5), layout="constrained").add_subplot()
     from matplotlib import patheffects
 
     vertical = 1 if view == "top" else 2
@@ -358,70 +359,87 @@ def _place_labels(ax, labels, halo):
         taken.append(label.get_window_extent(renderer))
 
 
-@_dataclass(frozen=True)
-class OptimizeResult:
-    """What optimize found, with the fields of scipy.optimize.OptimizeResult.
+class OptimizeResult(dict):
+    """What optimize found, as scipy.optimize.OptimizeResult has it.
+
+    A dict whose keys are also attributes (result.fun, result["fun"],
+    result.keys()), with scipy's fields and varnoke's own.
 
     Attributes
     ----------
-    x : numpy.ndarray, shape (22,)
+    x : numpy.ndarray
         The best decision vector (empty if no objective was finite).
     fun : float
-        Its objective (km/s), evaluated again: the same as objective.
+        Its objective, evaluated again: the same as objective.
     nfev : int
         Objective evaluations made: the same as evaluations.
     nit : int
         Steps of the optimiser (each a batch of evaluations).
     success : bool
         Whether the run ended by a limit it was given (target, max_evals or
-        time_limit) with a finite best; False when the callback stopped it
-        or no objective was finite.
+        time_limit) with a finite best; False when the callback or Ctrl-C
+        stopped it or no objective was finite.
+    status : int
+        Why it ended, as a number: 0 target reached, 1 max_evals used,
+        2 time_limit reached, 3 stopped by the callback, 4 interrupted
+        (Ctrl-C), 5 no finite objective found; -1 while running.
     message : str
-        Why the run ended, in words.
+        Why it ended, in words.
     objective : float
-        The best objective (km/s).
+        The best objective.
     evaluations : int
         Objective evaluations made.
     seconds : float
         Wall time of the run.
     stopped : str
-        Why it ended: "budget", "target", "time", "callback", or "running"
-        in what the callback gets.
+        Why it ended: "target", "budget", "time", "callback",
+        "interrupted", or "running" in what the callback gets.
     seed : int
         The seed of the run.
     """
 
-    x: _npt.NDArray[_np.float64]
-    objective: float
-    evaluations: int
-    seconds: float
-    stopped: str
-    seed: int
-    nit: int
+    def __init__(self, **fields: _Any) -> None:
+        super().__init__(**fields)
 
-    @property
-    def fun(self) -> float:
-        return self.objective
+    def __getattr__(self, name: str) -> _Any:
+        try:
+            return self[name]
+        except KeyError as missing:
+            raise AttributeError(name) from missing
 
-    @property
-    def nfev(self) -> int:
-        return self.evaluations
+    __setattr__ = dict.__setitem__
+    __delattr__ = dict.__delitem__
 
-    @property
-    def success(self) -> bool:
-        return self.stopped in ("budget", "target", "time") and bool(_np.isfinite(self.objective))
+    def __dir__(self) -> _List[str]:
+        return list(self.keys())
 
-    @property
-    def message(self) -> str:
-        if not _np.isfinite(self.objective):
-            return "no finite objective found"
-        return {
-            "budget": f"evaluation budget used: {self.evaluations} evaluations",
-            "target": "target objective reached",
-            "time": f"time limit reached after {self.seconds:.3g} s",
-            "callback": "the callback asked to stop",
-            "running": "running",
-        }[self.stopped]
+    def __repr__(self) -> str:
+        width = max(map(len, self.keys()))
+        return "\n".join(f"{key.rjust(width)}: {value!r}" for key, value in self.items())
+
+
+_status = {"target": 0, "budget": 1, "time": 2, "callback": 3, "interrupted": 4, "running": -1}
+
+
+def _result(x: _npt.NDArray[_np.float64], objective: float, evaluations: int, seconds: float,
+            stopped: str, seed: int, steps: int) -> OptimizeResult:
+    finite = bool(_np.isfinite(objective))
+    message = {
+        "budget": f"evaluation budget used: {evaluations} evaluations",
+        "target": "target objective reached",
+        "time": f"time limit reached after {seconds:.3g} s",
+        "callback": "the callback asked to stop",
+        "interrupted": "interrupted (Ctrl-C)",
+        "running": "running",
+    }[stopped]
+    if not finite and stopped != "running":
+        message = "no finite objective found"
+    return OptimizeResult(
+        x=x, fun=objective, nfev=evaluations, nit=steps,
+        success=finite and stopped in ("budget", "target", "time"),
+        status=_status[stopped] if finite or stopped == "running" else 5,
+        message=message, objective=objective, evaluations=evaluations, seconds=seconds,
+        stopped=stopped, seed=seed)
 
 
 def optimize(
@@ -446,7 +464,7 @@ def optimize(
         A whole number of 0 or more (default 1).
     max_evals : int, optional
         Evaluations in all, exactly (default 50,000,000, as for varnoke
-        optimize).
+        optimize); a float of a whole value, such as 1e6, is taken too.
     target : float, optional
         Stop at a best objective of at most this many km/s (None: none).
     time_limit : float, optional
@@ -469,9 +487,9 @@ def optimize(
     TypeError, ValueError
         For an argument out of its range.
     KeyboardInterrupt
-        On Ctrl-C, within a fraction of a second (keep the best as the
-        callback sees it). An exception in callback ends the run and
-        passes through.
+        On Ctrl-C, within a fraction of a second; the exception's result
+        attribute holds the best so far (stopped "interrupted"). An
+        exception in callback ends the run and passes through.
 
     Notes
     -----
@@ -498,10 +516,15 @@ def _optimize(run: _Callable[..., _Any], seed: int, max_evals: int, target: _Opt
             raise TypeError("optimize(...): callback must be callable or None")
 
         def progress(x, value, evaluations, seconds, steps):
-            return callback(OptimizeResult(x, value, evaluations, seconds, "running", seed, steps))
+            return callback(_result(x, value, evaluations, seconds, "running", int(seed), steps))
     x, value, evaluations, seconds, stopped, steps = run(
         seed, max_evals, target, time_limit, threads, progress)
-    return OptimizeResult(x, value, evaluations, seconds, stopped, int(seed), steps)
+    result = _result(x, value, evaluations, seconds, stopped, int(seed), steps)
+    if stopped == "interrupted":
+        interrupt = KeyboardInterrupt()
+        interrupt.result = result
+        raise interrupt
+    return result
 
 
 def _toml_value(value: _Any, where: str) -> str:
