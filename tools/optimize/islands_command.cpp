@@ -1,11 +1,13 @@
 #include "tools/optimize/islands_command.h"
 
 #include <mpi.h>
+#include <unistd.h>
 
 #include <CLI/CLI.hpp>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <iostream>
 #include <new>
 #include <stdexcept>
 
@@ -101,7 +103,13 @@ int sharedStatus(int status) {
 
 int runJob(const OptimizeRequest& request, const ProblemDefinition& definition,
            const IslandOptions& options, std::ostream& results, std::ostream& messages) {
+  // Caught from here on: without mpirun, MPI's start can take seconds, and a
+  // Ctrl-C then must still say what became of the run.
+  InterruptFlag interrupt;
+  const bool waitShown = !launchedByMpi() && &messages == &std::cerr && isatty(STDERR_FILENO) == 1;
+  if (waitShown) messages << "varnoke optimize: starting MPI for the checkpoint" << std::flush;
   const int rank = startMpi();
+  if (waitShown) messages << "\r\x1b[K" << std::flush;
   int size = 1;
   MPI_Comm_size(MPI_COMM_WORLD, &size);
   const bool first = rank == 0;
@@ -109,19 +117,22 @@ int runJob(const OptimizeRequest& request, const ProblemDefinition& definition,
     if (first) messages << "varnoke optimize: " << why << '\n';
     return cli::exitFailed;
   };
-
-  // Rank 0 alone reports: the others keep no log and say nothing.
-  OptimizeRequest reported = request;
-  if (!first) reported.log.clear();
-  std::ostream silent(nullptr);
-  SearchReporter reporter(reported, first ? messages : silent);
-  int logOpen = reporter.openOutputs() ? 1 : 0;
-  MPI_Bcast(&logOpen, 1, MPI_INT, 0, MPI_COMM_WORLD);
-  if (logOpen == 0) return cli::exitFailed;
+  if (interrupt.flag()) {
+    if (first) messages << "varnoke optimize: interrupted while MPI started: nothing searched\n";
+    return statusAfter(interrupt.signal(), cli::exitSuccess);
+  }
 
   const unsigned threads = request.threads != 0
                                ? request.threads
                                : defaultIslandThreads(MPI_COMM_WORLD, defaultBatchThreads());
+  // Rank 0 alone reports: the others keep no log and say nothing.
+  OptimizeRequest reported = request;
+  if (!first) reported.log.clear();
+  std::ostream silent(nullptr);
+  SearchReporter reporter(reported, threads, first ? messages : silent);
+  int logOpen = reporter.openOutputs() ? 1 : 0;
+  MPI_Bcast(&logOpen, 1, MPI_INT, 0, MPI_COMM_WORLD);
+  if (logOpen == 0) return cli::exitFailed;
   const bool mission = request.problem.empty();
   RetryOptimizer optimizer =
       mission ? missionOptimizer(islandSeed(request.seed, rank), threads)
@@ -160,7 +171,6 @@ int runJob(const OptimizeRequest& request, const ProblemDefinition& definition,
     messages << "varnoke optimize: " << why << '\n';
   };
 
-  InterruptFlag interrupt;
   const auto start = std::chrono::steady_clock::now();
   JobResult result;
   try {

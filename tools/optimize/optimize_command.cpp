@@ -12,6 +12,7 @@
 #include "tools/optimize/interrupt_flag.h"
 #include "tools/optimize/optimize_request.h"
 #include "tools/optimize/report.h"
+#include "varnoke/batch/evaluate_many.h"
 #include "varnoke/mission_search/mission_search.h"
 #ifdef VARNOKE_WITH_MPI
 #include "tools/optimize/islands_command.h"
@@ -129,7 +130,8 @@ int runOptimize(const std::vector<std::string>& arguments, std::istream&, std::o
   if (definition.problem.objectiveKind == TimeToReachDistance) request.unit = "years";
 #endif
 
-  SearchReporter reporter(request, messages);
+  SearchReporter reporter(request,
+                          request.threads != 0 ? request.threads : defaultBatchThreads(), messages);
   if (!reporter.openOutputs()) return cli::exitFailed;
 
   InterruptFlag interrupt;

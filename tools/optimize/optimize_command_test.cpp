@@ -193,6 +193,15 @@ TEST(OptimizeCommand, TakesCountsInExponentForm) {
             "\"2.5e0\"\nrun 'varnoke optimize --help' for its options\n");
 }
 
+// 2 M evaluations in 2 s are 1000k/s; 8 M of the 10 M are left.
+TEST(StatusLine, ShowsTheRateTheThreadsAndTheBudgetLeft) {
+  using varnoke::optimize::statusLine;
+  EXPECT_EQ(statusLine(true, 1.5, 2000000, 2.0, 4, 10000000),
+            "best 1.500000 km/s  evaluations 2.00M  1000k/s  2.0 s  4 threads  left 8.00M");
+  EXPECT_EQ(statusLine(false, 0.0, 0, 0.0, 1, 1000000, "years"),
+            "best nan years  evaluations 0.00M  0k/s  0.0 s  1 thread  left 1.00M");
+}
+
 // Fields are dropped from the end until the line fits in one row short of
 // the terminal's width; a line too long for its first field is cut.
 TEST(FittedStatus, FitsTheTerminalWidth) {

@@ -15,12 +15,13 @@
 namespace varnoke::optimize {
 
 std::string statusLine(bool hasBest, double best, std::uint64_t evaluations, double seconds,
-                       std::uint64_t budget, const std::string& unit) {
+                       unsigned threads, std::uint64_t budget, const std::string& unit) {
   const double made = static_cast<double>(evaluations);
   const double left = static_cast<double>(budget) - made;
-  return formatted("best %.6f %s  evaluations %.2fM  %.0fk/s  %.1f s  left %.2fM",
+  return formatted("best %.6f %s  evaluations %.2fM  %.0fk/s  %.1f s  %u thread%s  left %.2fM",
                    hasBest ? best : std::nan(""), unit.c_str(), made / 1e6,
-                   seconds > 0.0 ? made / seconds / 1e3 : 0.0, seconds, left / 1e6);
+                   seconds > 0.0 ? made / seconds / 1e3 : 0.0, seconds, threads,
+                   threads == 1 ? "" : "s", left / 1e6);
 }
 
 std::string fittedStatus(const std::string& line, std::size_t columns) {
@@ -65,8 +66,10 @@ std::string resultText(const MissionSearchResult& result, std::uint64_t seed,
   return text;
 }
 
-SearchReporter::SearchReporter(const OptimizeRequest& request, std::ostream& messages)
+SearchReporter::SearchReporter(const OptimizeRequest& request, unsigned threads,
+                               std::ostream& messages)
     : request_(request),
+      threads_(threads),
       messages_(messages),
       status_(&messages == &std::cerr && isatty(STDERR_FILENO) == 1) {}
 
@@ -111,7 +114,8 @@ void SearchReporter::stepped(bool hasBest, double best, std::uint64_t evaluation
 void SearchReporter::showStatus(bool hasBest, double best, std::uint64_t evaluations,
                                 double seconds) {
   const std::string line =
-      statusLine(hasBest, best, evaluations, seconds, request_.maxEvaluations, request_.unit);
+      statusLine(hasBest, best, evaluations, seconds, threads_, request_.maxEvaluations,
+                 request_.unit);
   // Back to the start of the row, the line, the rest of the row cleared.
   messages_ << '\r' << fittedStatus(line, terminalColumns()) << "\x1b[K";
 }

@@ -12,9 +12,9 @@
 namespace varnoke::optimize {
 
 // The status line: best (in the objective's unit), evaluations, their
-// rate, seconds, budget left.
+// rate, seconds, the threads evaluating, budget left.
 std::string statusLine(bool hasBest, double best, std::uint64_t evaluations, double seconds,
-                       std::uint64_t budget, const std::string& unit = "km/s");
+                       unsigned threads, std::uint64_t budget, const std::string& unit = "km/s");
 
 // A status line that fits a terminal of `columns` columns in one row
 // without wrapping (a wrapped line cannot be rewritten in place): its
@@ -37,8 +37,8 @@ std::string resultText(const MissionSearchResult& result, std::uint64_t seed,
 class SearchReporter {
  public:
   // The status line is shown when messages is standard error and that is a
-  // terminal.
-  SearchReporter(const OptimizeRequest& request, std::ostream& messages);
+  // terminal; threads is the count the search evaluates on.
+  SearchReporter(const OptimizeRequest& request, unsigned threads, std::ostream& messages);
 
   // Before the search: checks that the --output file can be written and
   // starts the --log file, each if asked for. Returned (function value):
@@ -62,6 +62,7 @@ class SearchReporter {
   void showStatus(bool hasBest, double best, std::uint64_t evaluations, double seconds);
 
   const OptimizeRequest& request_;
+  unsigned threads_;
   std::ostream& messages_;
   bool status_;
   double lastStatus_ = -1.0;
