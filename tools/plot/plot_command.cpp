@@ -59,7 +59,7 @@ namespace {
 
 struct PlotRequest {
   bool help = false;
-  std::string output = "trajectory.png";
+  std::string output;  // empty: trajectory.png, which the command names when done
   int view = 0;         // View::Top or View::Side, in their order
   long line = 0;        // 0: the first vector
   std::string problem;  // empty: the mission
@@ -104,6 +104,8 @@ int runPlot(const std::vector<std::string>& arguments, std::istream& standardInp
     results << plotUsage;
     return cli::exitSuccess;
   }
+  const bool named = !request.output.empty();
+  if (!named) request.output = "trajectory.png";
   FileFormat format = FileFormat::Png;
   const bool page = namesPage(request.output);
   // Standard output takes the default's format.
@@ -168,6 +170,8 @@ int runPlot(const std::vector<std::string>& arguments, std::istream& standardInp
     messages << "varnoke plot: " << cli::cannotWrite(request.output) << ": " << problem << '\n';
     return cli::exitFailed;
   }
+  // A file the user did not name is not left unsaid.
+  if (!named) messages << "varnoke plot: wrote trajectory.png (-o FILE names another)\n";
   return cli::exitSuccess;
 }
 

@@ -25,6 +25,12 @@ function(plot label expectedStatus)
   endif()
 endfunction()
 
+# Without -o: trajectory.png, and a line that says so.
+plot("default file" 0 ${SAMPLE})
+if(NOT EXISTS ${dir}/trajectory.png OR NOT err STREQUAL "varnoke plot: wrote trajectory.png (-o FILE names another)\n")
+  fail("default file" "no trajectory.png, or not said")
+endif()
+
 # Signatures: PNG 89 50 4e 47 0d 0a 1a 0a, PDF "%PDF-", SVG an XML declaration.
 set(pngSignature 89504e470d0a1a0a)
 set(pdfSignature 255044462d)
