@@ -35,7 +35,7 @@ const double nan = std::numeric_limits<double>::quiet_NaN();
 const double inf = std::numeric_limits<double>::infinity();
 
 const char* const countMessage =
-    "varnoke_batch expects one input matrix and returns one result row: f = varnoke_batch(X)";
+    "Expected one input matrix and one result row: f = varnoke_batch(X)";
 const char* const shapeMessage = "Expected a matrix with 22 rows, one decision vector per column";
 const char* const classMessage =
     "Expected real double values: convert x with double(x) and full(x)";

@@ -13,7 +13,7 @@
 extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   if (nlhs != 1 || nrhs != nlhs) {
     mexErrMsgTxt(
-        "varnoke_batch expects one input matrix and returns one result row: "
+        "Expected one input matrix and one result row: "
         "f = varnoke_batch(X)");
   }
   const mxArray* input = prhs[0];

@@ -9,7 +9,7 @@
 
 extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   if (nlhs != 1 || nrhs != nlhs) {
-    mexErrMsgTxt("varnoke expects one input vector and returns one result: f = varnoke(x)");
+    mexErrMsgTxt("Expected one input vector and one result: f = varnoke(x)");
   }
   const mxArray* input = prhs[0];
   if (mxGetN(input) != 1 || mxGetM(input) != varnoke::missionVectorSize) {

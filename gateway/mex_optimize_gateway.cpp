@@ -113,7 +113,7 @@ void search(const Options& options, int nlhs, mxArray* plhs[]) {
 extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   if (nlhs > 3 || nrhs % 2 != 0) {
     mexErrMsgTxt(
-        "varnoke_optimize takes name, value pairs and returns up to three results: "
+        "Expected name, value pairs and up to three results: "
         "[x, f, info] = varnoke_optimize('seed', 1, 'max_evals', 1e6)");
   }
   Options options;

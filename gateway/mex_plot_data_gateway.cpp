@@ -111,7 +111,7 @@ mxArray* pictureOf(varnoke::DecisionVectorView x, char (&message)[200]) {
 extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   if (nlhs != 1 || nrhs != nlhs) {
     mexErrMsgTxt(
-        "varnoke_plot_data expects one input vector and returns one result: "
+        "Expected one input vector and one result: "
         "p = varnoke_plot_data(x)");
   }
   const mxArray* input = prhs[0];

@@ -35,7 +35,7 @@ using varnoke::testsupport::bitsOf;
 using Json = nlohmann::ordered_json;
 
 const char* const countMessage =
-    "varnoke_report expects one input vector and returns one result: s = varnoke_report(x)";
+    "Expected one input vector and one result: s = varnoke_report(x)";
 const char* const shapeMessage = "Expected a column vector of size 22";
 const char* const classMessage =
     "Expected real double values: convert x with double(x) and full(x)";

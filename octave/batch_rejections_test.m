@@ -14,7 +14,7 @@ reference = num2hex(varnoke_batch(X));
 single_reference = num2hex(varnoke(x));
 
 % Octave puts the module's name in front of the gateway's text.
-count = 'varnoke_batch: varnoke_batch expects one input matrix and returns one result row: f = varnoke_batch(X)';
+count = 'varnoke_batch: Expected one input matrix and one result row: f = varnoke_batch(X)';
 shape = 'varnoke_batch: Expected a matrix with 22 rows, one decision vector per column';
 type = 'varnoke_batch: Expected real double values: convert x with double(x) and full(x)';
 rejected = {

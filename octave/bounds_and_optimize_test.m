@@ -34,14 +34,14 @@ failures = check(failures, status == 0 && isequal(num2hex(printed), num2hex(x)),
 failures = check(failures, strcmp(info.stopped, 'target'), 'stops at the target');
 
 rejected = {
-  'varnoke_optimize(''seed'');', 'varnoke_optimize: varnoke_optimize takes name, value pairs and returns up to three results: [x, f, info] = varnoke_optimize(''seed'', 1, ''max_evals'', 1e6)'
+  'varnoke_optimize(''seed'');', 'varnoke_optimize: Expected name, value pairs and up to three results: [x, f, info] = varnoke_optimize(''seed'', 1, ''max_evals'', 1e6)'
   'varnoke_optimize(''seed'', -1);', 'varnoke_optimize: Expected a whole number >= 0 for ''seed'''
   'varnoke_optimize(''max_evals'', 1.5);', 'varnoke_optimize: Expected a whole number >= 1 for ''max_evals'''
   'varnoke_optimize(''time'', 0);', 'varnoke_optimize: Expected seconds above 0 for ''time'''
   'varnoke_optimize(''threads'', [1 2]);', 'varnoke_optimize: Expected one real double for ''threads'''
   'varnoke_optimize(''speed'', 1);', 'varnoke_optimize: Unknown option ''speed'': expected ''seed'', ''max_evals'', ''target'', ''time'' or ''threads'''
   'varnoke_optimize(1, 1);', 'varnoke_optimize: Expected an option name: ''seed'', ''max_evals'', ''target'', ''time'' or ''threads'''
-  'lower = varnoke_bounds(1);', 'varnoke_bounds: varnoke_bounds takes no input and returns two: [lower, upper] = varnoke_bounds()'
+  'lower = varnoke_bounds(1);', 'varnoke_bounds: Expected no input and two results: [lower, upper] = varnoke_bounds()'
 };
 for k = 1:rows(rejected)
   try

@@ -69,7 +69,7 @@ fid = fopen(bad, 'w');
 fprintf(fid, 'objective = "rendezvous"\nsequence = ["Earth", "Uranus", "Mars"]\n');
 fclose(fid);
 cases = {
-  {{mars}, 'varnoke_problem expects a problem file''s name and a matrix'}
+  {{mars}, 'Expected a problem file''s name and a matrix'}
   {{5, zeros(6, 1)}, 'Expected the problem file''s name as a char row'}
   {{bad, zeros(6, 1)}, [bad ':2: sequence: a flyby of Uranus']}
   {{[bad '.absent'], zeros(6, 1)}, 'cannot read the problem file'}

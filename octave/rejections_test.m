@@ -12,7 +12,7 @@ x = [1642.5; 4; 0.5; 0.5; 400; 475; 475; 550; 1275; 0.455 * ones(5, 1); 5.025 * 
 reference = num2hex(varnoke(x));
 
 % Octave puts the module's name in front of the gateway's text.
-count = 'varnoke: varnoke expects one input vector and returns one result: f = varnoke(x)';
+count = 'varnoke: Expected one input vector and one result: f = varnoke(x)';
 shape = 'varnoke: Expected a column vector of size 22';
 type = 'varnoke: Expected real double values: convert x with double(x) and full(x)';
 rejected = {

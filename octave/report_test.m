@@ -99,7 +99,7 @@ failures = check(failures, numel(fromStruct) == numel(fromJson) ...
                          numel(fromStruct), numel(fromJson)));
 
 % Rejections: the words of varnoke, under this module's name.
-count = 'varnoke_report: varnoke_report expects one input vector and returns one result: s = varnoke_report(x)';
+count = 'varnoke_report: Expected one input vector and one result: s = varnoke_report(x)';
 shape = 'varnoke_report: Expected a column vector of size 22';
 type = 'varnoke_report: Expected real double values: convert x with double(x) and full(x)';
 rejected = {

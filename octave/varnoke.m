@@ -41,7 +41,7 @@
 %   Errors (Octave puts "varnoke: " in front of each message):
 %     not exactly one input and one output, including a call as a statement
 %     with no output such as "varnoke(x);":
-%       varnoke expects one input vector and returns one result: f = varnoke(x)
+%       Expected one input vector and one result: f = varnoke(x)
 %     x not of size 22x1:
 %       Expected a column vector of size 22
 %     x single, integer, logical, char, complex or sparse:

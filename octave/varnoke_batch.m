@@ -21,7 +21,7 @@
 %   Errors (Octave puts "varnoke_batch: " in front of each message):
 %     not exactly one input and one output, including a call as a statement
 %     with no output such as "varnoke_batch(X);":
-%       varnoke_batch expects one input matrix and returns one result row: f = varnoke_batch(X)
+%       Expected one input matrix and one result row: f = varnoke_batch(X)
 %     X without exactly 22 rows (a 1x22 row vector, [] and zeros(0, 1) too):
 %       Expected a matrix with 22 rows, one decision vector per column
 %     X single, integer, logical, char, complex or sparse (as for varnoke):

@@ -19,8 +19,8 @@
 %
 %   Errors (Octave puts "varnoke_problem: " in front of each message):
 %     not exactly two inputs and one output:
-%       varnoke_problem expects a problem file's name and a matrix and returns
-%       one result row: f = varnoke_problem(FILE, X)
+%       Expected a problem file's name and a matrix, and one result row:
+%       f = varnoke_problem(FILE, X)
 %     FILE not a char row:
 %       Expected the problem file's name as a char row
 %     a file that cannot be read or is malformed: every fault the loader

@@ -14,8 +14,8 @@
 %
 %   Errors (Octave puts "varnoke_problem_report: " in front of each):
 %     not exactly two inputs and one output:
-%       varnoke_problem_report expects a problem file's name and one vector and
-%       returns one result: s = varnoke_problem_report(FILE, x)
+%       Expected a problem file's name and one vector, and one result:
+%       s = varnoke_problem_report(FILE, x)
 %     FILE not a char row, a file that does not load, x of another class:
 %       as for varnoke_problem
 %     x not a column of the vector's size:
