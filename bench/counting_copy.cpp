@@ -11,6 +11,7 @@
 #include "bench/profile.h"
 #include "varnoke/mission/mission.h"
 #include "varnoke/trajectory/evaluator.h"
+#include "varnoke/transfer/lambert.h"
 
 namespace varnokeBench {
 
@@ -122,9 +123,8 @@ void __real__ZN15varnokeCounting19customBodyEphemerisEddPKdRNS_12BasicVector3IdE
 double __real__ZN15varnokeCounting17eccentricFromMeanEdd(double, double);
 void __real__ZN15varnokeCounting16propagateTwoBodyERKNS_12BasicVector3IdEES3_ddRS1_S4_(
     const Vector3&, const Vector3&, double, double, Vector3&, Vector3&);
-void __real__ZN15varnokeCounting12solveLambertERKNS_12BasicVector3IdEES3_ddiRS1_S4_RdS5_S5_Ri(
-    const Vector3&, const Vector3&, double, double, int, Vector3&, Vector3&, double&, double&,
-    double&, int&);
+varnoke::LambertArc __real__ZN15varnokeCounting12solveLambertERKNS_12BasicVector3IdEES3_ddb(
+    const Vector3&, const Vector3&, double, double, bool);
 
 void __wrap__ZN15varnokeCounting15planetEphemerisEdiRNS_12BasicVector3IdEES2_(double mjd2000,
                                                                               int code, Vector3& r,
@@ -159,15 +159,15 @@ void __wrap__ZN15varnokeCounting16propagateTwoBodyERKNS_12BasicVector3IdEES3_ddR
                                                                                     r, v);
 }
 
-void __wrap__ZN15varnokeCounting12solveLambertERKNS_12BasicVector3IdEES3_ddiRS1_S4_RdS5_S5_Ri(
-    const Vector3& r1, const Vector3& r2, double t, double mu, int longWay, Vector3& vel1,
-    Vector3& vel2, double& a, double& p, double& theta, int& iterations) {
+varnoke::LambertArc __wrap__ZN15varnokeCounting12solveLambertERKNS_12BasicVector3IdEES3_ddb(
+    const Vector3& r1, const Vector3& r2, double t, double mu, bool longWay) {
+  varnoke::LambertArc arc;
   {
     KernelScope scope(varnokeBench::SolveLambert);
-    __real__ZN15varnokeCounting12solveLambertERKNS_12BasicVector3IdEES3_ddiRS1_S4_RdS5_S5_Ri(
-        r1, r2, t, mu, longWay, vel1, vel2, a, p, theta, iterations);
+    arc = __real__ZN15varnokeCounting12solveLambertERKNS_12BasicVector3IdEES3_ddb(r1, r2, t, mu, longWay);
   }
-  if (active) active->lambertCalls.push_back({vec(r1), vec(r2), t, mu, longWay, vec(vel2)});
+  if (active) active->lambertCalls.push_back({vec(r1), vec(r2), t, mu, longWay, vec(arc.v2)});
+  return arc;
 }
 
 }  // extern "C"

@@ -70,16 +70,13 @@ void registerKernelBenchmarks(const BenchInputs& in) {
     escape(v);
   });
   registerCycling("kernel/solveLambert", profile.lambertCalls, [](const LambertCall& c) {
-    varnoke::Vector3 vel1, vel2;
-    double a, p, theta;
-    int iterations;
-    varnoke::solveLambert(vector3(c.r1), vector3(c.r2), c.t, c.mu, c.longWay, vel1, vel2, a, p,
-                          theta, iterations);
-    escape(vel1);
-    escape(vel2);
+    const varnoke::LambertArc arc =
+        varnoke::solveLambert(vector3(c.r1), vector3(c.r2), c.t, c.mu, c.longWay);
+    escape(arc.v1);
+    escape(arc.v2);
   });
   registerCycling("kernel/timeToRadius", in.timeToRadiusCalls, [](const TimeToRadiusCall& c) {
-    benchmark::DoNotOptimize(varnoke::timeToRadius(vector3(c.r), vector3(c.v), c.distance));
+    benchmark::DoNotOptimize(varnoke::timeToRadius(vector3(c.r), vector3(c.v), c.distance).time);
   });
 
   const double* columns = in.columns.data();

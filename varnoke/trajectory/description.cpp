@@ -128,9 +128,9 @@ TrajectoryDescription describeTrajectory(TrajectoryEvaluator& evaluator, Decisio
     const Vector3& outgoing = last.encounter.spacecraftVelocityOut;
     const Vector3 r{position.x / auKm, position.y / auKm, position.z / auKm};
     const Vector3 v{outgoing.x / speedUnit, outgoing.y / speedUnit, outgoing.z / speedUnit};
-    const double tau = timeToRadius(r, v, problem.targetDistance);
-    distance.reached = tau != -1.0;
-    distance.days = distance.reached ? tau * (auKm / speedUnit) / 60.0 / 60.0 / 24.0
+    const RadiusCrossing crossing = timeToRadius(r, v, problem.targetDistance);
+    distance.reached = crossing.outcome != RadiusOutcome::neverReached;
+    distance.days = distance.reached ? crossing.time * (auKm / speedUnit) / 60.0 / 60.0 / 24.0
                                      : std::numeric_limits<double>::quiet_NaN();
     distance.epoch = epochOf(last.encounter.epoch.mjd2000 + distance.days);
     Vector3 velocity;

@@ -1,25 +1,29 @@
 #include "varnoke/transfer/lambert.h"
 
+#include <limits>
+
 #include "varnoke/transfer/detail/lambert.h"
 #include "varnoke/transfer/lambert_report.h"
 
 namespace varnoke {
 
-double lambertFlightTime(double x, double s, double c, int longWay) {
+double lambertFlightTime(double x, double s, double c, bool longWay) {
   double alpha;
   double beta;
-  return detail::flightTimeAndAngles(x, s, c, longWay != 0, alpha, beta);
+  return detail::flightTimeAndAngles(x, s, c, longWay, alpha, beta);
 }
 
-void solveLambert(const Vector3& r1, const Vector3& r2, double t, double mu, int longWay,
-                  Vector3& vel1, Vector3& vel2, double& a, double& p, double& theta,
-                  int& iterations) {
+LambertArc solveLambert(const Vector3& r1, const Vector3& r2, double t, double mu, bool longWay) {
   if (t <= 0.0) {
     reportLambert(lambertNegativeTimeLine);
-    return;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    return {{nan, nan, nan}, {nan, nan, nan}, nan, nan, nan, 0, LambertStop::nonPositiveTime};
   }
 
-  detail::solveLambertKernel(r1, r2, t, mu, longWay != 0, vel1, vel2, a, p, theta, &iterations);
+  LambertArc arc;
+  detail::solveLambertKernel(r1, r2, t, mu, longWay, arc.v1, arc.v2, arc.a, arc.p, arc.theta,
+                             &arc.iterations, &arc.stop);
+  return arc;
 }
 
 }  // namespace varnoke

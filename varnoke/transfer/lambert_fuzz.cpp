@@ -160,12 +160,9 @@ int main(int argc, char** argv) {
   for (std::uint64_t k = 0; k < count; ++k) {
     const std::uint64_t index = first + k;
     const LambertInput in = makeInput(seed, index);
-    Vector3 vel1{}, vel2{};
-    double a = 0.0, p = 0.0, theta = 0.0;
-    int iterations = 0;
     callsStarted.fetch_add(1);
-    varnoke::solveLambert(in.r1, in.r2, in.t, in.mu, in.longWay, vel1, vel2, a, p, theta,
-                          iterations);
+    const int iterations =
+        varnoke::solveLambert(in.r1, in.r2, in.t, in.mu, in.longWay).iterations;
     int decade = 0;
     for (int n = iterations; n > 0 && decade < 7; n /= 10) ++decade;
     ++decades[decade];

@@ -20,11 +20,8 @@ const std::string line = "ERROR in Lambert Solver: Negative Time in input.\n";
 
 // An arc without time: one report.
 void solveWithoutTime() {
-  varnoke::Vector3 vel1, vel2;
-  double a = 0.0, p = 0.0, theta = 0.0;
-  int iterations = 0;
   varnoke::solveLambert({varnoke::auKm, 0.0, 0.0}, {0.0, varnoke::auKm, 0.0}, 0.0, varnoke::sunMu,
-                        0, vel1, vel2, a, p, theta, iterations);
+                        false);
 }
 
 // What std::cout receives while f runs.

@@ -14,6 +14,8 @@ namespace {
 
 using varnoke::auKm;
 using varnoke::dot;
+using varnoke::LambertArc;
+using varnoke::LambertStop;
 using varnoke::solveLambert;
 using varnoke::sunMu;
 using varnoke::Vector3;
@@ -27,17 +29,9 @@ const double pi = std::acos(-1.0);
 const double eps = std::numeric_limits<double>::epsilon();
 const double day = 86400.0;
 
-// Everything solveLambert returns, so that one call fills one record.
-struct LambertResult {
-  Vector3 vel1{}, vel2{};
-  double a = 0.0, p = 0.0, theta = 0.0;
-  int iterations = 0;
-};
-
-LambertResult solve(const Vector3& r1, const Vector3& r2, double t, double mu, int longWay) {
-  LambertResult out;
-  solveLambert(r1, r2, t, mu, longWay, out.vel1, out.vel2, out.a, out.p, out.theta, out.iterations);
-  return out;
+// Every non-zero longWay of the tables below is the long way.
+LambertArc solve(const Vector3& r1, const Vector3& r2, double t, double mu, int longWay) {
+  return solveLambert(r1, r2, t, mu, longWay != 0);
 }
 
 // The secant loop stops once successive iterates of ln(1 + x) differ by at
@@ -72,14 +66,15 @@ TEST(SolveLambert, FollowsTheCircularOrbitThroughBothPoints) {
   const double period = 2.0 * pi * std::sqrt(auKm * auKm * auKm / sunMu);
   for (const CircularArcCase& c : circularArcCases) {
     SCOPED_TRACE(c.name);
-    const LambertResult out = solve(r1, r2, c.periodFraction * period, sunMu, c.longWay);
-    expectRelativelyNear(out.vel1, {0.0, c.turn * speed, 0.0}, solverTolerance);
-    expectRelativelyNear(out.vel2, {-c.turn * speed, 0.0, 0.0}, solverTolerance);
+    const LambertArc out = solve(r1, r2, c.periodFraction * period, sunMu, c.longWay);
+    expectRelativelyNear(out.v1, {0.0, c.turn * speed, 0.0}, solverTolerance);
+    expectRelativelyNear(out.v2, {-c.turn * speed, 0.0, 0.0}, solverTolerance);
     EXPECT_NEAR(out.a, auKm, solverTolerance * auKm);
     EXPECT_NEAR(out.p, auKm, solverTolerance * auKm);
     // acos of a rounded zero, then at most one subtraction from 2 pi.
     EXPECT_NEAR(out.theta, c.theta * pi, 4 * eps * pi);
     EXPECT_GT(out.iterations, 0);
+    EXPECT_EQ(out.stop, LambertStop::converged);
   }
 }
 
@@ -112,27 +107,27 @@ TEST(SolveLambert, ArcsReachTheEndPointInTheTimeOfFlight) {
     const Vector3 r1 = inKm(c.r1);
     const Vector3 r2 = inKm(c.r2);
     const double t = c.days * day;
-    const LambertResult out = solve(r1, r2, t, sunMu, c.longWay);
+    const LambertArc out = solve(r1, r2, t, sunMu, c.longWay);
 
     Vector3 r = r1;
-    Vector3 v = out.vel1;
+    Vector3 v = out.v1;
     // About 100 steps a day keep the RK4 truncation error below 1e-12 of the
     // state for arcs that stay beyond 0.3 au; accumulated rounding is about
     // steps * eps, some 1e-11. 1e-9 covers both and the solver's tolerance.
     integrateTwoBody(r, v, t, sunMu, static_cast<int>(100 * c.days));
     expectRelativelyNear(r, r2, 1e-9);
-    expectRelativelyNear(v, out.vel2, 1e-9);
+    expectRelativelyNear(v, out.v2, 1e-9);
 
-    const double energy = dot(out.vel1, out.vel1) / 2 - sunMu / varnoke::norm(r1);
+    const double energy = dot(out.v1, out.v1) / 2 - sunMu / varnoke::norm(r1);
     EXPECT_NEAR(energy, -sunMu / (2 * out.a), solverTolerance * std::fabs(energy));
     Vector3 h;
-    varnoke::cross(r1, out.vel1, h);
+    varnoke::cross(r1, out.v1, h);
     EXPECT_NEAR(dot(h, h) / sunMu, out.p, solverTolerance * out.p);
   }
 }
 
 TEST(SolveLambert, ShortFlightTakesTheHyperbolicBranch) {
-  const LambertResult out =
+  const LambertArc out =
       solve(inKm({1.0, 0.0, 0.0}), inKm({0.0, 1.5, 0.0}), 20.0 * day, sunMu, 0);
   EXPECT_LT(out.a, 0.0);
   EXPECT_GT(out.p, 0.0);
@@ -147,7 +142,7 @@ TEST(SolveLambert, ThetaIsTheAngleOrItsComplementForTheLongWay) {
     varnoke::cross(c.r1, c.r2, n);
     const double angle = std::atan2(varnoke::norm(n), dot(c.r1, c.r2));
     const double expected = c.longWay ? 2 * pi - angle : angle;
-    const LambertResult out = solve(inKm(c.r1), inKm(c.r2), c.days * day, sunMu, c.longWay);
+    const LambertArc out = solve(inKm(c.r1), inKm(c.r2), c.days * day, sunMu, c.longWay);
     // acos is well conditioned away from 0 and pi: a few ulps of 2 pi.
     EXPECT_NEAR(out.theta, expected, 1e-14);
   }
@@ -183,48 +178,46 @@ const CyclingCase cyclingCases[] = {
 TEST(SolveLambert, CyclingSecantStopsAtTheStepCap) {
   for (const CyclingCase& c : cyclingCases) {
     SCOPED_TRACE(c.name);
-    const LambertResult out = solve(c.r1, c.r2, c.t, c.mu, 0);
+    const LambertArc out = solve(c.r1, c.r2, c.t, c.mu, 0);
     EXPECT_EQ(out.iterations, 1000000);
+    EXPECT_EQ(out.stop, LambertStop::stepCap);
   }
 }
 
-TEST(SolveLambert, NonPositiveTimeReportsOneLineAndLeavesOutputsAlone) {
+TEST(SolveLambert, NonPositiveTimeReportsOneLineAndReturnsNaN) {
   const double nonPositiveTimes[] = {0.0, -0.0, -1.0, -1e7,
                                      -std::numeric_limits<double>::infinity()};
   for (double t : nonPositiveTimes) {
     SCOPED_TRACE(t);
-    Vector3 vel1{1.0, 2.0, 3.0};
-    Vector3 vel2{4.0, 5.0, 6.0};
-    double a = 7.0, p = 8.0, theta = 9.0;
-    int iterations = 10;
-    const std::string printed = lambertReports([&] {
-      solveLambert({auKm, 0.0, 0.0}, {0.0, auKm, 0.0}, t, sunMu, 0, vel1, vel2, a, p, theta,
-                   iterations);
-    });
+    LambertArc out{};
+    const std::string printed =
+        lambertReports([&] { out = solve({auKm, 0.0, 0.0}, {0.0, auKm, 0.0}, t, sunMu, 0); });
     EXPECT_EQ(printed, "ERROR in Lambert Solver: Negative Time in input.\n");
-    expectVectorEq(vel1, {1.0, 2.0, 3.0});
-    expectVectorEq(vel2, {4.0, 5.0, 6.0});
-    EXPECT_EQ(a, 7.0);
-    EXPECT_EQ(p, 8.0);
-    EXPECT_EQ(theta, 9.0);
-    EXPECT_EQ(iterations, 10);
+    EXPECT_EQ(out.stop, LambertStop::nonPositiveTime);
+    EXPECT_TRUE(allNaN(out.v1));
+    EXPECT_TRUE(allNaN(out.v2));
+    EXPECT_TRUE(std::isnan(out.a));
+    EXPECT_TRUE(std::isnan(out.p));
+    EXPECT_TRUE(std::isnan(out.theta));
+    EXPECT_EQ(out.iterations, 0);
   }
 }
 
 // A NaN time is not "not positive": no message, one step on NaN residuals,
 // NaN results, and theta still the geometric angle.
 TEST(SolveLambert, NaNTimeGivesNaNAfterOneStepWithoutMessage) {
-  LambertResult out;
+  LambertArc out{};
   const std::string printed = lambertReports([&] {
     out = solve({auKm, 0.0, 0.0}, {0.0, auKm, 0.0}, std::numeric_limits<double>::quiet_NaN(), sunMu,
                 0);
   });
   EXPECT_EQ(printed, "");
   EXPECT_EQ(out.iterations, 1);
+  EXPECT_EQ(out.stop, LambertStop::converged);
   EXPECT_TRUE(std::isnan(out.a));
   EXPECT_TRUE(std::isnan(out.p));
-  EXPECT_TRUE(allNaN(out.vel1));
-  EXPECT_TRUE(allNaN(out.vel2));
+  EXPECT_TRUE(allNaN(out.v1));
+  EXPECT_TRUE(allNaN(out.v2));
   EXPECT_NEAR(out.theta, pi / 2, 4 * eps * pi);
 }
 

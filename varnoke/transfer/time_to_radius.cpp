@@ -1,6 +1,7 @@
 #include "varnoke/transfer/time_to_radius.h"
 
 #include <cmath>
+#include <limits>
 
 #include "varnoke/astro/constants.h"
 #include "varnoke/astro/detail/kepler.h"
@@ -11,14 +12,13 @@ namespace varnoke {
 
 namespace {
 
-constexpr double alreadyOutside = 12.0;
-constexpr double neverReached = -1.0;
+constexpr double alreadyOutsideTime = 12.0;
 
 }  // namespace
 
-double timeToRadius(const Vector3& r, const Vector3& v, double distance) {
+RadiusCrossing timeToRadius(const Vector3& r, const Vector3& v, double distance) {
   const double d = distance;
-  if (!(detail::magnitude(r) < d)) return alreadyOutside;
+  if (!(detail::magnitude(r) < d)) return {RadiusOutcome::alreadyOutside, alreadyOutsideTime};
 
   const double sigma = detail::scalarProduct(r, v);
   OrbitalElements el;
@@ -29,13 +29,15 @@ double timeToRadius(const Vector3& r, const Vector3& v, double distance) {
   const double p = (1.0 - e * e) * a;
 
   if (e < 1.0) {
-    if (d > (1.0 + e) * a) return neverReached;
+    if (d > (1.0 + e) * a) {
+      return {RadiusOutcome::neverReached, std::numeric_limits<double>::quiet_NaN()};
+    }
     const double nu = std::acos((p / d - 1.0) / e);
     const double E = 2.0 * std::atan(std::tan(nu / 2.0) * std::sqrt((1.0 - e) / (1.0 + e)));
     const double dM =
         sigma > 0.0 ? detail::ellipticMeanAnomaly(E, e) - detail::ellipticMeanAnomaly(anomaly, e)
                     : detail::ellipticMeanAnomaly(E, e) + detail::ellipticMeanAnomaly(-anomaly, e);
-    return dM * std::sqrt(a * a * a);
+    return {RadiusOutcome::reached, dM * std::sqrt(a * a * a)};
   }
 
   const double nu = std::acos((p / d - 1.0) / e);
@@ -45,7 +47,7 @@ double timeToRadius(const Vector3& r, const Vector3& v, double distance) {
           ? detail::hyperbolicMeanAnomaly(G, e) - detail::hyperbolicMeanAnomaly(anomaly, e)
           : detail::hyperbolicMeanAnomaly(G, e) + detail::hyperbolicMeanAnomaly(-anomaly, e);
   const double minusA = -a;
-  return dN * std::sqrt(minusA * minusA * minusA);
+  return {RadiusOutcome::reached, dN * std::sqrt(minusA * minusA * minusA)};
 }
 
 }  // namespace varnoke

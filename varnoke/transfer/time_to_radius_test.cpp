@@ -12,8 +12,16 @@ namespace {
 
 using varnoke::dot;
 using varnoke::propagateTwoBody;
-using varnoke::timeToRadius;
+using varnoke::RadiusCrossing;
+using varnoke::RadiusOutcome;
 using varnoke::Vector3;
+
+// The time of a crossing that the cases below expect to be reached.
+double reachedTime(const Vector3& r, const Vector3& v, double distance) {
+  const RadiusCrossing crossing = varnoke::timeToRadius(r, v, distance);
+  EXPECT_EQ(crossing.outcome, RadiusOutcome::reached);
+  return crossing.time;
+}
 
 // Canonical units, mu = 1. Each orbit is taken at one point twice: moving
 // outwards as given, and moving inwards with the radial part of the velocity
@@ -41,7 +49,7 @@ TEST(TimeToRadius, PropagatedByTheResultReachesTheDistanceOutbound) {
     for (const Vector3& v : {c.v, inbound(c.r, c.v)}) {
       SCOPED_TRACE(c.name);
       SCOPED_TRACE(dot(c.r, v) > 0.0 ? "outbound" : "inbound");
-      const double t = timeToRadius(c.r, v, c.distance);
+      const double t = reachedTime(c.r, v, c.distance);
       ASSERT_GT(t, 0.0);
       Vector3 rAfter, vAfter;
       propagateTwoBody(c.r, v, t, 1.0, rAfter, vAfter);
@@ -57,7 +65,7 @@ TEST(TimeToRadius, PropagatedByTheResultReachesTheDistanceOutbound) {
 TEST(TimeToRadius, InboundTakesLongerThanOutbound) {
   for (const ReachCase& c : reachCases) {
     SCOPED_TRACE(c.name);
-    EXPECT_GT(timeToRadius(c.r, inbound(c.r, c.v), c.distance), timeToRadius(c.r, c.v, c.distance));
+    EXPECT_GT(reachedTime(c.r, inbound(c.r, c.v), c.distance), reachedTime(c.r, c.v, c.distance));
   }
 }
 
@@ -73,27 +81,47 @@ TEST(TimeToRadius, EllipseInboundLongerByTwiceTheMeanAnomaly) {
     const double eSinE = dot(c.r, c.v) / std::sqrt(a);
     const double M0 = std::atan2(eSinE, 1.0 - varnoke::norm(c.r) / a) - eSinE;
     const double difference =
-        timeToRadius(c.r, inbound(c.r, c.v), c.distance) - timeToRadius(c.r, c.v, c.distance);
+        reachedTime(c.r, inbound(c.r, c.v), c.distance) - reachedTime(c.r, c.v, c.distance);
     // Both times are of order 1 and carry some 1e-15 from acos, atan and the
     // element conversion; the difference loses no more than that absolutely.
     EXPECT_NEAR(difference, 2.0 * M0 * std::sqrt(a * a * a), 1e-12);
   }
 }
 
-TEST(TimeToRadius, AtOrBeyondTheDistanceReturnsTwelve) {
-  const double nan = std::numeric_limits<double>::quiet_NaN();
-  // |(3, 4, 12)| is exactly 13.
-  EXPECT_EQ(timeToRadius({3.0, 4.0, 12.0}, {0.1, 0.2, 0.0}, 13.0), 12.0);
-  EXPECT_EQ(timeToRadius({3.0, 4.0, 12.0}, {0.1, 0.2, 0.0}, 10.0), 12.0);
-  EXPECT_EQ(timeToRadius({3.0, 4.0, 12.0}, {0.1, 0.2, 0.0}, nan), 12.0);
-  EXPECT_EQ(timeToRadius({nan, 0.0, 0.0}, {0.0, 1.0, 0.0}, 2.0), 12.0);
-}
+// How a crossing that is not reached comes out.
+struct UnreachedCase {
+  const char* name;
+  Vector3 r, v;
+  double distance;
+  RadiusOutcome outcome;
+  double time;  // NaN: expected NaN
+};
 
-TEST(TimeToRadius, EllipseThatNeverGetsThereReturnsMinusOne) {
-  // Circular at radius 1: e is exactly 0, apocentre 1.
-  EXPECT_EQ(timeToRadius({1.0, 0.0, 0.0}, {0.0, 1.0, 0.0}, 2.0), -1.0);
-  // a = 1 / (2 - 0.89) = 0.90, e about 0.24: apocentre about 1.12.
-  EXPECT_EQ(timeToRadius({1.0, 0.0, 0.0}, {0.2, 0.9, 0.2}, 1.5), -1.0);
+const double nan = std::numeric_limits<double>::quiet_NaN();
+
+const UnreachedCase unreachedCases[] = {
+    // |(3, 4, 12)| is exactly 13: at the distance, beyond it, against NaN.
+    {"at the distance", {3.0, 4.0, 12.0}, {0.1, 0.2, 0.0}, 13.0, RadiusOutcome::alreadyOutside, 12.0},
+    {"beyond it", {3.0, 4.0, 12.0}, {0.1, 0.2, 0.0}, 10.0, RadiusOutcome::alreadyOutside, 12.0},
+    {"NaN distance", {3.0, 4.0, 12.0}, {0.1, 0.2, 0.0}, nan, RadiusOutcome::alreadyOutside, 12.0},
+    {"NaN position", {nan, 0.0, 0.0}, {0.0, 1.0, 0.0}, 2.0, RadiusOutcome::alreadyOutside, 12.0},
+    // Circular at radius 1: e is exactly 0, apocentre 1.
+    {"circle inside", {1.0, 0.0, 0.0}, {0.0, 1.0, 0.0}, 2.0, RadiusOutcome::neverReached, nan},
+    // a = 1 / (2 - 0.89) = 0.90, e about 0.24: apocentre about 1.12.
+    {"ellipse below", {1.0, 0.0, 0.0}, {0.2, 0.9, 0.2}, 1.5, RadiusOutcome::neverReached, nan},
+};
+
+TEST(TimeToRadius, OutsideGivesTwelveAndAnEllipseBelowNeverReaches) {
+  for (const UnreachedCase& c : unreachedCases) {
+    SCOPED_TRACE(c.name);
+    const RadiusCrossing crossing = varnoke::timeToRadius(c.r, c.v, c.distance);
+    EXPECT_EQ(crossing.outcome, c.outcome);
+    if (std::isnan(c.time)) {
+      EXPECT_TRUE(std::isnan(crossing.time));
+    } else {
+      EXPECT_EQ(crossing.time, c.time);
+    }
+  }
 }
 
 }  // namespace

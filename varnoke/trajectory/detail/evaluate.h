@@ -46,15 +46,23 @@ D budgetPenaltyDays(const TrajectoryProblem& problem, const BasicTrajectoryWorks
   return (totalExcess + onboardExcess) * penaltyDaysPerKmPerS;
 }
 
-// timeToRadius lane by lane: its branches differ from vector to vector.
-inline double timeToRadiusOf(const Vector3& r, const Vector3& v, double distance) {
-  return timeToRadius(r, v, distance);
+// timeToRadius lane by lane, its branches differing from vector to vector:
+// the times, and where the distance is never reached.
+inline double timeToRadiusOf(const Vector3& r, const Vector3& v, double distance,
+                             bool& neverReached) {
+  const RadiusCrossing crossing = timeToRadius(r, v, distance);
+  neverReached = crossing.outcome == RadiusOutcome::neverReached;
+  return crossing.time;
 }
 template <int N>
 Lanes<N> timeToRadiusOf(const BasicVector3<Lanes<N>>& r, const BasicVector3<Lanes<N>>& v,
-                        double distance) {
+                        double distance, LaneMask<N>& neverReached) {
   Lanes<N> tau;
-  for (int l = 0; l < N; ++l) setLane(tau, l, timeToRadius(lane(r, l), lane(v, l), distance));
+  for (int l = 0; l < N; ++l) {
+    const RadiusCrossing crossing = timeToRadius(lane(r, l), lane(v, l), distance);
+    setLane(tau, l, crossing.time);
+    setLane(neverReached, l, crossing.outcome == RadiusOutcome::neverReached);
+  }
   return tau;
 }
 
@@ -77,8 +85,8 @@ D timeToReachDistanceObjective(const X& x, const TrajectoryProblem& problem,
   const BasicVector3<D>& position = work.positions[b];
   const BasicVector3<D> r{position.x / auKm, position.y / auKm, position.z / auKm};
   const BasicVector3<D> v{outgoing.x / speedUnit, outgoing.y / speedUnit, outgoing.z / speedUnit};
-  const D tau = timeToRadiusOf(r, v, problem.targetDistance);
-  const MaskOf<D> neverReached = tau == -1.0;
+  MaskOf<D> neverReached;
+  const D tau = timeToRadiusOf(r, v, problem.targetDistance, neverReached);
   if (allOf(neverReached)) return neverReachedObjective;
 
   const D days = tau * (auKm / speedUnit) / 60.0 / 60.0 / 24.0;

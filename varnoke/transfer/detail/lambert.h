@@ -122,7 +122,8 @@ struct SecantCount {
 template <class D>
 void solveLambertKernel(const BasicVector3<D>& r1, const BasicVector3<D>& r2, const D& t,
                         const D& mu, const MaskOf<D>& longWay, BasicVector3<D>& vel1,
-                        BasicVector3<D>& vel2, D& a, D& p, D& theta, int* iterations) {
+                        BasicVector3<D>& vel2, D& a, D& p, D& theta, int* iterations,
+                        LambertStop* stops) {
   constexpr int N = laneCount<D>;
   const D R = magnitude(r1);
   const D V = sqrt(mu / R);
@@ -159,6 +160,7 @@ void solveLambertKernel(const BasicVector3<D>& r1, const BasicVector3<D>& r2, co
   MaskOf<D> running = y1 != y2;
   for (int l = 0; l < N; ++l) {
     count[l].start({lane(xi1, l), lane(y1, l), lane(xi2, l), lane(y2, l)});
+    stops[l] = LambertStop::equalResiduals;
   }
   while (anyOf(running)) {
     // A lane that has stopped evaluates its last point again, so that it
@@ -182,9 +184,16 @@ void solveLambertKernel(const BasicVector3<D>& r1, const BasicVector3<D>& r2, co
       SecantCount& lc = count[l];
       ++lc.steps;
       bool goOn = std::fabs(lane(xi1, l) - lane(xi, l)) > secantTolerance;
-      if (goOn) {
+      if (!goOn) {
+        stops[l] = LambertStop::converged;
+      } else {
         lc.afterStep({lane(xi1, l), lane(y1, l), lane(xi2, l), lane(y2, l)});
-        goOn = lane(y1, l) != lane(y2, l) && lc.steps < maxSecantSteps;
+        if (lane(y1, l) == lane(y2, l)) {
+          goOn = false;
+        } else if (lc.steps >= maxSecantSteps) {
+          stops[l] = LambertStop::stepCap;
+          goOn = false;
+        }
       }
       setLane(running, l, goOn);
     }
@@ -253,19 +262,26 @@ void solveLambertKernel(const BasicVector3<D>& r1, const BasicVector3<D>& r2, co
 
 // For the kernels: the library function for one lane. Lanes of which one
 // has a time that is not positive are solved one by one, so that the
-// library reports it and writes nothing for that lane.
+// library reports it for that lane.
 inline void solveLambert(const Vector3& r1, const Vector3& r2, double t, double mu, bool longWay,
                          Vector3& vel1, Vector3& vel2, double& a, double& p, double& theta,
                          int* iterations) {
-  varnoke::solveLambert(r1, r2, t, mu, longWay ? 1 : 0, vel1, vel2, a, p, theta, *iterations);
+  const LambertArc arc = varnoke::solveLambert(r1, r2, t, mu, longWay);
+  vel1 = arc.v1;
+  vel2 = arc.v2;
+  a = arc.a;
+  p = arc.p;
+  theta = arc.theta;
+  *iterations = arc.iterations;
 }
 template <int N>
 void solveLambert(const BasicVector3<Lanes<N>>& r1, const BasicVector3<Lanes<N>>& r2,
                   const Lanes<N>& t, const Lanes<N>& mu, const LaneMask<N>& longWay,
                   BasicVector3<Lanes<N>>& vel1, BasicVector3<Lanes<N>>& vel2, Lanes<N>& a,
                   Lanes<N>& p, Lanes<N>& theta, int* iterations) {
+  LambertStop stops[N];
   if (!anyOf(t <= 0.0)) {
-    solveLambertKernel(r1, r2, t, mu, longWay, vel1, vel2, a, p, theta, iterations);
+    solveLambertKernel(r1, r2, t, mu, longWay, vel1, vel2, a, p, theta, iterations, stops);
     return;
   }
   for (int l = 0; l < N; ++l) {
