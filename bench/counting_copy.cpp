@@ -114,36 +114,29 @@ double __wrap_fmod(double x, double y) {
 }
 
 // The kernels, by their mangled names in the renamed namespace.
-void __real__ZN15varnokeCounting15planetEphemerisEdiRNS_12BasicVector3IdEES2_(double, int, Vector3&,
-                                                                              Vector3&);
-void __real__ZN15varnokeCounting19customBodyEphemerisEddPKdRNS_12BasicVector3IdEES4_(double, double,
-                                                                                     const double*,
-                                                                                     Vector3&,
-                                                                                     Vector3&);
+varnoke::StateVector __real__ZN15varnokeCounting15planetEphemerisEdi(double, int);
+varnoke::StateVector __real__ZN15varnokeCounting19customBodyEphemerisEddPKd(double, double, const double*);
 double __real__ZN15varnokeCounting17eccentricFromMeanEdd(double, double);
 void __real__ZN15varnokeCounting16propagateTwoBodyERKNS_12BasicVector3IdEES3_ddRS1_S4_(
     const Vector3&, const Vector3&, double, double, Vector3&, Vector3&);
 varnoke::LambertArc __real__ZN15varnokeCounting12solveLambertERKNS_12BasicVector3IdEES3_ddb(
     const Vector3&, const Vector3&, double, double, bool);
 
-void __wrap__ZN15varnokeCounting15planetEphemerisEdiRNS_12BasicVector3IdEES2_(double mjd2000,
-                                                                              int code, Vector3& r,
-                                                                              Vector3& v) {
+varnoke::StateVector __wrap__ZN15varnokeCounting15planetEphemerisEdi(double mjd2000, int code) {
   if (active) active->planetCalls.push_back({mjd2000, code});
   KernelScope scope(varnokeBench::PlanetEphemeris);
-  __real__ZN15varnokeCounting15planetEphemerisEdiRNS_12BasicVector3IdEES2_(mjd2000, code, r, v);
+  return __real__ZN15varnokeCounting15planetEphemerisEdi(mjd2000, code);
 }
 
-void __wrap__ZN15varnokeCounting19customBodyEphemerisEddPKdRNS_12BasicVector3IdEES4_(
-    double jd, double epochMjd, const double* elements, Vector3& r, Vector3& v) {
+varnoke::StateVector __wrap__ZN15varnokeCounting19customBodyEphemerisEddPKd(double mjd2000, double epochMjd,
+                                                                    const double* elements) {
   if (active) {
-    varnokeBench::CustomBodyCall call{jd, epochMjd, {}};
+    varnokeBench::CustomBodyCall call{mjd2000, epochMjd, {}};
     for (int k = 0; k < 6; ++k) call.elements[k] = elements[k];
     active->customBodyCalls.push_back(call);
   }
   KernelScope scope(varnokeBench::CustomBodyEphemeris);
-  __real__ZN15varnokeCounting19customBodyEphemerisEddPKdRNS_12BasicVector3IdEES4_(jd, epochMjd,
-                                                                                  elements, r, v);
+  return __real__ZN15varnokeCounting19customBodyEphemerisEddPKd(mjd2000, epochMjd, elements);
 }
 
 double __wrap__ZN15varnokeCounting17eccentricFromMeanEdd(double M, double e) {

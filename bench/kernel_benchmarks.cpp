@@ -51,17 +51,16 @@ void registerKernelBenchmarks(const BenchInputs& in) {
       "kernel/eccentricFromMean/hyperbolic", in.hyperbolicKepler,
       [](const KeplerCall& c) { benchmark::DoNotOptimize(varnoke::eccentricFromMean(c.M, c.e)); });
   registerCycling("kernel/planetEphemeris", profile.planetCalls, [](const PlanetCall& c) {
-    varnoke::Vector3 r, v;
-    varnoke::planetEphemeris(c.mjd2000, c.code, r, v);
-    escape(r);
-    escape(v);
+    const varnoke::StateVector state = varnoke::planetEphemeris(c.mjd2000, c.code);
+    escape(state.position);
+    escape(state.velocity);
   });
   registerCycling("kernel/customBodyEphemeris", profile.customBodyCalls,
                   [](const CustomBodyCall& c) {
-                    varnoke::Vector3 r, v;
-                    varnoke::customBodyEphemeris(c.jd, c.epochMjd, c.elements, r, v);
-                    escape(r);
-                    escape(v);
+                    const varnoke::StateVector state =
+                        varnoke::customBodyEphemeris(c.mjd2000, c.epochMjd, c.elements);
+                    escape(state.position);
+                    escape(state.velocity);
                   });
   registerCycling("kernel/propagateTwoBody", profile.propagateCalls, [](const PropagateCall& c) {
     varnoke::Vector3 r, v;

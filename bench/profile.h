@@ -55,7 +55,7 @@ struct PlanetCall {
 };
 
 struct CustomBodyCall {
-  double jd;
+  double mjd2000;
   double epochMjd;
   double elements[6];
 };

@@ -16,6 +16,13 @@ struct BasicVector3 {
 // ephemerides: km or km/s, or dimensionless where a solver scales its units.
 using Vector3 = BasicVector3<double>;
 
+// Position and velocity of a body at one instant, in the frame and units
+// of the function that returns it.
+struct StateVector {
+  Vector3 position;
+  Vector3 velocity;
+};
+
 // The helpers below are defined in the library, not inline: compiled with
 // the user's flags (say -mfma) their sums could be contracted and differ
 // from the library's in the last bits.

@@ -4,9 +4,10 @@
 
 namespace varnoke {
 
-void customBodyEphemeris(double jd, double epochMjd, const double elements[6], Vector3& position,
-                         Vector3& velocity) {
-  detail::customBodyEphemerisKernel(jd, epochMjd, elements, position, velocity);
+StateVector customBodyEphemeris(double mjd2000, double epochMjd, const double elements[6]) {
+  StateVector state;
+  detail::customBodyEphemerisKernel(mjd2000, epochMjd, elements, state.position, state.velocity);
+  return state;
 }
 
 }  // namespace varnoke

@@ -22,7 +22,7 @@ const double pi = std::acos(-1.0);
 const double degree = pi / 180.0;
 
 const double epochMjd = 54000.0;
-const double epochJd = epochMjd + 2400000.5;
+const double epochMjd2000 = epochMjd - 51544.0;
 
 // a = 2.2 au, e = 0.35, i = 12, raan = 80, argument of pericentre 150
 // degrees, mean anomaly 0 at the epoch.
@@ -34,8 +34,7 @@ double periodDays(const double elements[6]) {
 }
 
 TEST(CustomBodyEphemeris, AtTheEpochWithZeroMeanAnomalyIsAtPericentre) {
-  Vector3 r, v;
-  customBodyEphemeris(epochJd, epochMjd, atPericentre, r, v);
+  const auto [r, v] = customBodyEphemeris(epochMjd2000, epochMjd, atPericentre);
   const double a = atPericentre[0] * auKm;
   const double e = atPericentre[1];
   // A handful of roundings in the elements and the conversion: some 1e-15.
@@ -49,10 +48,9 @@ TEST(CustomBodyEphemeris, AtTheEpochWithZeroMeanAnomalyIsAtPericentre) {
 
 TEST(CustomBodyEphemeris, OnePeriodLaterIsBackAtTheEpochState) {
   const double elements[6] = {1.3, 0.6, 25.0, 200.0, 35.0, 100.0};
-  Vector3 r0, v0, r, v;
-  customBodyEphemeris(epochJd, epochMjd, elements, r0, v0);
-  customBodyEphemeris(epochJd + periodDays(elements), epochMjd, elements, r, v);
-  // A Julian date near 2.45e6 is rounded to about 5e-10 day, 4e-5 s, which
+  const auto [r0, v0] = customBodyEphemeris(epochMjd2000, epochMjd, elements);
+  const auto [r, v] = customBodyEphemeris(epochMjd2000 + periodDays(elements), epochMjd, elements);
+  // The Julian date near 2.45e6 formed inside is rounded to about 5e-10 day, 4e-5 s, which
   // moves the body by under 2e-3 km, 1e-11 of its distance; Kepler's
   // equation and the conversion add some 1e-14.
   EXPECT_LE(distance(r, r0), 1e-10 * varnoke::norm(r0));
@@ -61,8 +59,7 @@ TEST(CustomBodyEphemeris, OnePeriodLaterIsBackAtTheEpochState) {
 
 TEST(CustomBodyEphemeris, BeforeTheEpochTheMeanAnomalyIsNegative) {
   // Ten days before pericentre: M = -n 10 d with n = sqrt(mu / a^3).
-  Vector3 r, v;
-  customBodyEphemeris(epochJd - 10.0, epochMjd, atPericentre, r, v);
+  const auto [r, v] = customBodyEphemeris(epochMjd2000 - 10.0, epochMjd, atPericentre);
   const double a = atPericentre[0] * auKm;
   const double expected = -std::sqrt(sunMu / (a * a * a)) * 10.0 * 86400.0;
   EXPECT_LT(dot(r, v), 0.0);
@@ -74,8 +71,7 @@ TEST(CustomBodyEphemeris, CircularOrbitKeepsItsRadius) {
   const double circular[6] = {3.0, 0.0, 40.0, 10.0, 0.0, 77.0};
   for (double days : {-5000.0, -1.0, 0.0, 123.25, 40000.0}) {
     SCOPED_TRACE(days);
-    Vector3 r, v;
-    customBodyEphemeris(epochJd + days, epochMjd, circular, r, v);
+    const auto [r, v] = customBodyEphemeris(epochMjd2000 + days, epochMjd, circular);
     EXPECT_NEAR(varnoke::norm(r), 3.0 * auKm, 1e-14 * 3.0 * auKm);
     EXPECT_NEAR(varnoke::norm(v), std::sqrt(sunMu / (3.0 * auKm)), 1e-14 * 20.0);
   }

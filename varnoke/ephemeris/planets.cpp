@@ -89,8 +89,10 @@ const detail::MeanElementFit& detail::meanElementFit(int code) {
   return code == 9 ? plutoFit : planetFits[code - 1];
 }
 
-void planetEphemeris(double mjd2000, int code, Vector3& position, Vector3& velocity) {
-  detail::planetEphemerisKernel(mjd2000, code, position, velocity);
+StateVector planetEphemeris(double mjd2000, BodyCode code) {
+  StateVector state;
+  detail::planetEphemerisKernel(mjd2000, code, state.position, state.velocity);
+  return state;
 }
 
 }  // namespace varnoke

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "varnoke/astro/constants.h"
 #include "varnoke/astro/vector.h"
 
 namespace varnoke {
@@ -10,14 +11,14 @@ namespace varnoke {
 // Given:
 //   mjd2000   epoch (days from Julian date 2451544.5)
 //   code      1 (Mercury) to 9 (Pluto)
-// Returned (arguments):
-//   position  km, written in full
-//   velocity  km/s, written in full
+// Returned (function value):
+//             position (km) and velocity (km/s)
 //
 // Mercury to Neptune use T = (mjd2000 + 36525) / 36525 Julian centuries;
 // Pluto is a quintic fit in x = mjd2000 / 36525, whose eccentricity leaves
 // [0, 1) far from x = 0 and then yields a NaN state.
+//
 // Out of domain: any other code yields a NaN state.
-void planetEphemeris(double mjd2000, int code, Vector3& position, Vector3& velocity);
+StateVector planetEphemeris(double mjd2000, BodyCode code);
 
 }  // namespace varnoke

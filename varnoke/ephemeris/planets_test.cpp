@@ -77,8 +77,7 @@ const ElementsCase elementsCases[] = {
 TEST(PlanetEphemeris, StateHasTheTabulatedElements) {
   for (const ElementsCase& c : elementsCases) {
     SCOPED_TRACE(c.name);
-    Vector3 r, v;
-    planetEphemeris(c.mjd2000, c.code, r, v);
+    const auto [r, v] = planetEphemeris(c.mjd2000, c.code);
     const RecoveredOrbit orbit = recoverOrbit(r, v, sunMu);
     // The state is good to a few ulps. a follows from the energy, with a
     // cancellation of at most a factor 2; e, the pericentre direction and
@@ -98,8 +97,7 @@ TEST(PlanetEphemeris, StateHasTheTabulatedElements) {
 TEST(PlanetEphemeris, PlutoReductionKeepsTheSignOfTheMeanAnomaly) {
   // x = -0.2: a mean anomaly of -0.19 rad puts Pluto before pericentre,
   // moving towards the Sun.
-  Vector3 r, v;
-  planetEphemeris(-0.2 * 36525.0, 9, r, v);
+  const auto [r, v] = planetEphemeris(-0.2 * 36525.0, 9);
   EXPECT_LT(varnoke::dot(r, v), 0.0);
   EXPECT_NEAR(recoverOrbit(r, v, sunMu).meanAnomaly, -10.872642263297335 * degree, 1e-11);
 }
@@ -108,8 +106,7 @@ TEST(PlanetEphemeris, EarthStaysInTheReferencePlane) {
   const double epochs[] = {-36525.0, -10000.25, 0.0, 8000.5, 36525.0, 100000.0};
   for (double mjd2000 : epochs) {
     SCOPED_TRACE(mjd2000);
-    Vector3 r, v;
-    planetEphemeris(mjd2000, 3, r, v);
+    const auto [r, v] = planetEphemeris(mjd2000, 3);
     EXPECT_EQ(r.z, 0.0);
     EXPECT_EQ(v.z, 0.0);
     EXPECT_GT(varnoke::norm(r), 0.9 * auKm);
@@ -117,9 +114,7 @@ TEST(PlanetEphemeris, EarthStaysInTheReferencePlane) {
 }
 
 void expectNaNState(double mjd2000, int code) {
-  Vector3 r{1.0, 2.0, 3.0};
-  Vector3 v{4.0, 5.0, 6.0};
-  planetEphemeris(mjd2000, code, r, v);
+  const auto [r, v] = planetEphemeris(mjd2000, code);
   EXPECT_TRUE(allNaN(r));
   EXPECT_TRUE(allNaN(v));
 }

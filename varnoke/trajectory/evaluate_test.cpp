@@ -190,9 +190,7 @@ TEST(EncounterStates, DatesEachBodyByTheLegsBeforeIt) {
   encounterStates(x, problem, work);
 
   for (int i = 0; i < 2; ++i) {
-    Vector3 position;
-    Vector3 velocity;
-    planetEphemeris(i == 0 ? 100.0 : 250.0, earth, position, velocity);
+    const auto [position, velocity] = planetEphemeris(i == 0 ? 100.0 : 250.0, earth);
     EXPECT_EQ(work.positions[i].x, position.x);
     EXPECT_EQ(work.positions[i].y, position.y);
     EXPECT_EQ(work.velocities[i].z, velocity.z);

@@ -11,11 +11,12 @@ namespace varnoke {
 namespace detail {
 
 template <class D>
-void customBodyEphemerisKernel(const D& jd, double epochMjd, const double elements[6],
+void customBodyEphemerisKernel(const D& mjd2000, double epochMjd, const double elements[6],
                                BasicVector3<D>& position, BasicVector3<D>& velocity) {
   const double degree = pi / degreesPerHalfTurn;
 
   const double a = elements[0] * auKm;
+  const D jd = mjd2000 + mjd2000JdOffset;
   const D dt = (jd - (epochMjd + mjdJdOffset)) * secondsPerDay;
   const double n = std::sqrt(sunMu / (a * a * a));
   const D M = fmod(n * dt + elements[5] / degreesPerHalfTurn * pi, twoPi);
@@ -33,9 +34,16 @@ void customBodyEphemerisKernel(const D& jd, double epochMjd, const double elemen
 // For several lanes; for one, argument-dependent lookup finds the library
 // function itself.
 template <int N>
-void customBodyEphemeris(const Lanes<N>& jd, double epochMjd, const double elements[6],
+void customBodyEphemeris(const Lanes<N>& mjd2000, double epochMjd, const double elements[6],
                          BasicVector3<Lanes<N>>& position, BasicVector3<Lanes<N>>& velocity) {
-  customBodyEphemerisKernel(jd, epochMjd, elements, position, velocity);
+  customBodyEphemerisKernel(mjd2000, epochMjd, elements, position, velocity);
+}
+
+inline void customBodyEphemeris(double mjd2000, double epochMjd, const double elements[6],
+                                Vector3& position, Vector3& velocity) {
+  const StateVector state = varnoke::customBodyEphemeris(mjd2000, epochMjd, elements);
+  position = state.position;
+  velocity = state.velocity;
 }
 
 }  // namespace detail

@@ -72,5 +72,11 @@ void planetEphemeris(const Lanes<N>& mjd2000, int code, BasicVector3<Lanes<N>>& 
   planetEphemerisKernel(mjd2000, code, position, velocity);
 }
 
+inline void planetEphemeris(double mjd2000, BodyCode code, Vector3& position, Vector3& velocity) {
+  const StateVector state = varnoke::planetEphemeris(mjd2000, code);
+  position = state.position;
+  velocity = state.velocity;
+}
+
 }  // namespace detail
 }  // namespace varnoke

@@ -106,7 +106,7 @@ void encounterStatesKernel(const X& x, const TrajectoryProblem& problem,
     if (code < firstCustomBody) {
       planetEphemeris(t, code, work.positions[i], work.velocities[i]);
     } else {
-      customBodyEphemeris(t + mjd2000JdOffset, problem.customEpoch, problem.customElements,
+      customBodyEphemeris(t, problem.customEpoch, problem.customElements,
                           work.positions[i], work.velocities[i]);
     }
     if (i + 1 < n) t += x.legDuration(static_cast<int>(i));
