@@ -1,0 +1,78 @@
+#include "varnoke/pareto/front.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+namespace varnoke {
+
+bool dominates(double aObjective, double aSecond, double bObjective, double bSecond) {
+  return aObjective <= bObjective && aSecond <= bSecond &&
+         (aObjective < bObjective || aSecond < bSecond);
+}
+
+ParetoArchive::ParetoArchive(std::size_t capacity) : capacity_(capacity) {
+  if (capacity < 2) throw std::invalid_argument("ParetoArchive: a capacity of at least 2");
+}
+
+bool ParetoArchive::offer(double objective, double second, const double* x, std::size_t size) {
+  if (!std::isfinite(objective) || !std::isfinite(second)) return false;
+  // The first point whose second objective is not below this one's; the
+  // one before it is the only one that can dominate or tie this point.
+  auto at = std::lower_bound(points_.begin(), points_.end(), second,
+                             [](const ParetoPoint& p, double s) { return p.second < s; });
+  if (at != points_.begin() && std::prev(at)->objective <= objective) return false;
+  if (at != points_.end() && at->second == second && at->objective <= objective) return false;
+  // Those from here on with an objective no better are dominated now.
+  auto end = at;
+  while (end != points_.end() && end->objective >= objective) ++end;
+  at = points_.erase(at, end);
+  points_.insert(at, ParetoPoint{objective, second, std::vector<double>(x, x + size)});
+  if (points_.size() > capacity_) dropLeastContributor();
+  return true;
+}
+
+void ParetoArchive::dropLeastContributor() {
+  // The area that point i alone dominates, between its neighbours; the two
+  // ends stay.
+  std::size_t least = 1;
+  double leastArea = std::numeric_limits<double>::infinity();
+  for (std::size_t i = 1; i + 1 < points_.size(); ++i) {
+    const double area = (points_[i + 1].second - points_[i].second) *
+                        (points_[i - 1].objective - points_[i].objective);
+    if (area < leastArea) {
+      leastArea = area;
+      least = i;
+    }
+  }
+  points_.erase(points_.begin() + static_cast<std::ptrdiff_t>(least));
+}
+
+double hypervolume(const std::vector<ParetoPoint>& points, double objectiveReference,
+                   double secondReference) {
+  std::vector<std::pair<double, double>> inside;  // (second, objective)
+  for (const ParetoPoint& p : points) {
+    if (p.objective < objectiveReference && p.second < secondReference) {
+      inside.emplace_back(p.second, p.objective);
+    }
+  }
+  std::sort(inside.begin(), inside.end());
+  // Sweep along the second objective: each point that improves the best
+  // objective so far adds the strip up to the next such point.
+  double area = 0.0;
+  double best = objectiveReference;
+  double lastSecond = 0.0;
+  bool started = false;
+  for (const auto& [second, objective] : inside) {
+    if (objective >= best) continue;
+    if (started) area += (second - lastSecond) * (objectiveReference - best);
+    best = objective;
+    lastSecond = second;
+    started = true;
+  }
+  if (started) area += (secondReference - lastSecond) * (objectiveReference - best);
+  return area;
+}
+
+}  // namespace varnoke

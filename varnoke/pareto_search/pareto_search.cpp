@@ -1,0 +1,34 @@
+#include "varnoke/pareto_search/pareto_search.h"
+
+#include "varnoke/mission_search/mission_search.h"
+
+namespace varnoke {
+
+BatchBiObjective problemBatchBiObjective(const TrajectoryProblem& problem, SecondObjective second,
+                                         unsigned threads) {
+  const BatchObjective objective = problemBatchObjective(problem, threads);
+  const std::size_t size = decisionVectorSize(problem);
+  return [objective, problem, second, size](const double* points, std::size_t count,
+                                            double* objectives, double* seconds) {
+    objective(points, count, objectives);
+    for (std::size_t j = 0; j < count; ++j) {
+      seconds[j] = secondObjective(second, problem, {points + j * size, size});
+    }
+  };
+}
+
+SweepResult paretoFront(const TrajectoryProblem& problem, const Box& box,
+                        const ParetoSearch& search, const SweepObserver& observer) {
+  double lower = 0.0;
+  double upper = 0.0;
+  secondObjectiveRange(search.second, problem, box, lower, upper);
+  SweepSettings settings;
+  settings.seed = search.seed;
+  settings.threads = search.threads;
+  settings.capacity = search.points;
+  settings.bounds = search.bounds;
+  return sweepFront(box, problemBatchBiObjective(problem, search.second, search.threads), lower,
+                    upper, settings, search.stop, observer);
+}
+
+}  // namespace varnoke
