@@ -10,6 +10,7 @@
 #include "tools/cli/standard_streams.h"
 #include "tools/eval/eval_command.h"
 #include "tools/optimize/optimize_command.h"
+#include "tools/pareto/pareto_command.h"
 #include "tools/plot/plot_command.h"
 #include "tools/problem/problem_command.h"
 #include "tools/report/report_command.h"
@@ -17,11 +18,9 @@
 
 int main(int argc, char** argv) {
   const std::vector<varnoke::cli::Subcommand> subcommands = {
-      varnoke::eval::evalSubcommand,
-      varnoke::optimize::optimizeSubcommand,
-      varnoke::plot::plotSubcommand,
-      varnoke::problem::problemSubcommand,
-      varnoke::report::reportSubcommand,
+      varnoke::eval::evalSubcommand,       varnoke::optimize::optimizeSubcommand,
+      varnoke::pareto::paretoSubcommand,   varnoke::plot::plotSubcommand,
+      varnoke::problem::problemSubcommand, varnoke::report::reportSubcommand,
   };
   // Standard output holds the results alone: the Lambert solver's reports
   // go to standard error, each line in one write, since the evaluation

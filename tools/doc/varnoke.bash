@@ -1,9 +1,9 @@
 # Bash completion for varnoke: its commands, each command's options, the
-# words that --format, --view and --topology take, and file names.
+# words that --format, --view, --topology and --second take, and file names.
 _varnoke() {
   local current=${COMP_WORDS[COMP_CWORD]}
   local previous=${COMP_WORDS[COMP_CWORD-1]}
-  local commands="eval optimize plot problem report help"
+  local commands="eval optimize pareto plot problem report help"
   if [ "$COMP_CWORD" -eq 1 ]; then
     COMPREPLY=($(compgen -W "$commands --help --version" -- "$current"))
     return
@@ -12,7 +12,10 @@ _varnoke() {
     --format) COMPREPLY=($(compgen -W "text json csv" -- "$current")); return ;;
     --view) COMPREPLY=($(compgen -W "top side" -- "$current")); return ;;
     --topology) COMPREPLY=($(compgen -W "ring full" -- "$current")); return ;;
-    --seed|--max-evals|--target|--time|--threads|--line|--exchange-every|--checkpoint-every)
+    --second) COMPREPLY=($(compgen -W "flight-time arrival-date launch-speed" -- "$current"))
+      return ;;
+    --seed|--max-evals|--target|--time|--threads|--line|--exchange-every|--checkpoint-every|\
+    --points|--reference)
       return ;;
   esac
   local options
@@ -20,6 +23,8 @@ _varnoke() {
     eval) options="--problem --threads --help" ;;
     optimize) options="--problem --seed --max-evals --target --time --threads --output --log
       --exchange-every --topology --checkpoint --checkpoint-every --resume --help" ;;
+    pareto) options="--problem --second --seed --max-evals --time --threads --points --reference
+      --format --output --chart --help" ;;
     plot) options="-o --output --view --line --problem --help" ;;
     problem) options="--help" ;;
     report) options="--format -o --output --problem --help" ;;

@@ -371,26 +371,26 @@ bool formatOfFileName(const std::string& fileName, FileFormat& format) {
   return true;
 }
 
-bool drawTrajectory(const PlotData& data, View view, FileFormat format, std::ostream& out,
-                    std::string& problem) {
+bool drawPage(FileFormat format, double width, double height,
+              const std::function<void(cairo_t* cr)>& draw, std::ostream& out,
+              std::string& problem) {
   cairo_surface_t* surface = nullptr;
   switch (format) {
     case FileFormat::Svg:
-      surface = cairo_svg_surface_create_for_stream(writeBytes, &out, pageWidth, pageHeight);
+      surface = cairo_svg_surface_create_for_stream(writeBytes, &out, width, height);
       break;
     case FileFormat::Pdf:
-      surface = cairo_pdf_surface_create_for_stream(writeBytes, &out, pageWidth, pageHeight);
-      // A fixed creation date, so that the same input gives the same file.
+      surface = cairo_pdf_surface_create_for_stream(writeBytes, &out, width, height);
       cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE,
                                      "2000-01-01T00:00:00Z");
       break;
     case FileFormat::Png:
-      surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(pageWidth),
-                                           static_cast<int>(pageHeight));
+      surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(width),
+                                           static_cast<int>(height));
       break;
   }
   cairo_t* cr = cairo_create(surface);
-  drawPicture(cr, data, view);
+  draw(cr);
   cairo_status_t status = cairo_status(cr);
   cairo_destroy(cr);
   if (status == CAIRO_STATUS_SUCCESS && format == FileFormat::Png) {
@@ -404,6 +404,13 @@ bool drawTrajectory(const PlotData& data, View view, FileFormat format, std::ost
     return false;
   }
   return true;
+}
+
+bool drawTrajectory(const PlotData& data, View view, FileFormat format, std::ostream& out,
+                    std::string& problem) {
+  return drawPage(
+      format, pageWidth, pageHeight, [&](cairo_t* cr) { drawPicture(cr, data, view); }, out,
+      problem);
 }
 
 }  // namespace varnoke::plot

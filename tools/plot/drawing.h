@@ -1,11 +1,14 @@
 // The picture of one trajectory, drawn with Cairo.
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <vector>
 
 #include "varnoke/report/picture.h"
+
+typedef struct _cairo cairo_t;
 
 namespace varnoke::plot {
 
@@ -15,6 +18,16 @@ enum class FileFormat { Svg, Png, Pdf };
 // The format that a file name's extension (any case) names; false for any
 // other extension.
 bool formatOfFileName(const std::string& fileName, FileFormat& format);
+
+// A page of width x height (points; pixels for PNG) that draw draws on,
+// into a stream as a file of the format. A PDF carries a fixed creation
+// date, so that the same drawing gives the same file.
+//
+// Returned (function value):
+//   false, with the reason in problem, when Cairo or the stream fails
+bool drawPage(FileFormat format, double width, double height,
+              const std::function<void(cairo_t* cr)>& draw, std::ostream& out,
+              std::string& problem);
 
 // Draws the picture into a stream.
 //

@@ -16,8 +16,7 @@ namespace {
 const double unbounded = std::numeric_limits<double>::infinity();
 
 bool holdsBound(const std::vector<double>& bounds, double from, double to) {
-  return std::any_of(bounds.begin(), bounds.end(),
-                     [&](double b) { return from < b && b < to; });
+  return std::any_of(bounds.begin(), bounds.end(), [&](double b) { return from < b && b < to; });
 }
 
 // The bound of the next run: the middle of the widest gap of the front
@@ -96,9 +95,9 @@ SweepResult sweepFront(const Box& box, const BatchBiObjective& objective, double
     if (run + 1 == runs) {
       budget = left;
     } else if (run == 0) {
-      budget = std::min(left, static_cast<std::uint64_t>(std::llround(
-                                  settings.unboundedShare *
-                                  static_cast<double>(stop.maxEvaluations))));
+      budget =
+          std::min(left, static_cast<std::uint64_t>(std::llround(
+                             settings.unboundedShare * static_cast<double>(stop.maxEvaluations))));
     }
     if (budget == 0) continue;
     double bound = unbounded;

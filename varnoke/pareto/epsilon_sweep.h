@@ -28,11 +28,11 @@ using BatchBiObjective = std::function<void(const double* points, std::size_t co
 // How the sweep runs.
 struct SweepSettings {
   std::uint64_t seed = 1;
-  unsigned threads = 0;            // for the optimiser's own work; 0: availableCpus()
-  std::size_t bounds = 8;          // bounded runs after the unbounded one
-  double unboundedShare = 0.5;     // share of the budget for the unbounded run
-  std::size_t capacity = 100;      // most points on the front, >= 2
-  double violationCost = 1e6;      // added per whole second-objective range above a bound
+  unsigned threads = 0;         // for the optimiser's own work; 0: availableCpus()
+  std::size_t bounds = 8;       // bounded runs after the unbounded one
+  double unboundedShare = 0.5;  // share of the budget for the unbounded run
+  std::size_t capacity = 100;   // most points on the front, >= 2
+  double violationCost = 1e6;   // added per whole second-objective range above a bound
 };
 
 // What the caller sees as the sweep goes: after every step of every run,

@@ -1,10 +1,10 @@
 #include "varnoke/pareto/epsilon_sweep.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <stdexcept>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 namespace {
 

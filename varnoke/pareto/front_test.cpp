@@ -1,11 +1,11 @@
 #include "varnoke/pareto/front.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <limits>
 #include <stdexcept>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -35,12 +35,14 @@ const ArchiveCase archiveCases[] = {
     {"a dominating point replaces", {{3, 1, true}, {2, 1, true}}, {{2, 1}}},
     {"equal objective, smaller second replaces", {{3, 2, true}, {3, 1, true}}, {{3, 1}}},
     {"a tie keeps the first", {{3, 1, true}, {3, 1, false}}, {{3, 1}}},
-    {"a trade-off joins, in order", {{1, 5, true}, {5, 1, true}, {3, 3, true}},
+    {"a trade-off joins, in order",
+     {{1, 5, true}, {5, 1, true}, {3, 3, true}},
      {{5, 1}, {3, 3}, {1, 5}}},
     {"one point removes several",
      {{5, 1, true}, {4, 2, true}, {3, 3, true}, {1, 4, true}, {2, 1.5, true}},
      {{5, 1}, {2, 1.5}, {1, 4}}},
-    {"not finite is never taken", {{nan, 1, false}, {1, nan, false}, {inf, 1, false}, {1, -inf, false}},
+    {"not finite is never taken",
+     {{nan, 1, false}, {1, nan, false}, {inf, 1, false}, {1, -inf, false}},
      {}},
 };
 

@@ -1,8 +1,8 @@
 #include "varnoke/pareto_search/pareto_search.h"
 
-#include <vector>
-
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "varnoke/mission/mission.h"
 #include "varnoke/mission_search/mission_search.h"

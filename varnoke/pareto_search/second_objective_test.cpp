@@ -1,10 +1,10 @@
 #include "varnoke/pareto_search/second_objective.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "varnoke/mission/mission.h"
 #include "varnoke/mission_search/mission_search.h"
@@ -15,10 +15,10 @@ using varnoke::SecondObjective;
 
 // docs/sample_vector.txt: departure 1533.11, launch speed 4.11104 km/s,
 // legs 365.242 + 711.623 + 260.904 + 730.484 + 1850 = 3918.253 days.
-const std::vector<double> sample = {
-    1533.11, 4.11104, 0.737055, 0.766931, 365.242, 711.623,  260.904,  730.484,
-    1850,    0.396952, 0.804486, 0.278772, 0.137629, 0.404203, 2.82172, 1.05,
-    3.27727, 1.18023, -1.52501, 1.80682, -1.65377, -1.89387};
+const std::vector<double> sample = {1533.11,  4.11104,  0.737055, 0.766931, 365.242,  711.623,
+                                    260.904,  730.484,  1850,     0.396952, 0.804486, 0.278772,
+                                    0.137629, 0.404203, 2.82172,  1.05,     3.27727,  1.18023,
+                                    -1.52501, 1.80682,  -1.65377, -1.89387};
 
 struct SecondCase {
   SecondObjective kind;
