@@ -18,6 +18,12 @@ install(FILES ${CMAKE_CURRENT_BINARY_DIR}/varnokeConfig.cmake
 # The licence (MIT) beside the documentation, as Debian and most
 # packagers put it.
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The documentation that the manual pages and help texts point to, and the
+# example problem files, which the docs use.
+install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/ DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/problems/ DESTINATION ${CMAKE_INSTALL_DATADIR}/varnoke/problems
+  FILES_MATCHING PATTERN "*.toml")
 
 # varnoke.pc, for builds that use pkg-config: every library but the
 # islands (which need MPI), each after those that use it, and the
@@ -79,6 +85,15 @@ if(VARNOKE_TESTING)
        cmp ${stage}/consumer_fma.txt ${stage}/consumer_exact.txt")
     set_tests_properties(package.fma PROPERTIES FIXTURES_REQUIRED varnokePackage LABELS package
       SKIP_RETURN_CODE 77)
+  endif()
+  if(VARNOKE_TOOLS)
+    set(withPages 0)
+    if(HELP2MAN_EXECUTABLE)
+      set(withPages 1)
+    endif()
+    add_test(NAME package.tree COMMAND bash ${PROJECT_SOURCE_DIR}/tools/doc/installed_tree_test.sh
+      ${stage}/prefix ${withPages})
+    set_tests_properties(package.tree PROPERTIES FIXTURES_REQUIRED varnokePackage LABELS package)
   endif()
   set_tests_properties(package.install PROPERTIES FIXTURES_SETUP varnokePackage
     FIXTURES_REQUIRED varnokePackageStage LABELS package)

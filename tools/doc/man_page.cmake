@@ -1,7 +1,11 @@
 # One manual page from a help text: help2man runs `varnoke [COMMAND] --help`
-# and `varnoke --version`; a command's page is named varnoke-COMMAND.
+# and `varnoke --version`; a command's page is named varnoke-COMMAND. The
+# help's "usage:" lines, which help2man leaves in the description, become
+# the SYNOPSIS, and SEE ALSO names the other pages and the installed docs.
 #   cmake -DHELP2MAN=<help2man> -DVARNOKE=<program> [-DCOMMAND=<command>]
-#         -DSUMMARY=<one line> -DOUTPUT=<file.1> -P man_page.cmake
+#         -DCOMMANDS=<command;...> -DDOCS=<folder> -DEXAMPLES=<folder>
+#         -DSUMMARY=<one line>
+#         -DOUTPUT=<file.1> -P man_page.cmake
 
 cmake_minimum_required(VERSION 3.20)
 set(helpOption --help)
@@ -17,10 +21,35 @@ execute_process(COMMAND ${HELP2MAN} --no-info --no-discard-stderr --section=1
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "help2man failed for ${name}: ${errors}")
 endif()
+file(READ ${OUTPUT} page)
+
 if(COMMAND)
-  file(READ ${OUTPUT} page)
   string(TOUPPER ${name} title)
   string(REPLACE ".TH VARNOKE " ".TH ${title} " page "${page}")
   string(REPLACE "\nvarnoke \\- " "\n${name} \\- " page "${page}")
-  file(WRITE ${OUTPUT} "${page}")
+  # The usage line and its continuations (each an .IP paragraph), up to
+  # the first paragraph of the description.
+  if(NOT page MATCHES "\n\\.SH DESCRIPTION\nusage: varnoke ${COMMAND} ([^\n]*)\n((\\.IP\n[^\n]*\n)*)\\.PP\n")
+    message(FATAL_ERROR "no usage line at the head of varnoke ${COMMAND} --help")
+  endif()
+  set(usage "${CMAKE_MATCH_0}")
+  set(synopsis "${CMAKE_MATCH_1}")
+  string(REPLACE ".IP\n" "" continued "${CMAKE_MATCH_2}")
+  string(REPLACE "\n" " " continued "${continued}")
+  string(STRIP "${synopsis} ${continued}" synopsis)
+  string(REPLACE "${usage}"
+    "\n.SH SYNOPSIS\n.B varnoke ${COMMAND}\n${synopsis}\n.SH DESCRIPTION\n" page "${page}")
 endif()
+
+set(others varnoke)
+foreach(other IN LISTS COMMANDS)
+  list(APPEND others varnoke-${other})
+endforeach()
+list(REMOVE_ITEM others ${name})
+list(TRANSFORM others APPEND " (1)")
+list(JOIN others ",\n.BR " seeAlso)
+string(APPEND page ".SH \"SEE ALSO\"\n.BR ${seeAlso}\n.PP\n"
+  "The problem files, the report's fields and the optimiser are described in\n"
+  ".I ${DOCS}\nof the installation (problems.md, report.md, optimizer.md and the others);\n"
+  "example problem files are in\n.IR ${EXAMPLES} .\n")
+file(WRITE ${OUTPUT} "${page}")
