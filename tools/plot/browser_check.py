@@ -15,10 +15,13 @@ descriptors 3 and 4, one JSON message per NUL-terminated chunk), so only
 the standard library is needed. PROGRAM defaults to $VARNOKE_CHROMIUM, then
 to chromium on PATH; without one the check is skipped (exit status 77).
 --screenshots writes default.png, turned.png, later.png and hover.png
-(1200 x 800) there. --expect PROBLEM turns the verdict round, to show that
-a broken page is caught: the page is only loaded, and the check passes
-when, for each PROBLEM given, a problem that holds its text is found. Exit
-status 0 when the check passed, 1 otherwise.
+(the window's size, 1200 x 800 unless --size WIDTHxHEIGHT says otherwise)
+there. --browser-flag passes a flag on to Chromium (--disable-3d-apis, to
+see the page without WebGL). --expect PROBLEM turns the verdict round, to
+show that a broken page is caught: the page is only loaded, and the check
+passes when, for each PROBLEM given, a problem that holds its text is
+found; what the page itself says went wrong counts as "page says: ...".
+Exit status 0 when the check passed, 1 otherwise.
 """
 
 import argparse
@@ -35,20 +38,20 @@ import zlib
 from pathlib import Path
 
 SKIPPED = 77
-WIDTH, HEIGHT = 1200, 800
 DEADLINE = 25.0  # seconds for everything: a hung browser fails the check
 
 
 class Browser:
     """One headless Chromium with a fresh profile, spoken to over the pipe."""
 
-    def __init__(self, program):
+    def __init__(self, program, size, extra_flags):
+        self.width, self.height = size
         self.profile = tempfile.mkdtemp(prefix="varnoke-chromium-")
         flags = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
                  "--disable-background-networking", "--disable-component-update",
                  "--disable-sync", "--enable-unsafe-swiftshader", "--hide-scrollbars",
-                 f"--user-data-dir={self.profile}", f"--window-size={WIDTH},{HEIGHT}",
-                 "--remote-debugging-pipe"]
+                 f"--user-data-dir={self.profile}", f"--window-size={self.width},{self.height}",
+                 "--remote-debugging-pipe", *extra_flags]
         # Chromium's sandbox refuses to run as root; nobody else needs this.
         if os.geteuid() == 0:
             flags.append("--no-sandbox")
@@ -138,12 +141,12 @@ class Browser:
                                  flatten=True)["sessionId"]
         for domain in ("Runtime", "Log", "Network", "Page"):
             self.send(f"{domain}.enable")
-        self.send("Emulation.setDeviceMetricsOverride", width=WIDTH, height=HEIGHT,
+        self.send("Emulation.setDeviceMetricsOverride", width=self.width, height=self.height,
                   deviceScaleFactor=1, mobile=False)
         self.send("Page.navigate", url=url)
 
     def screenshot(self, scale=1.0):
-        clip = {"x": 0, "y": 0, "width": WIDTH, "height": HEIGHT, "scale": scale}
+        clip = {"x": 0, "y": 0, "width": self.width, "height": self.height, "scale": scale}
         return base64.b64decode(self.send("Page.captureScreenshot", format="png", clip=clip)["data"])
 
     def mouse(self, kind, x, y, buttons=0):
@@ -169,6 +172,9 @@ class Browser:
                 url = params["request"]["url"]
                 if url != page_url and not url.startswith(("data:", "blob:", "about:")):
                     found.append(f"request beyond the page: {url}")
+        said = self.evaluate("(p => p && !p.hidden ? p.textContent : '')(document.getElementById('problem'))")
+        if said:
+            found.append(f"page says: {said}")
         return found
 
 
@@ -240,6 +246,28 @@ def check(browser, page, screenshots):
             (screenshots / f"{name}.png").write_bytes(browser.screenshot())
         return browser.screenshot(scale)
 
+    # Whatever the window's size: every control in it, the title clear of
+    # the legend, and the legend clear of the Sun and every event.
+    overlaps = browser.evaluate("""(() => {
+        const box = e => e.getBoundingClientRect();
+        const meet = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+        const found = [];
+        for (const control of document.querySelectorAll('#controls button, #controls select, #controls input')) {
+          const b = box(control);
+          if (b.left < 0 || b.top < 0 || b.right > innerWidth || b.bottom > innerHeight)
+            found.push(`the control "${control.id || control.textContent}" is not all in the window`);
+        }
+        const legend = box(document.getElementById('legend'));
+        for (const id of ['title', 'objective']) {
+          const e = document.getElementById(id);
+          if (e && meet(box(e), legend)) found.push(`the ${id} runs into the legend`);
+        }
+        for (const marker of document.querySelectorAll('#overlay .marker'))
+          if (marker.style.visibility !== 'hidden' && meet(box(marker), legend))
+            found.push(`the legend covers "${marker.dataset.label}"`);
+        return found;
+      })()""")
+    failed += overlaps
     default = shot("default")
     # The page opens at the end of the flight, the spacecraft at the last
     # event: the arrival, or where the distance is reached.
@@ -265,11 +293,12 @@ def check(browser, page, screenshots):
         failed.append(f"the screenshot shows {purple} pixels of the path (expected 50 or more)")
 
     # A drag across the middle turns the camera.
-    browser.mouse("mousePressed", 600, 420, buttons=1)
+    x, y = browser.width // 2, browser.height // 2
+    browser.mouse("mousePressed", x, y, buttons=1)
     # (Each step draws a frame, some 0.3 s on software WebGL.)
     for k in range(1, 4):
-        browser.mouse("mouseMoved", 600 + 40 * k, 420 - 10 * k, buttons=1)
-    browser.mouse("mouseReleased", 720, 390)
+        browser.mouse("mouseMoved", x + 40 * k, y - 10 * k, buttons=1)
+    browser.mouse("mouseReleased", x + 120, y - 30)
     browser.evaluate("new Promise(r => requestAnimationFrame(r))")
     turned = shot("turned")
     if turned == default:
@@ -343,6 +372,8 @@ def main():
     parser.add_argument("--chromium", default=os.environ.get("VARNOKE_CHROMIUM") or shutil.which("chromium"))
     parser.add_argument("--screenshots", type=Path)
     parser.add_argument("--expect", metavar="PROBLEM", action="append", default=[])
+    parser.add_argument("--size", default="1200x800", type=lambda t: tuple(map(int, t.split("x"))))
+    parser.add_argument("--browser-flag", action="append", default=[])
     options = parser.parse_args()
     if not options.chromium or not shutil.which(options.chromium):
         print("browser_check: no Chromium (install the Debian package chromium, or name one with "
@@ -351,7 +382,7 @@ def main():
     if options.screenshots:
         options.screenshots.mkdir(parents=True, exist_ok=True)
     started = time.monotonic()
-    browser = Browser(options.chromium)
+    browser = Browser(options.chromium, options.size, options.browser_flag)
     failed = []
     try:
         load(browser, options.page)

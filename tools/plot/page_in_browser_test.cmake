@@ -1,6 +1,7 @@
 # Writes the 3-D pages of the sample vector and of the time-to-distance
 # example with varnoke plot and checks them in headless Chromium
-# (browser_check.py); then shows that the check
+# (browser_check.py), the sample's also in a small window and without
+# WebGL; then shows that the check
 # catches a console error and a request beyond the page, in a copy of the
 # page made to have both.
 #   cmake -DVARNOKE=<program> -DWORK_DIR=<folder> -DSAMPLE=<vector file>
@@ -37,6 +38,11 @@ function(check page)
 endfunction()
 
 check(${dir}/view.html)
+# A small window: the legend folds away from the inner solar system and
+# every control stays in sight.
+check(${dir}/view.html --size 700x500)
+# No WebGL: the page says so, in words.
+check(${dir}/view.html --browser-flag=--disable-3d-apis --expect "page says: This view could not be shown: WebGL unavailable")
 
 # Time to a distance: the flight goes on after the final flyby up to the
 # distance (the example's best vector, docs/problems.md).

@@ -86,6 +86,8 @@ json pageData(const PlotData& data) {
                        {"details", m.details}});
   }
   return {{"title", plotTitle(data)},
+          {"name", data.title},
+          {"objective", plotObjective(data)},
           {"notes", plotNotes(data.description)},
           {"encounters", plotEncounterLegend(data.description)},
           {"colours",

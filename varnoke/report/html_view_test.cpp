@@ -57,6 +57,8 @@ TEST(TrajectoryPage, CarriesThePathLegByLegInFlightOrder) {
   const PlotData data = sampleData("sample");
   const nlohmann::json d = dataOf(trajectoryPage(data));
   EXPECT_EQ(d["title"], plotTitle(data));
+  EXPECT_EQ(d["name"], "sample");  // the title and the objective apart, for a line each
+  EXPECT_EQ(d["objective"].get<std::string>().rfind("objective ", 0), 0u);
   const TrajectoryDescription& t = data.description;
   const nlohmann::json& pieces = d["pieces"];
   ASSERT_EQ(pieces.size(), 2 * t.legs.size());

@@ -96,11 +96,13 @@ PlotData plotData(TrajectoryEvaluator& evaluator, DecisionVectorView x, const st
   return data;
 }
 
-std::string plotTitle(const PlotData& data) {
+std::string plotObjective(const PlotData& data) {
   const TrajectoryDescription& d = data.description;
   const std::string unit = d.objectiveKind == TimeToReachDistance ? " years" : " km/s";
-  return data.title + "    objective " + formatted("%.6g", d.objective) + unit;
+  return "objective " + formatted("%.6g", d.objective) + unit;
 }
+
+std::string plotTitle(const PlotData& data) { return data.title + "    " + plotObjective(data); }
 
 std::vector<PlotMarker> plotMarkers(const TrajectoryDescription& d) {
   std::vector<PlotMarker> markers;

@@ -69,7 +69,9 @@ struct PlotData {
 PlotData plotData(TrajectoryEvaluator& evaluator, DecisionVectorView x, const std::string& title,
                   const std::string& customBodyName = "");
 
-// The title line: the data's title and the objective with its unit.
+// The objective with its unit ("objective 1.36832 km/s"), and the title
+// line: the data's title followed by it.
+std::string plotObjective(const PlotData& data);
 std::string plotTitle(const PlotData& data);
 
 // A marker and its label: launch, flybys and arrival as circles in the

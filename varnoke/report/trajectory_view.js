@@ -51,8 +51,26 @@ const end = pieces.length ? pieces[pieces.length - 1].end : 0;
 
 // --- The scene ---
 
+document.title = data.title;
+element('title').textContent = data.name;
+element('objective').textContent = data.objective;
+
+// Without WebGL (turned off, or no graphics the browser trusts) three.js
+// fails deep inside; say plainly what is missing instead.
+const probe = document.createElement('canvas');
+if (!(probe.getContext('webgl2') || probe.getContext('webgl'))) {
+  throw new Error('WebGL unavailable: this browser cannot draw 3-D graphics here (WebGL or ' +
+      'hardware acceleration is off). varnoke plot -o FILE.png draws the same trajectory as a picture.');
+}
+
 const view = element('view');
 const renderer = new WebGLRenderer({antialias: true});
+renderer.domElement.addEventListener('webglcontextlost', () => {
+  const problem = element('problem');
+  problem.textContent = 'This view stopped: the browser took its WebGL context back. Reload the page.';
+  problem.hidden = false;
+  document.body.classList.add('failed');
+});
 renderer.setPixelRatio(window.devicePixelRatio);
 renderer.setClearColor(0xffffff);
 view.prepend(renderer.domElement);
@@ -347,8 +365,9 @@ view.addEventListener('pointerleave', () => (tip.hidden = true));
 
 // --- Title and legend ---
 
-document.title = data.title;
-element('title').textContent = data.title;
+// On a small window the legend would cover the inner solar system: folded,
+// one click opens it.
+if (window.innerWidth < 900 || window.innerHeight < 600) element('legend').open = false;
 element('grid-step').textContent = `${gridStep} au`;
 const legend = element('legend-lines');
 function legendRow(swatch, text) {
