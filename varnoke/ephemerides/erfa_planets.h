@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+#include "varnoke/ephemeris/source.h"
+
+namespace varnoke {
+
+// Heliocentric states of Mercury to Neptune from ERFA's analytic planetary
+// theory, eraPlan94 (accurate to arcseconds over 1000 to 3000; Earth is its
+// body 3, the Earth-Moon barycentre). The epoch goes in as TDB, Julian date
+// 2451544.5 plus MJD2000, in those two parts; the theory's equatorial J2000
+// state is turned to the ecliptic of J2000 (obliquity 84381.448
+// arcseconds) and scaled to km and km/s with ERFA's astronomical unit.
+class ErfaPlanets : public EphemerisSource {
+ public:
+  // Out of domain: Pluto, the custom body, any other code and any epoch
+  // outside 1000 to 3000 (where the theory reports that it extrapolates or
+  // does not converge) yield a NaN state.
+  void state(double mjd2000, BodyCode code, Vector3& position, Vector3& velocity) const override;
+  void checkCovers(BodyCode code, double fromMjd2000, double toMjd2000) const override;
+  std::string identity() const override { return "erfa-plan94"; }
+};
+
+}  // namespace varnoke
