@@ -37,8 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const varnoke::EphemerisError& error) {
       if (std::string(error.what()).rfind("fuzz.bsp: ", 0) != 0) std::abort();
     }
-    varnoke::Vector3 r, v;
-    ephemeris.state(0.0, code, r, v);
+    ephemeris.state(0.0, code);
   }
   return 0;
 }

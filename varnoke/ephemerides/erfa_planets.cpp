@@ -25,18 +25,17 @@ const detail::EquatorialToEcliptic toEcliptic;
 
 }  // namespace
 
-void ErfaPlanets::state(double mjd2000, BodyCode code, Vector3& position, Vector3& velocity) const {
+StateVector ErfaPlanets::state(double mjd2000, BodyCode code) const {
   double pv[2][3];
   const bool planet = code >= 1 && code <= neptune;
   if (!planet || eraPlan94(mjd2000JdOffset, mjd2000, code, pv) != 0) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    position = velocity = {nan, nan, nan};
-    return;
+    return {{nan, nan, nan}, {nan, nan, nan}};
   }
   const Vector3 r = toEcliptic(pv[0]);
   const Vector3 v = toEcliptic(pv[1]);
-  position = {r.x * kmPerAu, r.y * kmPerAu, r.z * kmPerAu};
-  velocity = {v.x * kmPerSPerAuPerDay, v.y * kmPerSPerAuPerDay, v.z * kmPerSPerAuPerDay};
+  return {{r.x * kmPerAu, r.y * kmPerAu, r.z * kmPerAu},
+          {v.x * kmPerSPerAuPerDay, v.y * kmPerSPerAuPerDay, v.z * kmPerSPerAuPerDay}};
 }
 
 void ErfaPlanets::checkCovers(BodyCode code, double fromMjd2000, double toMjd2000) const {

@@ -17,7 +17,7 @@ class ErfaPlanets : public EphemerisSource {
   // Out of domain: Pluto, the custom body, any other code and any epoch
   // outside 1000 to 3000 (where the theory reports that it extrapolates or
   // does not converge) yield a NaN state.
-  void state(double mjd2000, BodyCode code, Vector3& position, Vector3& velocity) const override;
+  StateVector state(double mjd2000, BodyCode code) const override;
   void checkCovers(BodyCode code, double fromMjd2000, double toMjd2000) const override;
   std::string identity() const override { return "erfa-plan94"; }
 };

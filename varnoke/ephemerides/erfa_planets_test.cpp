@@ -9,7 +9,6 @@ namespace {
 
 using varnoke::EphemerisError;
 using varnoke::ErfaPlanets;
-using varnoke::Vector3;
 
 // ERFA's own test of eraPlan94 (t_erfa_c.c): Mercury at Julian date
 // 2400000.5 + 43999.9, heliocentric equatorial J2000, au and au/day. Here
@@ -23,8 +22,7 @@ TEST(ErfaPlanets, GivesErfaTestStateInTheEclipticFrame) {
   const double e = 84381.448 / 3600.0 * std::acos(-1.0) / 180.0;
   const double au = 149597870.7;
   const double auPerDay = au / 86400.0;
-  Vector3 r, v;
-  ErfaPlanets().state(2400000.5 + 43999.9 - 2451544.5, 1, r, v);
+  const auto [r, v] = ErfaPlanets().state(2400000.5 + 43999.9 - 2451544.5, 1);
   // ERFA's tolerance, 1e-11 au (1.5e-3 km), and as much per day.
   EXPECT_NEAR(r.x, equatorialR[0] * au, 1e-11 * au);
   EXPECT_NEAR(r.y, (std::cos(e) * equatorialR[1] + std::sin(e) * equatorialR[2]) * au, 1e-11 * au);
@@ -40,8 +38,7 @@ TEST(ErfaPlanets, GivesErfaTestStateInTheEclipticFrame) {
 // Sun, in the ecliptic to within the Moon's pull and the planets'
 // (a few thousand km), moving at about 30 km/s.
 TEST(ErfaPlanets, GivesTheEarthMoonBarycentreForEarth) {
-  Vector3 r, v;
-  ErfaPlanets().state(0.0, 3, r, v);
+  const auto [r, v] = ErfaPlanets().state(0.0, 3);
   EXPECT_NEAR(std::hypot(r.x, r.y, r.z), 147.1e6, 0.2e6);  // near perihelion on 1 January
   EXPECT_LT(std::abs(r.z), 1e4);
   EXPECT_NEAR(std::hypot(v.x, v.y, v.z), 30.3, 0.1);
@@ -66,14 +63,12 @@ TEST(ErfaPlanets, RefusesBodiesAndDatesItDoesNotCover) {
   };
   for (const auto& c : nanCases) {
     SCOPED_TRACE(c.name);
-    Vector3 r, v;
-    ErfaPlanets().state(c.mjd2000, c.code, r, v);
+    const auto [r, v] = ErfaPlanets().state(c.mjd2000, c.code);
     EXPECT_TRUE(std::isnan(r.x) && std::isnan(r.y) && std::isnan(r.z));
     EXPECT_TRUE(std::isnan(v.x) && std::isnan(v.y) && std::isnan(v.z));
   }
-  Vector3 r, v;
-  ErfaPlanets().state(-365250.0 + 0.5, 1, r, v);  // the first epoch it holds at
-  EXPECT_TRUE(std::isfinite(r.x));
+  // the first epoch it holds at
+  EXPECT_TRUE(std::isfinite(ErfaPlanets().state(-365250.0 + 0.5, 1).position.x));
 
   EXPECT_NO_THROW(ErfaPlanets().checkCovers(8, -365249.5, 365250.5));
   const struct {

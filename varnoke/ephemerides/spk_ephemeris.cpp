@@ -87,8 +87,7 @@ bool SpkEphemeris::addChain(std::int32_t body, bool stopAtSun, double et, double
   return true;
 }
 
-void SpkEphemeris::naifState(std::int32_t body, double mjd2000, Vector3& position,
-                             Vector3& velocity) const {
+StateVector SpkEphemeris::naifState(std::int32_t body, double mjd2000) const {
   const double et = etOf(mjd2000);
   double r[3] = {0.0, 0.0, 0.0}, v[3] = {0.0, 0.0, 0.0};
   std::int32_t reached = naifSun;
@@ -100,11 +99,9 @@ void SpkEphemeris::naifState(std::int32_t body, double mjd2000, Vector3& positio
   }
   if (!covered) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    position = velocity = {nan, nan, nan};
-    return;
+    return {{nan, nan, nan}, {nan, nan, nan}};
   }
-  position = {r[0], r[1], r[2]};
-  velocity = {v[0], v[1], v[2]};
+  return {{r[0], r[1], r[2]}, {v[0], v[1], v[2]}};
 }
 
 std::string SpkEphemeris::kernelNames() const {
@@ -167,9 +164,8 @@ void SpkEphemeris::checkNaifCovers(std::int32_t body, double fromMjd2000, double
   checkChain(body, true, etOf(fromMjd2000), etOf(toMjd2000), 0, naifName(body), checked);
 }
 
-void SpkEphemeris::state(double mjd2000, BodyCode code, Vector3& position,
-                         Vector3& velocity) const {
-  naifState(naifCode(code), mjd2000, position, velocity);
+StateVector SpkEphemeris::state(double mjd2000, BodyCode code) const {
+  return naifState(naifCode(code), mjd2000);
 }
 
 void SpkEphemeris::checkCovers(BodyCode code, double fromMjd2000, double toMjd2000) const {

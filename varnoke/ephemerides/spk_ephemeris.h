@@ -36,12 +36,12 @@ class SpkEphemeris : public EphemerisSource {
 
   // Heliocentric state of a NAIF body at an epoch (MJD2000, TDB): km, km/s;
   // NaN where the kernels do not cover it.
-  void naifState(std::int32_t body, double mjd2000, Vector3& position, Vector3& velocity) const;
+  StateVector naifState(std::int32_t body, double mjd2000) const;
   // Throws EphemerisError naming the kernels, the body and the dates unless
   // naifState gives the body over [fromMjd2000, toMjd2000].
   void checkNaifCovers(std::int32_t body, double fromMjd2000, double toMjd2000) const;
 
-  void state(double mjd2000, BodyCode code, Vector3& position, Vector3& velocity) const override;
+  StateVector state(double mjd2000, BodyCode code) const override;
   void checkCovers(BodyCode code, double fromMjd2000, double toMjd2000) const override;
   // "spk" and each kernel's size and content hash (FNV-1a, 64 bits).
   std::string identity() const override;

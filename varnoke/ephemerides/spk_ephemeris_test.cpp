@@ -70,8 +70,7 @@ TEST(SpkEphemeris, ChainsSegmentsToHeliocentricEclipticStates) {
     }
     const Vector3 er = c.equatorial ? ecliptic(r) : Vector3{r[0], r[1], r[2]};
     const Vector3 ev = c.equatorial ? ecliptic(v) : Vector3{v[0], v[1], v[2]};
-    Vector3 position, velocity;
-    kernels.state(c.mjd2000, c.code, position, velocity);
+    const auto [position, velocity] = kernels.state(c.mjd2000, c.code);
     EXPECT_NEAR(position.x, er.x, 1e-6);
     EXPECT_NEAR(position.y, er.y, 1e-6);
     EXPECT_NEAR(position.z, er.z, 1e-6);
@@ -96,8 +95,7 @@ TEST(SpkEphemeris, GivesNaNWhereTheKernelsDoNotReach) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Vector3 r, v;
-    kernels.state(c.mjd2000, c.code, r, v);
+    const auto [r, v] = kernels.state(c.mjd2000, c.code);
     EXPECT_TRUE(std::isnan(r.x) && std::isnan(r.y) && std::isnan(r.z));
     EXPECT_TRUE(std::isnan(v.x) && std::isnan(v.y) && std::isnan(v.z));
   }

@@ -29,13 +29,12 @@ class EphemerisSource {
   // Given:
   //   mjd2000   epoch, TDB (days from Julian date 2451544.5)
   //   code      1 (Mercury) to 9 (Pluto), or firstCustomBody
-  // Returned (arguments):
-  //   position  km, written in full
-  //   velocity  km/s, written in full
+  // Returned (function value):
+  //             position (km) and velocity (km/s)
   //
   // Out of domain: a body or a date that the source does not cover yields a
   // NaN state; checkCovers tells beforehand.
-  virtual void state(double mjd2000, BodyCode code, Vector3& position, Vector3& velocity) const = 0;
+  virtual StateVector state(double mjd2000, BodyCode code) const = 0;
 
   // Throws EphemerisError, naming the source, the body and the dates, unless
   // state gives the body at every epoch of [fromMjd2000, toMjd2000].
