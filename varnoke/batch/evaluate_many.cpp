@@ -1,7 +1,6 @@
 #include "varnoke/batch/evaluate_many.h"
 
 #include <algorithm>
-#include <atomic>
 #include <stdexcept>
 
 #include "varnoke/parallel/threads.h"
@@ -13,10 +12,18 @@ namespace varnoke {
 
 namespace {
 
-// Vectors handed out at a time: large enough that claiming a block costs
-// nothing next to its evaluations, small enough that threads finishing
-// early pick up the slack of candidates that iterate longer.
-constexpr std::size_t blockSize = 16;
+// Vectors handed out at a time: at most this many, so that claiming a
+// block costs nothing next to its evaluations; in a batch of few vectors a
+// thread, fewer (blockFor), so that it still spreads over every thread and
+// threads finishing early pick up the slack of candidates that iterate
+// longer.
+constexpr std::size_t largestBlock = 16;
+
+// About four blocks a thread, a whole number of lanes each.
+std::size_t blockFor(std::size_t count, std::size_t threads, unsigned lanes) {
+  const std::size_t quarterShare = count / (4 * threads);
+  return std::clamp<std::size_t>(quarterShare / lanes * lanes, lanes, largestBlock);
+}
 
 unsigned threadsFor(unsigned threads) { return threads == 0 ? defaultBatchThreads() : threads; }
 
@@ -85,22 +92,17 @@ BatchEvaluator::BatchEvaluator(const TrajectoryProblem& problem, unsigned thread
 BatchEvaluator::~BatchEvaluator() = default;
 
 void BatchEvaluator::evaluate(const double* vectors, std::size_t count, double* objectives) {
-  if (count == 0) return;
-  std::atomic<std::size_t> nextVector{0};
-  pool_.run([&](std::size_t worker) {
-    ThreadEvaluators& evaluators = *evaluators_[worker];
-    for (;;) {
-      const std::size_t first = nextVector.fetch_add(blockSize, std::memory_order_relaxed);
-      if (first >= count) return;
-      const std::size_t last = std::min(count, first + blockSize);
-      evaluators.evaluate(vectors, vectorSize_, first, last, lanes_, objectives);
-    }
+  const std::size_t block = blockFor(count, pool_.size(), lanes_);
+  pool_.forEach((count + block - 1) / block, [&](std::size_t worker, std::size_t item) {
+    const std::size_t first = item * block;
+    const std::size_t last = std::min(count, first + block);
+    evaluators_[worker]->evaluate(vectors, vectorSize_, first, last, lanes_, objectives);
   });
 }
 
 void evaluateMany(const TrajectoryProblem& problem, const double* vectors, std::size_t count,
                   double* objectives, unsigned threads) {
-  const std::size_t blocks = (count + blockSize - 1) / blockSize;
+  const std::size_t blocks = (count + largestBlock - 1) / largestBlock;
   const std::size_t used =
       std::max<std::size_t>(1, std::min<std::size_t>(threadsFor(threads), blocks));
   BatchEvaluator(problem, static_cast<unsigned>(used)).evaluate(vectors, count, objectives);

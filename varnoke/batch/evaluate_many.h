@@ -16,8 +16,10 @@ unsigned defaultBatchThreads();
 
 // Objectives of one problem for many candidates at once, on threads that
 // stay alive from one batch to the next, for callers that evaluate many
-// batches (an optimiser). The threads claim blocks of 16 candidates as they
-// go, so that one that draws slow candidates does not hold up the rest.
+// batches (an optimiser). The threads claim blocks of up to 16 candidates
+// (fewer in a batch of a few candidates a thread, about four blocks a
+// thread) as they go, so that one that draws slow candidates, or that the
+// system runs late, does not hold up the rest.
 // Each thread evaluates its candidates two at a time in lockstep (the
 // processor overlaps the two chains of dependent mathematical calls), the
 // last of an odd block alone. Each thread keeps its own workspaces, built on

@@ -100,15 +100,20 @@ void CmaesRun::setConstants() {
   decompositionGap_ = static_cast<std::size_t>(std::floor(0.1 / ((c1_ + cmu_) * n))) + 1;
   historyLength_ = historyLength(lower_.size(), population_);
   candidates_.resize(population_ * lower_.size());
+  normals_.resize(population_ * lower_.size());
   order_.resize(population_);
 }
 
-void CmaesRun::ask() {
+void CmaesRun::draw() {
+  for (double& z : normals_) z = random_.normal();
+}
+
+void CmaesRun::sample(std::size_t first, std::size_t last) {
   const std::size_t n = dimension();
   Eigen::VectorXd z(static_cast<Eigen::Index>(n));
   Eigen::VectorXd y(static_cast<Eigen::Index>(n));
-  for (std::size_t k = 0; k < population_; ++k) {
-    for (std::size_t i = 0; i < n; ++i) z[static_cast<Eigen::Index>(i)] = random_.normal();
+  for (std::size_t k = first; k < last; ++k) {
+    for (std::size_t i = 0; i < n; ++i) z[static_cast<Eigen::Index>(i)] = normals_[k * n + i];
     y.noalias() = basis_ * axes_.cwiseProduct(z);
     double* x = candidates_.data() + k * n;
     for (std::size_t i = 0; i < n; ++i) {

@@ -41,9 +41,13 @@ class CmaesRun {
   std::size_t population() const { return population_; }
   std::size_t dimension() const { return mean_.size(); }
 
-  // Draws the next generation: population() points of dimension()
-  // coordinates, one after another (also kept as asked()).
-  void ask();
+  // The next generation, population() points of dimension() coordinates
+  // one after another, kept as asked(), in two parts: draw() takes all its
+  // random numbers, in the generator's order; sample() then makes the
+  // candidates [first, last) from them. Each candidate is made on its own,
+  // so several threads may sample different candidates at once.
+  void draw();
+  void sample(std::size_t first, std::size_t last);
   const std::vector<double>& asked() const { return candidates_; }
 
   // Takes the objectives of the generation last asked, in its order. NaN
@@ -94,6 +98,7 @@ class CmaesRun {
 
   std::vector<double> candidates_;  // the generation asked
 
+  std::vector<double> normals_;     // work space of draw() and sample()
   std::vector<std::size_t> order_;  // work space of tell()
 };
 

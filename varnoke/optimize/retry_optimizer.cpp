@@ -1,7 +1,6 @@
 #include "varnoke/optimize/retry_optimizer.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <istream>
 #include <limits>
@@ -20,6 +19,10 @@ namespace {
 
 const char* const stateHeader = "varnoke-optimizer-state";
 constexpr int stateVersion = 2;
+
+// Candidates of a run that one thread makes at a time: a few microseconds
+// of work.
+constexpr std::size_t sampleBlock = 8;
 
 void checkBox(const Box& box) {
   if (box.lower.empty() || box.lower.size() != box.upper.size()) {
@@ -78,7 +81,7 @@ std::vector<Found> RetryOptimizer::step(const BatchObjective& objective,
   // construction shapes them all; slots added by a larger plan fill here.
   if (runs_.size() < schedule_.concurrentRuns) {
     while (runs_.size() < schedule_.concurrentRuns) runs_.push_back(newRun());
-    layOut();
+    layOut(true);
   }
   const std::size_t n = box_.lower.size();
   const std::size_t total = stepSize();
@@ -99,17 +102,12 @@ std::vector<Found> RetryOptimizer::step(const BatchObjective& objective,
   if (count < total) return improvements;
 
   // Each run touches only its own state and its own share of the points,
-  // so the runs can go on any threads in any order. Runs in their CMA-ES
-  // phase cost more than those in DE, so threads claim them one by one.
-  std::atomic<std::size_t> nextSlot{0};
-  workers_->run([&](std::size_t) {
-    for (;;) {
-      const std::size_t slot = nextSlot.fetch_add(1, std::memory_order_relaxed);
-      if (slot >= runs_.size()) return;
-      SearchRun& run = runs_[slot];
-      run.tell(values_.data() + first_[slot]);
-      if (!run.finished()) run.ask();
-    }
+  // so the runs can go on any threads in any order; each draws the random
+  // numbers of its next generation here, layOut makes the candidates.
+  workers_->forEach(runs_.size(), [&](std::size_t, std::size_t slot) {
+    SearchRun& run = runs_[slot];
+    run.tell(values_.data() + first_[slot]);
+    if (!run.finished()) run.draw();
   });
   // A finished run's slot takes a new run, unless a smaller plan has fewer
   // slots; then the slot goes.
@@ -125,31 +123,37 @@ std::vector<Found> RetryOptimizer::step(const BatchObjective& objective,
     ++kept;
   }
   runs_.resize(kept);
-  layOut();
+  layOut(true);
   return improvements;
 }
 
 // Where each run's generation goes in the batch, and the generations
-// themselves in the box's coordinates.
-void RetryOptimizer::layOut() {
+// themselves in the box's coordinates. With sample, the runs first make
+// their candidates from the numbers they drew (after a step); read()'s
+// runs hold theirs already. Blocks of a run's candidates go to the threads
+// one by one, so that a single run of a large population is shared too.
+void RetryOptimizer::layOut(bool sample) {
   const std::size_t n = box_.lower.size();
   first_.resize(runs_.size());
+  blocks_.clear();
   std::size_t total = 0;
   for (std::size_t slot = 0; slot < runs_.size(); ++slot) {
     first_[slot] = total;
-    total += runs_[slot].population();
+    const std::size_t population = runs_[slot].population();
+    for (std::size_t k = 0; k < population; k += sampleBlock) {
+      blocks_.push_back({slot, k, std::min(population, k + sampleBlock)});
+    }
+    total += population;
   }
   points_.resize(total * n);
   values_.resize(total);
-  std::atomic<std::size_t> nextSlot{0};
-  workers_->run([&](std::size_t) {
-    for (;;) {
-      const std::size_t slot = nextSlot.fetch_add(1, std::memory_order_relaxed);
-      if (slot >= runs_.size()) return;
-      const std::vector<double>& fractions = runs_[slot].asked();
-      for (std::size_t k = 0; k < runs_[slot].population(); ++k) {
-        toBox(fractions.data() + k * n, points_.data() + (first_[slot] + k) * n);
-      }
+  workers_->forEach(blocks_.size(), [&](std::size_t, std::size_t item) {
+    const CandidateBlock& block = blocks_[item];
+    SearchRun& run = runs_[block.slot];
+    if (sample) run.sample(block.first, block.last);
+    const double* fractions = run.asked().data();
+    for (std::size_t k = block.first; k < block.last; ++k) {
+      toBox(fractions + k * n, points_.data() + (first_[block.slot] + k) * n);
     }
   });
 }
@@ -188,7 +192,7 @@ SearchRun RetryOptimizer::newRun() {
       crossing || (warm && schedule_.alternateEvolution && randomRunsStarted_ % 2 == 0);
   if (!crossing) ++randomRunsStarted_;
   SearchRun run(start, evolve ? settings_.evolutionShare : 0.0);
-  run.ask();
+  run.draw();
   ++runsStarted_;
   return run;
 }
@@ -381,7 +385,7 @@ void RetryOptimizer::read(std::istream& in) {
   }
   expectWord(in, "end");
   if (!in) fail("damaged or cut short");
-  restored.layOut();
+  restored.layOut(false);
   *this = std::move(restored);
 }
 

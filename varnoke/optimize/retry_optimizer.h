@@ -143,7 +143,7 @@ class RetryOptimizer {
   std::uint64_t nextBudget() const;
   std::uint64_t plannedOrDefault() const;
   std::size_t largestPopulation() const;
-  void layOut();
+  void layOut(bool sample);
   void toBox(const double* fractions, double* point) const;
   void toFractions(const std::vector<double>& point, std::vector<double>& fractions) const;
 
@@ -165,6 +165,11 @@ class RetryOptimizer {
   std::vector<std::size_t> first_;
   std::vector<double> points_;
   std::vector<double> values_;
+  // Work space of layOut: candidates [first, last) of the run in slot.
+  struct CandidateBlock {
+    std::size_t slot, first, last;
+  };
+  std::vector<CandidateBlock> blocks_;
   // Update the runs after each batch; copies share them, so copies step one
   // at a time.
   std::shared_ptr<WorkerPool> workers_;

@@ -39,12 +39,16 @@ std::size_t SearchRun::population() const { return start_.population; }
 
 bool SearchRun::finished() const { return !evolving_ && cmaes_.finished(); }
 
-void SearchRun::ask() {
+void SearchRun::draw() {
   if (evolving_) {
     evolution_.ask();
   } else {
-    cmaes_.ask();
+    cmaes_.draw();
   }
+}
+
+void SearchRun::sample(std::size_t first, std::size_t last) {
+  if (!evolving_) cmaes_.sample(first, last);
 }
 
 const std::vector<double>& SearchRun::asked() const {

@@ -23,7 +23,12 @@ class SearchRun {
 
   std::size_t population() const;
   std::size_t dimension() const { return start_.lower.size(); }
-  void ask();
+  // The next generation, as CmaesRun makes it: draw() takes its random
+  // numbers, sample() makes candidates [first, last) from them, and
+  // different candidates may be sampled on different threads at once. (DE
+  // makes its trials as it draws; sampling them costs nothing.)
+  void draw();
+  void sample(std::size_t first, std::size_t last);
   const std::vector<double>& asked() const;
   void tell(const double* objectives);
   bool finished() const;

@@ -1,6 +1,31 @@
 #include "varnoke/parallel/worker_pool.h"
 
+#include <algorithm>
+#include <stdexcept>
+
 namespace varnoke {
+
+namespace {
+
+constexpr std::uint64_t itemBits = 32;
+constexpr std::uint64_t itemMask = (std::uint64_t{1} << itemBits) - 1;
+
+// Claims the next item of the job numbered job (its low 32 bits) from
+// claim, or returns false once the job has none left or another job has
+// been posted.
+bool claimItem(std::atomic<std::uint64_t>& claim, std::uint64_t job, std::size_t items,
+               std::size_t& item) {
+  std::uint64_t current = claim.load(std::memory_order_relaxed);
+  for (;;) {
+    if ((current >> itemBits) != (job & itemMask) || (current & itemMask) >= items) return false;
+    if (claim.compare_exchange_weak(current, current + 1, std::memory_order_relaxed)) {
+      item = static_cast<std::size_t>(current & itemMask);
+      return true;
+    }
+  }
+}
+
+}  // namespace
 
 WorkerPool::WorkerPool(unsigned threads) {
   const std::size_t helpers = threads > 1 ? threads - 1 : 0;
@@ -28,7 +53,8 @@ void WorkerPool::stopHelpers() {
 void WorkerPool::run(const std::function<void(std::size_t)>& work) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    job_ = &work;
+    everyWorker_ = &work;
+    eachItem_ = nullptr;
     running_ = helpers_.size();
     ++generation_;
     for (std::exception_ptr& failure : failures_) failure = nullptr;
@@ -41,26 +67,83 @@ void WorkerPool::run(const std::function<void(std::size_t)>& work) {
   }
   std::unique_lock<std::mutex> lock(mutex_);
   jobDone_.wait(lock, [this] { return running_ == 0; });
-  job_ = nullptr;
+  everyWorker_ = nullptr;
   for (const std::exception_ptr& failure : failures_) {
     if (failure) std::rethrow_exception(failure);
+  }
+}
+
+void WorkerPool::forEach(std::size_t items,
+                         const std::function<void(std::size_t, std::size_t)>& work) {
+  if (items == 0) return;
+  if (items > itemMask) throw std::length_error("WorkerPool::forEach: too many items");
+  std::uint64_t job = 0;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    everyWorker_ = nullptr;
+    eachItem_ = &work;
+    items_ = items;
+    job = ++generation_;
+    done_.store(0, std::memory_order_relaxed);
+    claim_.store((job & itemMask) << itemBits, std::memory_order_relaxed);
+    failedItem_ = items;
+    itemFailure_ = nullptr;
+  }
+  // A helper per item beyond the caller's first; the others sleep on.
+  const std::size_t wanted = std::min(items - 1, helpers_.size());
+  for (std::size_t h = 0; h < wanted; ++h) jobPosted_.notify_one();
+  serveItems(0, job, items, work);
+  std::unique_lock<std::mutex> lock(mutex_);
+  jobDone_.wait(lock, [&] { return done_.load(std::memory_order_acquire) == items; });
+  eachItem_ = nullptr;
+  if (itemFailure_) std::rethrow_exception(itemFailure_);
+}
+
+void WorkerPool::serveItems(std::size_t worker, std::uint64_t job, std::size_t items,
+                            const std::function<void(std::size_t, std::size_t)>& work) {
+  std::size_t item = 0;
+  while (claimItem(claim_, job, items, item)) {
+    try {
+      work(worker, item);
+    } catch (...) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (item < failedItem_) {
+        failedItem_ = item;
+        itemFailure_ = std::current_exception();
+      }
+    }
+    if (done_.fetch_add(1, std::memory_order_acq_rel) + 1 == items) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      jobDone_.notify_one();
+    }
   }
 }
 
 void WorkerPool::serve(std::size_t worker) {
   std::uint64_t served = 0;
   for (;;) {
-    const std::function<void(std::size_t)>* job;
+    const std::function<void(std::size_t)>* everyWorker;
+    const std::function<void(std::size_t, std::size_t)>* eachItem;
+    std::size_t items;
     {
       std::unique_lock<std::mutex> lock(mutex_);
       jobPosted_.wait(lock, [&] { return stopping_ || generation_ != served; });
       if (stopping_) return;
       served = generation_;
-      job = job_;
+      everyWorker = everyWorker_;
+      eachItem = eachItem_;
+      items = items_;
     }
+    if (eachItem != nullptr) {
+      // The job is alive while one of its items is not done, and this
+      // thread touches it only through an item it has claimed.
+      serveItems(worker, served, items, *eachItem);
+      continue;
+    }
+    if (everyWorker == nullptr) continue;  // a job of forEach that ended before this woke
     std::exception_ptr failure;
     try {
-      (*job)(worker);
+      (*everyWorker)(worker);
     } catch (...) {
       failure = std::current_exception();
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -12,15 +13,15 @@
 namespace varnoke {
 
 // Threads that stay alive between jobs, for callers that run many short
-// parallel jobs (an optimiser's steps of a few milliseconds), where
-// starting and joining threads for every job would cost a good part of it.
-// One job at a time: run is not to be called from two threads at once, nor
-// from inside a job.
+// parallel jobs (an optimiser's steps of a fraction of a millisecond),
+// where starting and joining threads for every job would cost a good part
+// of it. One job at a time: neither run nor forEach is to be called from
+// two threads at once, nor from inside a job.
 class WorkerPool {
  public:
-  // Starts threads - 1 threads (none for 0 or 1); the caller of run is the
-  // first worker. Starting a thread may throw std::system_error; threads
-  // already started are joined before the exception leaves.
+  // Starts threads - 1 threads (none for 0 or 1); the caller of a job is
+  // the first worker. Starting a thread may throw std::system_error;
+  // threads already started are joined before the exception leaves.
   explicit WorkerPool(unsigned threads);
   ~WorkerPool();
   WorkerPool(const WorkerPool&) = delete;
@@ -30,23 +31,52 @@ class WorkerPool {
   std::size_t size() const { return helpers_.size() + 1; }
 
   // Runs work(0) on the calling thread and work(1) to work(size() - 1) on
-  // the pool's threads, and returns once all of them have returned. An
+  // the pool's threads, and returns once all of them have returned: for
+  // work that every thread must do (setting up its own workspace). An
   // exception from any call is rethrown here once all have returned (that
   // of the lowest index if several throw).
   void run(const std::function<void(std::size_t worker)>& work);
 
+  // Calls work(worker, item) once for each item of [0, items), on the
+  // calling thread (worker 0) and on as many of the pool's threads as
+  // there are items beyond the first, each thread claiming the next item
+  // as it becomes free; returns once every item is done. The caller starts
+  // at once and waits for no thread that has not claimed an item yet, so a
+  // thread that the system runs late (a busy machine) delays nothing but
+  // the item it holds. Which worker does which item varies from call to
+  // call: work may depend on worker only for its scratch space. An
+  // exception from any item is rethrown once all are done (that of the
+  // lowest item if several throw). items must be below 2^32.
+  void forEach(std::size_t items,
+               const std::function<void(std::size_t worker, std::size_t item)>& work);
+
  private:
   void serve(std::size_t worker);
+  void serveItems(std::size_t worker, std::uint64_t job, std::size_t items,
+                  const std::function<void(std::size_t, std::size_t)>& work);
   void stopHelpers();
 
   std::mutex mutex_;
   std::condition_variable jobPosted_;
   std::condition_variable jobDone_;
-  const std::function<void(std::size_t)>* job_ = nullptr;
   std::uint64_t generation_ = 0;  // counts the jobs posted
-  std::size_t running_ = 0;       // helpers still on the current job
   bool stopping_ = false;
+
+  // A job of run: every helper takes part.
+  const std::function<void(std::size_t)>* everyWorker_ = nullptr;
+  std::size_t running_ = 0;  // helpers still on it
   std::vector<std::exception_ptr> failures_;
+
+  // A job of forEach: the job's number in the high 32 bits and the next
+  // item in the low 32 bits, so that a thread late for one job never
+  // claims an item of the next.
+  const std::function<void(std::size_t, std::size_t)>* eachItem_ = nullptr;
+  std::size_t items_ = 0;
+  std::atomic<std::uint64_t> claim_{0};
+  std::atomic<std::size_t> done_{0};
+  std::size_t failedItem_ = 0;
+  std::exception_ptr itemFailure_;
+
   std::vector<std::thread> helpers_;
 };
 

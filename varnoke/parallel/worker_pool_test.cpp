@@ -56,5 +56,78 @@ TEST(WorkerPool, RethrowsTheLowestFailureAndStaysUsable) {
   EXPECT_EQ(calls.load(), 3);
 }
 
+// Every item exactly once per job, on a worker of the pool, for jobs of
+// fewer items than workers, as many and many more; job after job, so that
+// a thread late for one job would show by claiming an item of the next.
+TEST(WorkerPool, ForEachDoesEveryItemOncePerJob) {
+  for (unsigned threads : {0u, 1u, 2u, 5u}) {
+    WorkerPool pool(threads);
+    for (std::size_t items : {0u, 1u, 3u, 5u, 1000u}) {
+      SCOPED_TRACE(testing::Message() << threads << " threads, " << items << " items");
+      for (int job = 0; job < 50; ++job) {
+        std::vector<std::atomic<int>> calls(items);
+        std::atomic<bool> badWorker{false};
+        pool.forEach(items, [&](std::size_t worker, std::size_t item) {
+          if (worker >= pool.size()) badWorker = true;
+          calls[item].fetch_add(1);
+        });
+        EXPECT_FALSE(badWorker.load());
+        for (std::size_t i = 0; i < items; ++i) ASSERT_EQ(calls[i].load(), 1) << "item " << i;
+      }
+    }
+  }
+}
+
+// A job of one item runs on the calling thread, as worker 0, without
+// waiting for any other thread.
+TEST(WorkerPool, ForEachOfOneItemRunsOnTheCaller) {
+  WorkerPool pool(4);
+  for (int job = 0; job < 20; ++job) {
+    std::thread::id ranOn;
+    std::size_t worker = 99;
+    pool.forEach(1, [&](std::size_t w, std::size_t) {
+      worker = w;
+      ranOn = std::this_thread::get_id();
+    });
+    EXPECT_EQ(worker, 0u);
+    EXPECT_EQ(ranOn, std::this_thread::get_id());
+  }
+}
+
+// Jobs of both kinds one after the other on the same threads.
+TEST(WorkerPool, RunAndForEachTakeTurns) {
+  WorkerPool pool(3);
+  for (int job = 0; job < 100; ++job) {
+    std::atomic<int> calls{0};
+    if (job % 2 == 0) {
+      pool.run([&](std::size_t) { calls.fetch_add(1); });
+      EXPECT_EQ(calls.load(), 3);
+    } else {
+      pool.forEach(7, [&](std::size_t, std::size_t) { calls.fetch_add(1); });
+      EXPECT_EQ(calls.load(), 7);
+    }
+  }
+}
+
+// Every item is still done when some throw; the lowest item's exception
+// leaves, and the pool serves the next job.
+TEST(WorkerPool, ForEachRethrowsTheLowestItemsFailure) {
+  WorkerPool pool(3);
+  std::vector<std::atomic<int>> calls(40);
+  try {
+    pool.forEach(40, [&](std::size_t, std::size_t item) {
+      calls[item].fetch_add(1);
+      if (item % 10 == 7) throw std::runtime_error("item " + std::to_string(item));
+    });
+    FAIL() << "no exception";
+  } catch (const std::runtime_error& error) {
+    EXPECT_STREQ(error.what(), "item 7");
+  }
+  for (std::size_t i = 0; i < calls.size(); ++i) EXPECT_EQ(calls[i].load(), 1) << "item " << i;
+  std::atomic<int> after{0};
+  pool.forEach(5, [&](std::size_t, std::size_t) { after.fetch_add(1); });
+  EXPECT_EQ(after.load(), 5);
+}
+
 }  // namespace
 }  // namespace varnoke
