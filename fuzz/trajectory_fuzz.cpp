@@ -41,16 +41,19 @@ using varnoke::fuzz::sameBits;
 constexpr double untouched = 1234.5;  // what the caller's objective and workspace hold
 
 bool isKnownKind(ObjectiveKind kind) {
-  return kind == varnoke::OrbitInsertion || kind == varnoke::OrbitInsertionWithLaunch ||
-         kind == varnoke::Rendezvous || kind == varnoke::RendezvousWithLaunch ||
-         kind == varnoke::TimeToReachDistance;
+  return kind == varnoke::ObjectiveKind::OrbitInsertion ||
+         kind == varnoke::ObjectiveKind::OrbitInsertionPlusLaunch ||
+         kind == varnoke::ObjectiveKind::Rendezvous ||
+         kind == varnoke::ObjectiveKind::RendezvousPlusLaunch ||
+         kind == varnoke::ObjectiveKind::TimeToDistance;
 }
 
 TrajectoryProblem problemFrom(FuzzInput& input) {
   TrajectoryProblem problem;
-  const ObjectiveKind kinds[] = {varnoke::OrbitInsertion, varnoke::OrbitInsertionWithLaunch,
-                                 varnoke::Rendezvous, varnoke::RendezvousWithLaunch,
-                                 varnoke::TimeToReachDistance};
+  const ObjectiveKind kinds[] = {
+      varnoke::ObjectiveKind::OrbitInsertion, varnoke::ObjectiveKind::OrbitInsertionPlusLaunch,
+      varnoke::ObjectiveKind::Rendezvous, varnoke::ObjectiveKind::RendezvousPlusLaunch,
+      varnoke::ObjectiveKind::TimeToDistance};
   const unsigned kind = input.below(6);
   problem.objectiveKind = kind < 5 ? kinds[kind] : static_cast<ObjectiveKind>(input.next<int>());
   const unsigned bodies = input.below(13);

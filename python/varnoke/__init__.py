@@ -636,7 +636,7 @@ class TrajectoryProblem:
     @property
     def unit(self) -> str:
         """The objective's unit: "years" for time-to-distance, else "km/s"."""
-        return "years" if self._core.kind == "time_to_reach_distance" else "km/s"
+        return "years" if self._core.kind == "time-to-distance" else "km/s"
 
     def __repr__(self) -> str:
         return f"TrajectoryProblem({self.name!r}: {' - '.join(self.sequence)})"

@@ -53,17 +53,19 @@ class Draw {
 // any planet (or the custom body) to depart from and arrive at where the
 // kind allows it, and a box of random pairs within the loader's limits.
 void drawProblem(Draw& draw, TrajectoryProblem& problem, Box& box) {
-  const ObjectiveKind kinds[] = {OrbitInsertion, OrbitInsertionWithLaunch, Rendezvous,
-                                 RendezvousWithLaunch, TimeToReachDistance};
+  const ObjectiveKind kinds[] = {ObjectiveKind::OrbitInsertion,
+                                 ObjectiveKind::OrbitInsertionPlusLaunch, ObjectiveKind::Rendezvous,
+                                 ObjectiveKind::RendezvousPlusLaunch,
+                                 ObjectiveKind::TimeToDistance};
   problem = TrajectoryProblem{};
   problem.objectiveKind = kinds[draw.integer(0, 4)];
   const int n = draw.integer(2, 8);
-  const bool insertion =
-      problem.objectiveKind == OrbitInsertion || problem.objectiveKind == OrbitInsertionWithLaunch;
+  const bool insertion = problem.objectiveKind == ObjectiveKind::OrbitInsertion ||
+                         problem.objectiveKind == ObjectiveKind::OrbitInsertionPlusLaunch;
   problem.sequence.push_back(draw.integer(0, 4) == 0 ? firstCustomBody : draw.integer(1, 9));
   for (int b = 1; b + 1 < n; ++b) problem.sequence.push_back(draw.integer(1, 6));
   BodyCode last = draw.integer(0, 3) == 0 ? firstCustomBody : draw.integer(1, insertion ? 8 : 9);
-  if (problem.objectiveKind == TimeToReachDistance) last = draw.integer(1, 6);
+  if (problem.objectiveKind == ObjectiveKind::TimeToDistance) last = draw.integer(1, 6);
   problem.sequence.push_back(last);
   problem.targetPericentreRadius = draw.uniform(1000.0, 100000.0);
   problem.targetEccentricity = draw.uniform(0.0, 0.95);
@@ -94,7 +96,7 @@ void drawProblem(Draw& draw, TrajectoryProblem& problem, Box& box) {
   add(legs, 0.0, 0.99);
   add(legs - 1, 1.05, 10.0);
   add(legs - 1, -pi, pi);
-  if (problem.objectiveKind == TimeToReachDistance) {
+  if (problem.objectiveKind == ObjectiveKind::TimeToDistance) {
     add(1, 1.05, 10.0);
     add(1, -pi, pi);
   }
@@ -102,12 +104,12 @@ void drawProblem(Draw& draw, TrajectoryProblem& problem, Box& box) {
 
 TEST(EvalProblem, RandomProblemFilesGiveTheEvaluatorsBits) {
   Draw draw(20261225);
-  int kindsSeen[6] = {};
+  int kindsSeen[5] = {};
   for (int trial = 0; trial < 60; ++trial) {
     TrajectoryProblem problem;
     Box box;
     drawProblem(draw, problem, box);
-    ++kindsSeen[problem.objectiveKind];
+    ++kindsSeen[static_cast<int>(problem.objectiveKind)];
     const TemporaryFile file(testsupport::problemText(problem, box));
     SCOPED_TRACE(file.path + " of trial " + std::to_string(trial));
 
@@ -138,7 +140,7 @@ TEST(EvalProblem, RandomProblemFilesGiveTheEvaluatorsBits) {
       EXPECT_EQ(bitsOf(value), expected[j]) << "vector " << j << ": " << line;
     }
   }
-  for (int kind : {0, 1, 2, 3, 5}) EXPECT_GT(kindsSeen[kind], 0) << kind;
+  for (int kind = 0; kind < 5; ++kind) EXPECT_GT(kindsSeen[kind], 0) << kind;
 }
 
 // The general reference data (240 vectors of 120 problems of every kind,

@@ -37,36 +37,41 @@ std::string shortest(double value) {
   return std::string(text, end.ptr);
 }
 
-const char* objectiveWords(ObjectiveKind kind) {
+// What an objective measures, in words that stand on their own.
+const char* objectiveMeaning(ObjectiveKind kind) {
   switch (kind) {
-    case OrbitInsertion:
-      return "orbit-insertion: the manoeuvres and the insertion into the target orbit (km/s)";
-    case OrbitInsertionWithLaunch:
-      return "orbit-insertion+launch: the same plus the launch excess speed (km/s)";
-    case Rendezvous:
-      return "rendezvous: the manoeuvres and the speed relative to the last body (km/s)";
-    case RendezvousWithLaunch:
-      return "rendezvous+launch: the same plus the launch excess speed (km/s)";
-    default:
-      return "time-to-distance: years until the distance is reached after a flyby of the "
-             "last body";
+    case ObjectiveKind::OrbitInsertion:
+      return "the manoeuvres and the insertion into the target orbit (km/s)";
+    case ObjectiveKind::OrbitInsertionPlusLaunch:
+      return "the manoeuvres, the insertion into the target orbit and the launch excess speed "
+             "(km/s)";
+    case ObjectiveKind::Rendezvous:
+      return "the manoeuvres and the speed relative to the last body (km/s)";
+    case ObjectiveKind::RendezvousPlusLaunch:
+      return "the manoeuvres, the speed relative to the last body and the launch excess speed "
+             "(km/s)";
+    case ObjectiveKind::TimeToDistance:
+      return "years until the distance is reached after a flyby of the last body";
   }
+  return "none";
 }
 
 void describe(const ProblemDefinition& d, std::ostream& out) {
   const TrajectoryProblem& p = d.problem;
   out << "name        " << (d.name.empty() ? "the built-in mission" : d.name) << '\n';
-  out << "objective   " << objectiveWords(p.objectiveKind) << '\n';
+  out << "objective   " << objectiveKindName(p.objectiveKind) << ": "
+      << objectiveMeaning(p.objectiveKind) << '\n';
   out << "sequence    ";
   for (std::size_t i = 0; i < p.sequence.size(); ++i) {
     out << (i == 0 ? "" : ", ") << bodyName(d, p.sequence[i]);
   }
   out << '\n';
-  if (p.objectiveKind == OrbitInsertion || p.objectiveKind == OrbitInsertionWithLaunch) {
+  if (p.objectiveKind == ObjectiveKind::OrbitInsertion ||
+      p.objectiveKind == ObjectiveKind::OrbitInsertionPlusLaunch) {
     out << "target orbit  pericentre radius " << shortest(p.targetPericentreRadius)
         << " km, eccentricity " << shortest(p.targetEccentricity) << '\n';
   }
-  if (p.objectiveKind == TimeToReachDistance) {
+  if (p.objectiveKind == ObjectiveKind::TimeToDistance) {
     out << "distance    " << shortest(p.targetDistance) << " AU; thresholds "
         << shortest(p.totalDeltaVThreshold) << " km/s in all, "
         << shortest(p.onboardDeltaVThreshold) << " km/s onboard\n";

@@ -53,8 +53,8 @@ std::vector<double> vectorsFor(const TrajectoryProblem& problem, std::size_t cou
 // sequence and the kind. Counts that leave a short last block and are no
 // multiple of the thread count; 0 threads asks for the machine's count.
 TEST(EvaluateMany, MatchesOneEvaluatorBitForBitForEveryThreadCount) {
-  const TrajectoryProblem problems[] = {problemOf({earth, venus, mars}, Rendezvous),
-                                        problemOf({earth, mars}, TimeToReachDistance)};
+  const TrajectoryProblem problems[] = {problemOf({earth, venus, mars}, ObjectiveKind::Rendezvous),
+                                        problemOf({earth, mars}, ObjectiveKind::TimeToDistance)};
   for (const TrajectoryProblem& problem : problems) {
     SCOPED_TRACE(problem.sequence.size());
     const std::size_t count = 37;
@@ -76,7 +76,7 @@ TEST(EvaluateMany, MatchesOneEvaluatorBitForBitForEveryThreadCount) {
 // One evaluator, batch after batch of different sizes, on threads kept
 // between them: each batch as fresh evaluations give it.
 TEST(BatchEvaluator, GivesEveryBatchTheBitsOfFreshEvaluations) {
-  const TrajectoryProblem problem = problemOf({earth, venus, mars}, Rendezvous);
+  const TrajectoryProblem problem = problemOf({earth, venus, mars}, ObjectiveKind::Rendezvous);
   const std::vector<double> vectors = vectorsFor(problem, 53);
   TrajectoryEvaluator single(problem);
   const std::size_t size = single.vectorSize();
@@ -103,8 +103,9 @@ TEST(BatchEvaluator, GivesEveryBatchTheBitsOfFreshEvaluations) {
 // unfilled at the end of a block.
 TEST(BatchEvaluator, LanesGiveTheBitsOfSingleEvaluationsForEveryKind) {
   std::vector<TrajectoryProblem> problems;
-  for (ObjectiveKind kind : {OrbitInsertion, OrbitInsertionWithLaunch, Rendezvous,
-                             RendezvousWithLaunch, TimeToReachDistance}) {
+  for (ObjectiveKind kind : {ObjectiveKind::OrbitInsertion, ObjectiveKind::OrbitInsertionPlusLaunch,
+                             ObjectiveKind::Rendezvous, ObjectiveKind::RendezvousPlusLaunch,
+                             ObjectiveKind::TimeToDistance}) {
     TrajectoryProblem problem = problemOf({earth, venus, mars, firstCustomBody}, kind);
     problem.targetEccentricity = 0.9;
     problem.targetPericentreRadius = 7000.0;
@@ -115,7 +116,7 @@ TEST(BatchEvaluator, LanesGiveTheBitsOfSingleEvaluationsForEveryKind) {
     problems.push_back(problem);
   }
   for (const TrajectoryProblem& problem : problems) {
-    SCOPED_TRACE(problem.objectiveKind);
+    SCOPED_TRACE(objectiveKindName(problem.objectiveKind));
     const std::size_t count = 45;
     std::vector<double> vectors = vectorsFor(problem, count);
     const std::size_t size = decisionVectorSize(problem);
@@ -152,7 +153,7 @@ TEST(BatchEvaluator, LanesGiveTheBitsOfSingleEvaluationsForEveryKind) {
 }
 
 TEST(BatchEvaluator, TakesOneTwoOrFourLanes) {
-  const TrajectoryProblem problem = problemOf({earth, mars}, Rendezvous);
+  const TrajectoryProblem problem = problemOf({earth, mars}, ObjectiveKind::Rendezvous);
   for (unsigned lanes : {0u, 3u, 8u}) {
     EXPECT_THROW(BatchEvaluator(problem, 1, lanes), std::invalid_argument) << lanes;
   }
@@ -162,15 +163,17 @@ TEST(BatchEvaluator, TakesOneTwoOrFourLanes) {
 TEST(EvaluateMany, RejectsAProblemBeforeWritingAnything) {
   std::vector<double> vectors(22, 0.5);
   double untouched = -1.0;
-  EXPECT_THROW(evaluateMany(problemOf({earth}, Rendezvous), vectors.data(), 1, &untouched, 2),
+  EXPECT_THROW(
+      evaluateMany(problemOf({earth}, ObjectiveKind::Rendezvous), vectors.data(), 1, &untouched, 2),
+      std::invalid_argument);
+  EXPECT_THROW(BatchEvaluator(problemOf({earth}, ObjectiveKind::Rendezvous), 2),
                std::invalid_argument);
-  EXPECT_THROW(BatchEvaluator(problemOf({earth}, Rendezvous), 2), std::invalid_argument);
   EXPECT_EQ(untouched, -1.0);
 }
 
 TEST(EvaluateMany, NoVectorsWritesNothing) {
   double untouched = -1.0;
-  evaluateMany(problemOf({earth, mars}, Rendezvous), nullptr, 0, &untouched, 2);
+  evaluateMany(problemOf({earth, mars}, ObjectiveKind::Rendezvous), nullptr, 0, &untouched, 2);
   EXPECT_EQ(untouched, -1.0);
 }
 

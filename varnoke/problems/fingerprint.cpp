@@ -7,6 +7,16 @@
 
 namespace varnoke {
 
+namespace {
+
+// The kind's number as the first fingerprints took it, when time to
+// distance was 5: checkpoints written then still name their problem.
+std::uint64_t fingerprintKindCode(ObjectiveKind kind) {
+  return kind == ObjectiveKind::TimeToDistance ? 5 : static_cast<std::uint64_t>(kind);
+}
+
+}  // namespace
+
 std::string problemFingerprint(const ProblemDefinition& definition) {
   std::uint64_t hash = 14695981039346656037u;
   const auto add = [&hash](std::uint64_t word) {
@@ -20,7 +30,7 @@ std::string problemFingerprint(const ProblemDefinition& definition) {
     add(bits);
   };
   const TrajectoryProblem& p = definition.problem;
-  add(static_cast<std::uint64_t>(p.objectiveKind));
+  add(fingerprintKindCode(p.objectiveKind));
   add(p.sequence.size());
   for (BodyCode code : p.sequence) add(static_cast<std::uint64_t>(code));
   for (double value : {p.targetEccentricity, p.targetPericentreRadius, p.customEpoch, p.customMu,

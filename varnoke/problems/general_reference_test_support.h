@@ -32,6 +32,12 @@ inline std::vector<double> referenceNumbers(const std::string& text) {
   return numbers;
 }
 
+// The data numbers the kinds 0, 1, 2, 3 and 5 (time to distance), as the
+// kinds were numbered when it was made.
+inline ObjectiveKind referenceKind(int code) {
+  return code == 5 ? ObjectiveKind::TimeToDistance : static_cast<ObjectiveKind>(code);
+}
+
 inline std::vector<GeneralReferenceRow> generalReferenceRows(const char* path) {
   std::ifstream file(path);
   std::vector<GeneralReferenceRow> rows;
@@ -44,7 +50,7 @@ inline std::vector<GeneralReferenceRow> generalReferenceRows(const char* path) {
     GeneralReferenceRow row;
     row.line = line;
     const std::vector<double> head = referenceNumbers(fields.at(0));
-    row.problem.objectiveKind = static_cast<ObjectiveKind>(static_cast<int>(head.at(0)));
+    row.problem.objectiveKind = referenceKind(static_cast<int>(head.at(0)));
     for (std::size_t i = 0; i < static_cast<std::size_t>(head.at(1)); ++i) {
       row.problem.sequence.push_back(static_cast<BodyCode>(head.at(2 + i)));
     }
@@ -85,7 +91,7 @@ inline Box generalReferenceBox(const TrajectoryProblem& problem) {
   add(n - 1, 0.01, 0.99);
   add(n - 2, 1.05, 10.0);
   add(n - 2, -pi, pi);
-  if (problem.objectiveKind == TimeToReachDistance) {
+  if (problem.objectiveKind == ObjectiveKind::TimeToDistance) {
     add(1, 1.05, 10.0);
     add(1, -pi, pi);
   }

@@ -27,10 +27,10 @@ TEST(GeneralReference, EveryObjectiveThroughAProblemFile) {
   const std::vector<testsupport::GeneralReferenceRow> rows =
       testsupport::generalReferenceRows(VARNOKE_GENERAL_REFERENCE_FILE);
   ASSERT_EQ(rows.size(), 240u);
-  int kinds[6] = {};
+  int kinds[5] = {};
   for (const testsupport::GeneralReferenceRow& row : rows) {
     SCOPED_TRACE("line " + std::to_string(row.line));
-    ++kinds[row.problem.objectiveKind];
+    ++kinds[static_cast<int>(row.problem.objectiveKind)];
     const std::string text =
         testsupport::problemText(row.problem, testsupport::generalReferenceBox(row.problem));
     const ProblemDefinition definition = parseProblem(text, "reference.toml");
@@ -43,7 +43,7 @@ TEST(GeneralReference, EveryObjectiveThroughAProblemFile) {
       EXPECT_EQ(bitsOf(deltaV[k]), bitsOf(row.deltaV[k])) << "change " << k;
     }
   }
-  for (int kind : {0, 1, 2, 3, 5}) EXPECT_EQ(kinds[kind], 48) << kind;
+  for (int kind = 0; kind < 5; ++kind) EXPECT_EQ(kinds[kind], 48) << kind;
 }
 
 }  // namespace

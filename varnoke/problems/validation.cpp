@@ -18,21 +18,8 @@ namespace {
 constexpr BodyCode firstPlanet = 1;
 constexpr BodyCode lastPlanet = 9;
 
-struct ObjectiveName {
-  const char* name;
-  ObjectiveKind kind;
-};
-
-constexpr ObjectiveName objectiveNames[] = {
-    {"rendezvous", Rendezvous},
-    {"rendezvous+launch", RendezvousWithLaunch},
-    {"orbit-insertion", OrbitInsertion},
-    {"orbit-insertion+launch", OrbitInsertionWithLaunch},
-    {"time-to-distance", TimeToReachDistance},
-};
-
 bool isOrbitInsertion(ObjectiveKind kind) {
-  return kind == OrbitInsertion || kind == OrbitInsertionWithLaunch;
+  return kind == ObjectiveKind::OrbitInsertion || kind == ObjectiveKind::OrbitInsertionPlusLaunch;
 }
 
 std::optional<BodyCode> planetCode(const std::string& name) {
@@ -112,12 +99,7 @@ ProblemDefinition definitionOf(const toml::table& root, const std::string& origi
   bool kindKnown = false;
   if (const toml::node* node = root.get("objective")) {
     const auto* text = node->as_string();
-    for (const ObjectiveName& entry : objectiveNames) {
-      if (text != nullptr && text->get() == entry.name) {
-        problem.objectiveKind = entry.kind;
-        kindKnown = true;
-      }
-    }
+    kindKnown = text != nullptr && parseObjectiveKind(text->get(), problem.objectiveKind);
     if (!kindKnown) {
       faults.add(node->source(), "objective",
                  "expected one of rendezvous, rendezvous+launch, orbit-insertion, "
@@ -225,7 +207,7 @@ ProblemDefinition definitionOf(const toml::table& root, const std::string& origi
   if (sequenceKnown) {
     // Every body flown by needs a radius: the intermediate ones, and the
     // last for time-to-distance, which flies by it at the end.
-    const std::size_t flybys = kind == TimeToReachDistance ? n : n - 1;
+    const std::size_t flybys = kind == ObjectiveKind::TimeToDistance ? n : n - 1;
     for (std::size_t b = 1; b < flybys; ++b) {
       const BodyCode code = problem.sequence[b];
       const std::string fault = radiusFault(code, bodyName(definition, code));
@@ -253,8 +235,9 @@ ProblemDefinition definitionOf(const toml::table& root, const std::string& origi
           [](double e) { return e >= 0.0 && e < 1.0 ? "" : "must lie in [0, 1): a bound orbit"; },
           faults);
     }
-    if (const toml::table* distance = section(root, "time_to_distance", kind == TimeToReachDistance,
-                                              "the time-to-distance objective", faults)) {
+    if (const toml::table* distance =
+            section(root, "time_to_distance", kind == ObjectiveKind::TimeToDistance,
+                    "the time-to-distance objective", faults)) {
       const std::string s = "time_to_distance";
       checkKeys(*distance, s,
                 {"distance_au", "total_delta_v_threshold_km_s", "onboard_delta_v_threshold_km_s"},
@@ -295,7 +278,7 @@ ProblemDefinition definitionOf(const toml::table& root, const std::string& origi
     const auto positive = [](double lower, double) { return lower > 0.0 ? "" : "must be > 0"; };
     const std::size_t legs = n - 1;
     const std::size_t flybys = n - 2;
-    const std::size_t finals = kind == TimeToReachDistance ? 1 : 0;
+    const std::size_t finals = kind == ObjectiveKind::TimeToDistance ? 1 : 0;
     BoundsReader reader(*bounds, faults);
     const char* once = "";
     const char* noFlybys = "a sequence of two bodies has no flybys between departure and arrival";

@@ -60,28 +60,11 @@ void addFlybyFields(Json& object, const FlybyDescription& flyby) {
 
 }  // namespace
 
-const char* objectiveKindName(ObjectiveKind kind) {
-  switch (kind) {
-    case OrbitInsertion:
-      return "orbit_insertion";
-    case OrbitInsertionWithLaunch:
-      return "orbit_insertion_with_launch";
-    case Rendezvous:
-      return "rendezvous";
-    case RendezvousWithLaunch:
-      return "rendezvous_with_launch";
-    case TimeToReachDistance:
-      return "time_to_reach_distance";
-    default:
-      return "unknown";
-  }
-}
-
 nlohmann::ordered_json reportDocument(const TrajectoryDescription& d, DecisionVectorView x) {
   Json document;
   document["objective_kind"] = objectiveKindName(d.objectiveKind);
   document["objective"] = d.objective;
-  document["objective_unit"] = d.objectiveKind == TimeToReachDistance ? "years" : "km/s";
+  document["objective_unit"] = d.objectiveKind == ObjectiveKind::TimeToDistance ? "years" : "km/s";
   document["decision_vector"] = Json(std::vector<double>(x.data(), x.data() + x.size()));
   document["dv_km_s"] = d.deltaV;
 
@@ -129,7 +112,7 @@ nlohmann::ordered_json reportDocument(const TrajectoryDescription& d, DecisionVe
   arrivalObject["counted"] = arrival.counted;
   arrivalObject["counted_as"] = arrival.countedAs;
   document["arrival"] = arrivalObject;
-  if (d.objectiveKind == TimeToReachDistance) {
+  if (d.objectiveKind == ObjectiveKind::TimeToDistance) {
     Json distance;
     distance["distance_au"] = d.distance.au;
     distance["reached"] = d.distance.reached;

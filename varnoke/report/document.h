@@ -21,9 +21,4 @@ namespace varnoke {
 nlohmann::ordered_json reportDocument(const TrajectoryDescription& description,
                                       DecisionVectorView x);
 
-// The name of an objective kind in the document: "orbit_insertion",
-// "orbit_insertion_with_launch", "rendezvous", "rendezvous_with_launch",
-// "time_to_reach_distance", or "unknown".
-const char* objectiveKindName(ObjectiveKind kind);
-
 }  // namespace varnoke

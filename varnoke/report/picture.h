@@ -40,7 +40,7 @@ struct PlotData {
   // km; per leg a coast to the manoeuvre, then the transfer arc, each of
   // the same number of points (varnoke/trajectory/path.h)
   std::vector<PathPoint> path;
-  // TimeToReachDistance: the coast after the final flyby up to the target
+  // TimeToDistance: the coast after the final flyby up to the target
   // distance, 400 steps; empty when the distance is never reached
   std::vector<PathPoint> beyond;
   struct Orbit {

@@ -33,11 +33,11 @@ EncounterState encounterOf(const TrajectoryProblem& problem, const TrajectoryWor
 
 const char* countedAtArrival(ObjectiveKind kind) {
   switch (kind) {
-    case OrbitInsertion:
-    case OrbitInsertionWithLaunch:
+    case ObjectiveKind::OrbitInsertion:
+    case ObjectiveKind::OrbitInsertionPlusLaunch:
       return "insertion into the target orbit";
-    case Rendezvous:
-    case RendezvousWithLaunch:
+    case ObjectiveKind::Rendezvous:
+    case ObjectiveKind::RendezvousPlusLaunch:
       return "speed relative to the body (rendezvous)";
     default:
       return "nothing";
@@ -64,8 +64,8 @@ TrajectoryDescription describeTrajectory(TrajectoryEvaluator& evaluator, Decisio
   launch.inPlaneAngle = work.launch.inPlaneAngle * degreesPerRadian;
   launch.outOfPlaneAngle = work.launch.outOfPlaneAngle * degreesPerRadian;
   launch.excessVelocity = work.launch.excessVelocity;
-  launch.counted = problem.objectiveKind == OrbitInsertionWithLaunch ||
-                   problem.objectiveKind == RendezvousWithLaunch;
+  launch.counted = problem.objectiveKind == ObjectiveKind::OrbitInsertionPlusLaunch ||
+                   problem.objectiveKind == ObjectiveKind::RendezvousPlusLaunch;
 
   for (std::size_t i = 0; i + 1 < n; ++i) {
     const LegState& state = work.legs[i];
@@ -87,8 +87,9 @@ TrajectoryDescription describeTrajectory(TrajectoryEvaluator& evaluator, Decisio
   }
 
   // Flyby k of body k + 1: between two legs, and of the last body for
-  // TimeToReachDistance.
-  const std::size_t flybys = n - 2 + (problem.objectiveKind == TimeToReachDistance ? 1 : 0);
+  // TimeToDistance.
+  const std::size_t flybys =
+      n - 2 + (problem.objectiveKind == ObjectiveKind::TimeToDistance ? 1 : 0);
   for (std::size_t k = 0; k < flybys; ++k) {
     const FlybyState& state = work.flybys[k];
     const std::size_t b = k + 1;
@@ -118,7 +119,7 @@ TrajectoryDescription describeTrajectory(TrajectoryEvaluator& evaluator, Decisio
   arrival.countedAs = countedAtArrival(problem.objectiveKind);
   arrival.counted = arrival.countedAs != std::string("nothing");
 
-  if (problem.objectiveKind == TimeToReachDistance) {
+  if (problem.objectiveKind == ObjectiveKind::TimeToDistance) {
     // The evaluation's own steps on the states it kept, so the same bits.
     TrajectoryDescription::Distance& distance = description.distance;
     distance.au = problem.targetDistance;

@@ -74,10 +74,10 @@ struct ArrivalDescription {
 
 // One evaluated trajectory, in flight order: launch, then per leg its
 // manoeuvre and the encounter that ends it (a flyby, or the arrival for the
-// last leg); for TimeToReachDistance, a flyby of the last body after the
+// last leg); for TimeToDistance, a flyby of the last body after the
 // arrival.
 struct TrajectoryDescription {
-  ObjectiveKind objectiveKind = Rendezvous;
+  ObjectiveKind objectiveKind = ObjectiveKind::Rendezvous;
   double objective = 0.0;  // as TrajectoryEvaluator::objective gives it
   LaunchDescription launch;
   std::vector<LegDescription> legs;
@@ -89,7 +89,7 @@ struct TrajectoryDescription {
   // entries 1 to n in that order, and that of the WithLaunch kinds this
   // sum plus entry 0, bit for bit.
   std::vector<double> deltaV;
-  // TimeToReachDistance only: after the final flyby, when the spacecraft
+  // TimeToDistance only: after the final flyby, when the spacecraft
   // reaches the target distance.
   struct Distance {
     double au = 0.0;                  // the target distance

@@ -22,9 +22,9 @@ double angleBetween(const Vector3& a, const Vector3& b) {
 }
 
 TEST(DescribeTrajectory, ListsTheVelocityChangesThatMakeTheObjective) {
-  for (ObjectiveKind kind :
-       {OrbitInsertion, OrbitInsertionWithLaunch, Rendezvous, RendezvousWithLaunch}) {
-    SCOPED_TRACE(kind);
+  for (ObjectiveKind kind : {ObjectiveKind::OrbitInsertion, ObjectiveKind::OrbitInsertionPlusLaunch,
+                             ObjectiveKind::Rendezvous, ObjectiveKind::RendezvousPlusLaunch}) {
+    SCOPED_TRACE(objectiveKindName(kind));
     TrajectoryEvaluator evaluator(fourBodyProblem(kind));
     const double objective = evaluator.objective(fourBodyVector);
     const TrajectoryDescription d = describeTrajectory(evaluator, fourBodyVector);
@@ -35,7 +35,8 @@ TEST(DescribeTrajectory, ListsTheVelocityChangesThatMakeTheObjective) {
     for (std::size_t i = 1; i < d.deltaV.size(); ++i) sum += d.deltaV[i];
     if (d.launch.counted) sum += d.deltaV[0];
     EXPECT_EQ(sum, objective);
-    EXPECT_EQ(d.launch.counted, kind == OrbitInsertionWithLaunch || kind == RendezvousWithLaunch);
+    EXPECT_EQ(d.launch.counted, kind == ObjectiveKind::OrbitInsertionPlusLaunch ||
+                                    kind == ObjectiveKind::RendezvousPlusLaunch);
     EXPECT_EQ(d.deltaV[0], d.launch.excessSpeed);
     for (const LegDescription& leg : d.legs) EXPECT_EQ(leg.deltaV, d.deltaV[leg.index + 1]);
     EXPECT_EQ(d.arrival.deltaV, d.deltaV[4]);
@@ -44,7 +45,7 @@ TEST(DescribeTrajectory, ListsTheVelocityChangesThatMakeTheObjective) {
 }
 
 TEST(DescribeTrajectory, DatesEveryEventInFlightOrder) {
-  TrajectoryEvaluator evaluator(fourBodyProblem(Rendezvous));
+  TrajectoryEvaluator evaluator(fourBodyProblem(ObjectiveKind::Rendezvous));
   const TrajectoryDescription d = describeTrajectory(evaluator, fourBodyVector);
   EXPECT_EQ(d.launch.encounter.epoch.mjd2000, 3000.0);
   EXPECT_EQ(d.launch.encounter.epoch.date, "2008-03-19T00:00:00");
@@ -74,7 +75,7 @@ TEST(DescribeTrajectory, DatesEveryEventInFlightOrder) {
 }
 
 TEST(DescribeTrajectory, LaunchAnglesAndExcessVelocityFollowTheVector) {
-  TrajectoryEvaluator evaluator(fourBodyProblem(Rendezvous));
+  TrajectoryEvaluator evaluator(fourBodyProblem(ObjectiveKind::Rendezvous));
   const TrajectoryDescription d = describeTrajectory(evaluator, fourBodyVector);
   const LaunchDescription& launch = d.launch;
   EXPECT_EQ(launch.excessSpeed, 3.2);
@@ -93,7 +94,7 @@ TEST(DescribeTrajectory, LaunchAnglesAndExcessVelocityFollowTheVector) {
 }
 
 TEST(DescribeTrajectory, ManoeuvresAndFlybysAgreeWithTheirVelocities) {
-  TrajectoryEvaluator evaluator(fourBodyProblem(Rendezvous));
+  TrajectoryEvaluator evaluator(fourBodyProblem(ObjectiveKind::Rendezvous));
   const TrajectoryDescription d = describeTrajectory(evaluator, fourBodyVector);
   for (const LegDescription& leg : d.legs) {
     SCOPED_TRACE(leg.index);
@@ -127,8 +128,8 @@ TEST(DescribeTrajectory, ManoeuvresAndFlybysAgreeWithTheirVelocities) {
   EXPECT_EQ(d.arrival.deltaV, d.arrival.relativeSpeed);  // rendezvous
 }
 
-TEST(DescribeTrajectory, TimeToReachDistanceAddsTheFlybyOfTheLastBody) {
-  TrajectoryProblem problem = problemWith({earth, venus, earth}, TimeToReachDistance);
+TEST(DescribeTrajectory, TimeToDistanceAddsTheFlybyOfTheLastBody) {
+  TrajectoryProblem problem = problemWith({earth, venus, earth}, ObjectiveKind::TimeToDistance);
   problem.targetDistance = 5.0;
   problem.totalDeltaVThreshold = 100.0;
   problem.onboardDeltaVThreshold = 100.0;
@@ -144,7 +145,7 @@ TEST(DescribeTrajectory, TimeToReachDistanceAddsTheFlybyOfTheLastBody) {
 }
 
 TEST(DescribeTrajectory, RejectsAVectorOfTheWrongLength) {
-  TrajectoryEvaluator evaluator(fourBodyProblem(Rendezvous));
+  TrajectoryEvaluator evaluator(fourBodyProblem(ObjectiveKind::Rendezvous));
   const DecisionVector shorter{{3000.0, 3.2}};
   EXPECT_THROW(describeTrajectory(evaluator, shorter), std::invalid_argument);
 }

@@ -51,8 +51,8 @@ double sumFromOne(const std::vector<double>& dv) {
 }
 
 TEST(EvaluateTrajectory, DeltaVHoldsLaunchManoeuvresAndArrivalInFlightOrder) {
-  for (ObjectiveKind kind : {OrbitInsertion, Rendezvous}) {
-    SCOPED_TRACE(kind);
+  for (ObjectiveKind kind : {ObjectiveKind::OrbitInsertion, ObjectiveKind::Rendezvous}) {
+    SCOPED_TRACE(objectiveKindName(kind));
     TrajectoryProblem problem = fourBodyProblem(kind);
     TrajectoryWorkspace work{problem};
     const std::vector<double> legs = legByLegChanges(fourBodyVector, problem);
@@ -73,10 +73,11 @@ TEST(EvaluateTrajectory, DeltaVHoldsLaunchManoeuvresAndArrivalInFlightOrder) {
 }
 
 TEST(EvaluateTrajectory, WithLaunchKindsAddTheExcessSpeedOnce) {
-  const ObjectiveKind pairs[][2] = {{OrbitInsertion, OrbitInsertionWithLaunch},
-                                    {Rendezvous, RendezvousWithLaunch}};
+  const ObjectiveKind pairs[][2] = {
+      {ObjectiveKind::OrbitInsertion, ObjectiveKind::OrbitInsertionPlusLaunch},
+      {ObjectiveKind::Rendezvous, ObjectiveKind::RendezvousPlusLaunch}};
   for (const auto& pair : pairs) {
-    SCOPED_TRACE(pair[1]);
+    SCOPED_TRACE(objectiveKindName(pair[1]));
     TrajectoryProblem without = fourBodyProblem(pair[0]);
     TrajectoryProblem with = fourBodyProblem(pair[1]);
     TrajectoryWorkspace withoutWork{without};
@@ -88,7 +89,7 @@ TEST(EvaluateTrajectory, WithLaunchKindsAddTheExcessSpeedOnce) {
 }
 
 TEST(EvaluateTrajectory, UnlistedKindsLeaveTheCallersObjective) {
-  for (int kind : {4, 6, 7, -1}) {
+  for (int kind : {5, 6, 7, -1}) {
     SCOPED_TRACE(kind);
     TrajectoryProblem problem = fourBodyProblem(static_cast<ObjectiveKind>(kind));
     TrajectoryWorkspace work{problem};
@@ -102,7 +103,7 @@ TEST(EvaluateTrajectory, UnlistedKindsLeaveTheCallersObjective) {
 // Six entries and nothing beyond them: a flyby would read entries 6 and up.
 TEST(EvaluateTrajectory, TwoBodiesRunNoFlyby) {
   const DecisionVector x{{2000.0, 2.5, 0.1, 0.4, 260.0, 0.3}};
-  TrajectoryProblem problem = problemWith({earth, mars}, Rendezvous);
+  TrajectoryProblem problem = problemWith({earth, mars}, ObjectiveKind::Rendezvous);
   TrajectoryWorkspace work{problem};
   const std::vector<double> legs = legByLegChanges(x, problem);
   const double objective = evaluated(x, problem, work);
@@ -120,7 +121,7 @@ TEST(EvaluateTrajectory, NoLambertArcGivesNaNAndOneLine) {
     SCOPED_TRACE(leg);
     DecisionVector x = fourBodyVector;
     x.entries[7 + leg] = 1.0;
-    TrajectoryProblem problem = fourBodyProblem(Rendezvous);
+    TrajectoryProblem problem = fourBodyProblem(ObjectiveKind::Rendezvous);
     TrajectoryWorkspace work{problem};
     double objective = 0.0;
     EXPECT_EQ(lambertReports([&] { objective = evaluated(x, problem, work); }), lambertLine);
@@ -139,12 +140,12 @@ struct MissingTableEntryCase {
 };
 
 const MissingTableEntryCase missingTableEntryCases[] = {
-    {"flyby of Uranus", {earth, 7, mars}, Rendezvous},
-    {"flyby of Neptune", {earth, 8, mars}, Rendezvous},
-    {"flyby of Pluto", {earth, 9, mars}, Rendezvous},
-    {"flyby of the custom body", {earth, firstCustomBody, mars}, Rendezvous},
-    {"insertion at Pluto", {earth, 9}, OrbitInsertion},
-    {"insertion at Pluto, launch counted", {earth, 9}, OrbitInsertionWithLaunch},
+    {"flyby of Uranus", {earth, 7, mars}, ObjectiveKind::Rendezvous},
+    {"flyby of Neptune", {earth, 8, mars}, ObjectiveKind::Rendezvous},
+    {"flyby of Pluto", {earth, 9, mars}, ObjectiveKind::Rendezvous},
+    {"flyby of the custom body", {earth, firstCustomBody, mars}, ObjectiveKind::Rendezvous},
+    {"insertion at Pluto", {earth, 9}, ObjectiveKind::OrbitInsertion},
+    {"insertion at Pluto, launch counted", {earth, 9}, ObjectiveKind::OrbitInsertionPlusLaunch},
 };
 
 TrajectoryProblem withCustomBody(const std::vector<BodyCode>& sequence, ObjectiveKind kind) {
@@ -171,7 +172,7 @@ TEST(EvaluateTrajectory, MissingTableEntryGivesNaN) {
 
 TEST(EvaluateTrajectory, RendezvousAtPlutoNeedsNoTableEntry) {
   const DecisionVector x{{2000.0, 2.5, 0.1, 0.4, 3000.0, 0.3}};
-  TrajectoryProblem problem = problemWith({earth, 9}, Rendezvous);
+  TrajectoryProblem problem = problemWith({earth, 9}, ObjectiveKind::Rendezvous);
   TrajectoryWorkspace work{problem};
   EXPECT_TRUE(std::isfinite(evaluated(x, problem, work)));
 }
@@ -181,7 +182,8 @@ TEST(EvaluateTrajectory, RendezvousAtPlutoNeedsNoTableEntry) {
 // anomaly 0 and no angles the body is at pericentre on +x, a (1 - e) = 1 AU
 // from the Sun, moving along +y at sqrt(mu (1 + e) / (a (1 - e))).
 TEST(EncounterStates, DatesEachBodyByTheLegsBeforeIt) {
-  TrajectoryProblem problem = problemWith({earth, earth, firstCustomBody}, Rendezvous);
+  TrajectoryProblem problem =
+      problemWith({earth, earth, firstCustomBody}, ObjectiveKind::Rendezvous);
   TrajectoryWorkspace work{problem};
   const double elements[6] = {2.0, 0.5, 0.0, 0.0, 0.0, 0.0};
   for (int k = 0; k < 6; ++k) problem.customElements[k] = elements[k];
@@ -209,9 +211,9 @@ TEST(EncounterStates, DatesEachBodyByTheLegsBeforeIt) {
 
 // Kind 5 on Earth to Mars; the last two entries are the final flyby's
 // radius factor and plane angle.
-class TimeToReachDistanceTest : public testing::Test {
+class TimeToDistanceTest : public testing::Test {
  protected:
-  TimeToReachDistanceTest() {
+  TimeToDistanceTest() {
     problem.totalDeltaVThreshold = 1e6;
     problem.onboardDeltaVThreshold = 1e6;
   }
@@ -221,7 +223,7 @@ class TimeToReachDistanceTest : public testing::Test {
     return {{2500.0, 3.0, 0.2, 0.5, days, eta, radiusFactor, 0.3}};
   }
 
-  TrajectoryProblem problem = problemWith({earth, mars}, TimeToReachDistance);
+  TrajectoryProblem problem = problemWith({earth, mars}, ObjectiveKind::TimeToDistance);
   TrajectoryWorkspace work{problem};
 };
 
@@ -229,7 +231,7 @@ class TimeToReachDistanceTest : public testing::Test {
 // between 1 and 1.7 AU (at most (2/3) sqrt(2) s^1.5 with s <= 2.7 AU, some 4
 // time units of 58 days), so the arc is an ellipse of a few AU; a pass at
 // 1e30 radii does not turn it.
-TEST_F(TimeToReachDistanceTest, DistanceBeyondTheApocentreIsNeverReached) {
+TEST_F(TimeToDistanceTest, DistanceBeyondTheApocentreIsNeverReached) {
   problem.targetDistance = 1e6;
   EXPECT_EQ(evaluated(vector(400.0, 0.0, 1e30), problem, work), 100000.0);
   EXPECT_EQ(work.deltaV[2], 0.0);  // kind 5 changes nothing at the last body
@@ -237,7 +239,7 @@ TEST_F(TimeToReachDistanceTest, DistanceBeyondTheApocentreIsNeverReached) {
 
 // Mars is never within 0.5 AU of the Sun: the time to the distance is the
 // fixed 12 time units of AU / sqrt(sunMu / AU) seconds each.
-TEST_F(TimeToReachDistanceTest, DistanceAlreadyPassedCountsTwelveTimeUnits) {
+TEST_F(TimeToDistanceTest, DistanceAlreadyPassedCountsTwelveTimeUnits) {
   problem.targetDistance = 0.5;
   const double twelveUnitsDays = 12.0 * auKm / std::sqrt(sunMuOverAu) / secondsPerDay;
   const double expected = (twelveUnitsDays + 400.0) / daysPerYear;
@@ -247,7 +249,7 @@ TEST_F(TimeToReachDistanceTest, DistanceAlreadyPassedCountsTwelveTimeUnits) {
 }
 
 // Each km/s beyond a threshold costs ten years (3652.5 days).
-TEST_F(TimeToReachDistanceTest, BudgetExcessCostsTenYearsPerKmPerSecond) {
+TEST_F(TimeToDistanceTest, BudgetExcessCostsTenYearsPerKmPerSecond) {
   problem.targetDistance = 0.5;
   const double withinBudget = evaluated(vector(400.0, 0.4, 2.0), problem, work);
   const double total = work.deltaV[0] + work.deltaV[1] + work.deltaV[2];
@@ -265,7 +267,7 @@ TEST_F(TimeToReachDistanceTest, BudgetExcessCostsTenYearsPerKmPerSecond) {
               withinBudget + 10.0 * (total + onboard), 1e-10);
 }
 
-TEST_F(TimeToReachDistanceTest, NaNThresholdGivesNaN) {
+TEST_F(TimeToDistanceTest, NaNThresholdGivesNaN) {
   problem.targetDistance = 0.5;
   problem.totalDeltaVThreshold = nan;
   EXPECT_TRUE(std::isnan(evaluated(vector(400.0, 0.4, 2.0), problem, work)));
@@ -274,7 +276,7 @@ TEST_F(TimeToReachDistanceTest, NaNThresholdGivesNaN) {
 // Five days from Earth to Mars is far below the parabolic time (over 17
 // days): the arc is a fast hyperbola, unturned by the distant pass, and a
 // hyperbola reaches every distance.
-TEST_F(TimeToReachDistanceTest, ReachableDistanceAddsAPositiveTime) {
+TEST_F(TimeToDistanceTest, ReachableDistanceAddsAPositiveTime) {
   problem.targetDistance = 100.0;
   const double years = evaluated(vector(5.0, 0.0, 1e30), problem, work);
   EXPECT_TRUE(std::isfinite(years));
@@ -282,13 +284,13 @@ TEST_F(TimeToReachDistanceTest, ReachableDistanceAddsAPositiveTime) {
   EXPECT_NE(years, 100000.0);
 }
 
-TEST_F(TimeToReachDistanceTest, LastBodyWithoutRadiusGivesNaN) {
+TEST_F(TimeToDistanceTest, LastBodyWithoutRadiusGivesNaN) {
   problem.sequence[1] = 7;
   problem.targetDistance = 100.0;
   EXPECT_TRUE(std::isnan(evaluated(vector(3000.0, 0.4, 2.0), problem, work)));
 }
 
-TEST_F(TimeToReachDistanceTest, NoLambertArcGivesNaNNotNeverReached) {
+TEST_F(TimeToDistanceTest, NoLambertArcGivesNaNNotNeverReached) {
   problem.targetDistance = 1e6;
   DecisionVector x = vector(400.0, 0.0, 1e30);
   x.entries[5] = 1.0;

@@ -19,7 +19,8 @@ const DecisionVector twoBodyVector{{2000.0, 2.5, 0.1, 0.4, 260.0, 0.3}};
 TEST(TrajectoryEvaluator, RejectsSequencesOfFewerThanTwoBodies) {
   for (const std::vector<BodyCode>& sequence : {std::vector<BodyCode>{}, {earth}}) {
     SCOPED_TRACE(sequence.size());
-    EXPECT_THROW(TrajectoryEvaluator(problemWith(sequence, Rendezvous)), std::invalid_argument);
+    EXPECT_THROW(TrajectoryEvaluator(problemWith(sequence, ObjectiveKind::Rendezvous)),
+                 std::invalid_argument);
   }
 }
 
@@ -29,9 +30,9 @@ TEST(TrajectoryEvaluator, RejectsVectorsOfAnotherLength) {
   const struct {
     ObjectiveKind kind;
     std::size_t expected;
-  } cases[] = {{Rendezvous, 6}, {TimeToReachDistance, 8}};
+  } cases[] = {{ObjectiveKind::Rendezvous, 6}, {ObjectiveKind::TimeToDistance, 8}};
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.kind);
+    SCOPED_TRACE(objectiveKindName(c.kind));
     TrajectoryEvaluator evaluator(problemWith({earth, mars}, c.kind));
     EXPECT_EQ(evaluator.vectorSize(), c.expected);
     const std::vector<double> entries(c.expected + 1, 0.5);
@@ -43,8 +44,8 @@ TEST(TrajectoryEvaluator, RejectsVectorsOfAnotherLength) {
 }
 
 TEST(EvaluateTrajectory, RejectsAWorkspaceOfAnotherProblem) {
-  const TrajectoryProblem twoBodies = problemWith({earth, mars}, Rendezvous);
-  TrajectoryWorkspace threeBodies(problemWith({earth, venus, mars}, Rendezvous));
+  const TrajectoryProblem twoBodies = problemWith({earth, mars}, ObjectiveKind::Rendezvous);
+  TrajectoryWorkspace threeBodies(problemWith({earth, venus, mars}, ObjectiveKind::Rendezvous));
   double objective = -1.0;
   EXPECT_THROW(evaluateTrajectory(twoBodyVector, twoBodies, threeBodies, objective),
                std::invalid_argument);
@@ -54,8 +55,9 @@ TEST(EvaluateTrajectory, RejectsAWorkspaceOfAnotherProblem) {
 // The evaluator is the free evaluation on a workspace of its own, started
 // from 0: the same bits, the same velocity changes, call after call.
 TEST(TrajectoryEvaluator, GivesTheEvaluationsBits) {
-  for (ObjectiveKind kind : {Rendezvous, RendezvousWithLaunch, static_cast<ObjectiveKind>(4)}) {
-    SCOPED_TRACE(kind);
+  for (ObjectiveKind kind : {ObjectiveKind::Rendezvous, ObjectiveKind::RendezvousPlusLaunch,
+                             static_cast<ObjectiveKind>(5)}) {
+    SCOPED_TRACE(objectiveKindName(kind));
     const TrajectoryProblem problem = problemWith({earth, mars}, kind);
     TrajectoryWorkspace work(problem);
     double expected = 0.0;

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "varnoke/astro/constants.h"
 #include "testsupport/vector_checks.h"
+#include "varnoke/astro/constants.h"
 #include "varnoke/trajectory/evaluator.h"
 #include "varnoke/trajectory/test_support.h"
 
@@ -15,7 +15,8 @@ namespace {
 using testsupport::distance;
 
 TEST(SampleTrajectoryPath, MeetsEveryEncounterAndManoeuvreWithinAKilometre) {
-  TrajectoryEvaluator evaluator(problemWith({earth, venus, earth, mars}, Rendezvous));
+  TrajectoryEvaluator evaluator(
+      problemWith({earth, venus, earth, mars}, ObjectiveKind::Rendezvous));
   const DecisionVector x{
       {3000.0, 3.2, 0.3, 0.6, 150.0, 300.0, 250.0, 0.3, 0.5, 0.6, 1.5, 2.0, 0.4, -1.1}};
   evaluator.objective(x);

@@ -4,6 +4,40 @@
 
 namespace varnoke {
 
+namespace {
+
+struct KindWord {
+  ObjectiveKind kind;
+  const char* word;
+};
+
+constexpr KindWord kindWords[] = {
+    {ObjectiveKind::OrbitInsertion, "orbit-insertion"},
+    {ObjectiveKind::OrbitInsertionPlusLaunch, "orbit-insertion+launch"},
+    {ObjectiveKind::Rendezvous, "rendezvous"},
+    {ObjectiveKind::RendezvousPlusLaunch, "rendezvous+launch"},
+    {ObjectiveKind::TimeToDistance, "time-to-distance"},
+};
+
+}  // namespace
+
+const char* objectiveKindName(ObjectiveKind kind) {
+  for (const KindWord& entry : kindWords) {
+    if (entry.kind == kind) return entry.word;
+  }
+  return "unknown";
+}
+
+bool parseObjectiveKind(std::string_view word, ObjectiveKind& kind) {
+  for (const KindWord& entry : kindWords) {
+    if (word == entry.word) {
+      kind = entry.kind;
+      return true;
+    }
+  }
+  return false;
+}
+
 double gravitationalParameter(const TrajectoryProblem& problem, BodyCode code) {
   if (code >= firstCustomBody) return problem.customMu;
   return tabulatedGravitationalParameter(code);

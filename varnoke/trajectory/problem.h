@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -10,17 +11,32 @@
 
 namespace varnoke {
 
-// What the objective of a trajectory problem measures.
-enum ObjectiveKind : std::int32_t {
-  OrbitInsertion = 0,            // manoeuvres + insertion into the target orbit
-  OrbitInsertionWithLaunch = 1,  // the same plus the launch excess speed
-  Rendezvous = 2,                // manoeuvres + speed relative to the last body
-  RendezvousWithLaunch = 3,      // the same plus the launch excess speed
-  TimeToReachDistance = 5,       // years until a heliocentric distance is reached
+// What the objective of a trajectory problem measures. Each kind has one
+// word, which problem files, reports, JSON and the command line all use
+// (objectiveKindName). The kinds are stored as 32-bit signed integers.
+//
+// A value outside the five enumerators (only a cast makes one) has no
+// objective: its arrival change is 0 and evaluateTrajectory leaves the
+// caller's objective as it was.
+enum class ObjectiveKind : std::int32_t {
+  OrbitInsertion,            // "orbit-insertion": manoeuvres + insertion into the target orbit
+  OrbitInsertionPlusLaunch,  // "orbit-insertion+launch": that plus the launch excess speed
+  Rendezvous,                // "rendezvous": manoeuvres + speed relative to the last body
+  RendezvousPlusLaunch,      // "rendezvous+launch": that plus the launch excess speed
+  TimeToDistance,            // "time-to-distance": years until a distance from the Sun is reached
 };
 
+// The word of an objective kind: "orbit-insertion", "orbit-insertion+launch",
+// "rendezvous", "rendezvous+launch" or "time-to-distance"; "unknown" for a
+// value without an objective.
+const char* objectiveKindName(ObjectiveKind kind);
+
+// The kind that a word names (exactly as objectiveKindName spells it);
+// false, and kind untouched, for any other word.
+bool parseObjectiveKind(std::string_view word, ObjectiveKind& kind);
+
 // One candidate trajectory over a sequence of n bodies, seen in place: 4n - 2
-// doubles (and two more for TimeToReachDistance, the parameters of the flyby
+// doubles (and two more for TimeToDistance, the parameters of the flyby
 // of the last body) that the caller owns. Leg i runs from body i to body
 // i + 1; the flyby k is that of body k + 1. The accessors name the layout so
 // that no caller indexes by hand; none checks its index.
@@ -50,7 +66,7 @@ class DecisionVectorView {
   double manoeuvreFraction(int n, int i) const { return entries_[n + 3 + i]; }
   double flybyRadiusFactor(int n, int k) const { return entries_[2 * n + 2 + k]; }
   double flybyPlaneAngle(int n, int k) const { return entries_[3 * n + k]; }  // rad
-  // The flyby of the last body that TimeToReachDistance makes.
+  // The flyby of the last body that TimeToDistance makes.
   double finalFlybyRadiusFactor(int n) const { return entries_[4 * n - 2]; }
   double finalFlybyPlaneAngle(int n) const { return entries_[4 * n - 1]; }  // rad
 
@@ -69,7 +85,7 @@ struct DecisionVector {
 
 // Length of the decision vector for n bodies and an objective kind.
 inline std::size_t decisionVectorSize(int n, ObjectiveKind kind) {
-  return static_cast<std::size_t>(4 * n - 2 + (kind == TimeToReachDistance ? 2 : 0));
+  return static_cast<std::size_t>(4 * n - 2 + (kind == ObjectiveKind::TimeToDistance ? 2 : 0));
 }
 
 // The definition of a trajectory problem: the body sequence (n >= 2 codes),
@@ -77,7 +93,7 @@ inline std::size_t decisionVectorSize(int n, ObjectiveKind kind) {
 // body. An evaluation only reads it; what it writes lives in a
 // TrajectoryWorkspace.
 struct TrajectoryProblem {
-  ObjectiveKind objectiveKind = Rendezvous;
+  ObjectiveKind objectiveKind = ObjectiveKind::Rendezvous;
   std::vector<BodyCode> sequence;
   double targetEccentricity = 0.0;      // orbit insertion only
   double targetPericentreRadius = 0.0;  // km, orbit insertion only
@@ -85,9 +101,9 @@ struct TrajectoryProblem {
   double customElements[6] = {};
   double customEpoch = 0.0;             // MJD of customElements
   double customMu = 0.0;                // km^3/s^2
-  double targetDistance = 0.0;          // AU, TimeToReachDistance only
-  double totalDeltaVThreshold = 0.0;    // km/s, TimeToReachDistance only
-  double onboardDeltaVThreshold = 0.0;  // km/s, TimeToReachDistance only
+  double targetDistance = 0.0;          // AU, TimeToDistance only
+  double totalDeltaVThreshold = 0.0;    // km/s, TimeToDistance only
+  double onboardDeltaVThreshold = 0.0;  // km/s, TimeToDistance only
 };
 
 // Length of the problem's decision vector.

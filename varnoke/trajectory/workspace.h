@@ -70,7 +70,7 @@ struct BasicTrajectoryWorkspace {
   BasicLaunchState<Real> launch;
   std::vector<BasicLegState<Real>> legs;  // n - 1, leg i from body i to body i + 1
   // n - 1, flyby k of body k + 1; that of the last body only for
-  // TimeToReachDistance, the entry is left as it was otherwise.
+  // TimeToDistance, the entry is left as it was otherwise.
   std::vector<BasicFlybyState<Real>> flybys;
   Real arrivalRelativeSpeed = 0.0;  // km/s, at the last body
 };

@@ -135,15 +135,15 @@ void evaluateCheckedTrajectory(const X& x, const TrajectoryProblem& problem,
   dv[0] = x.launchExcessSpeed();
 
   switch (problem.objectiveKind) {
-    case OrbitInsertion:
-    case Rendezvous:
+    case ObjectiveKind::OrbitInsertion:
+    case ObjectiveKind::Rendezvous:
       objective = sum;
       break;
-    case OrbitInsertionWithLaunch:
-    case RendezvousWithLaunch:
+    case ObjectiveKind::OrbitInsertionPlusLaunch:
+    case ObjectiveKind::RendezvousPlusLaunch:
       objective = sum + x.launchExcessSpeed();
       break;
-    case TimeToReachDistance:
+    case ObjectiveKind::TimeToDistance:
       objective = timeToReachDistanceObjective(x, problem, work, velocity);
       break;
     default:

@@ -160,16 +160,16 @@ void arrivalDeltaVKernel(const TrajectoryProblem& problem, BasicTrajectoryWorksp
 
   D change = 0.0;
   switch (problem.objectiveKind) {
-    case OrbitInsertion:
-    case OrbitInsertionWithLaunch: {
+    case ObjectiveKind::OrbitInsertion:
+    case ObjectiveKind::OrbitInsertionPlusLaunch: {
       const double mu = gravitationalParameter(problem, problem.sequence[last]);
       const double rp = problem.targetPericentreRadius;
       const double e = problem.targetEccentricity;
       change = fabs(sqrt(s * s + 2.0 * mu / rp) - std::sqrt(2.0 * mu / rp - mu / rp * (1.0 - e)));
       break;
     }
-    case Rendezvous:
-    case RendezvousWithLaunch:
+    case ObjectiveKind::Rendezvous:
+    case ObjectiveKind::RendezvousPlusLaunch:
       change = s;
       break;
     default:
