@@ -17,9 +17,11 @@ void registerOptimizerBenchmarks() {
   for (unsigned threads : batchThreadCounts()) {
     registerTimed("optimizer/threads:" + std::to_string(threads), 1.0,
                   [threads](benchmark::State& state) {
-                    varnoke::RetryOptimizer optimizer = varnoke::missionOptimizer(1, threads);
+                    const varnoke::ProblemDefinition mission = varnoke::missionDefinition();
+                    varnoke::RetryOptimizer optimizer =
+                        varnoke::searchOptimizer(mission.box, 1, threads);
                     const varnoke::BatchObjective objective =
-                        varnoke::missionBatchObjective(threads);
+                        varnoke::batchObjective(mission.problem, threads);
                     for (auto _ : state) optimizer.step(objective);
                     state.SetItemsProcessed(static_cast<std::int64_t>(optimizer.evaluations()));
                   })

@@ -34,7 +34,7 @@ RetryOptimizer prototype() {
   settings.budget = 20000;  // a few runs at once
   settings.poolCapacity = 8;
   settings.threads = 1;
-  return RetryOptimizer(varnoke::missionSearchBox(), settings);
+  return RetryOptimizer(varnoke::missionDefinition().box, settings);
 }
 
 std::string stateOf(const RetryOptimizer& optimizer) {

@@ -85,13 +85,14 @@ mxArray* scalar(double value) {
 }
 
 void search(const Options& options, int nlhs, mxArray* plhs[]) {
-  varnoke::MissionSearch request;
+  varnoke::Search request;
   request.seed = static_cast<std::uint64_t>(options.seed);
   request.threads = static_cast<unsigned>(options.threads);
   request.stop.maxEvaluations = static_cast<std::uint64_t>(options.maxEvaluations);
   request.stop.target = options.target;
   request.stop.seconds = options.seconds;
-  const varnoke::MissionSearchResult found = varnoke::optimizeMission(request);
+  const varnoke::SearchResult found =
+      varnoke::optimizeProblem(varnoke::missionDefinition(), request);
 
   // No finite objective at all leaves x empty.
   plhs[0] = mxCreateDoubleMatrix(found.x.size(), found.x.empty() ? 0 : 1, mxREAL);

@@ -28,8 +28,7 @@ mxArray* problemReport(const mxArray* name, const mxArray* input,
     return nullptr;
   }
   char why[200] = "";
-  mxArray* result =
-      reportOf(definition.problem, definition.customBodyName, {mxGetPr(input), size}, why);
+  mxArray* result = reportOf(definition, {mxGetPr(input), size}, why);
   if (result == nullptr) std::snprintf(message, sizeof message, "%s", why);
   return result;
 }

@@ -10,6 +10,7 @@
 #include "gateway/report_struct.h"
 #include "mex.h"
 #include "varnoke/mission/mission.h"
+#include "varnoke/mission_search/mission_search.h"
 
 extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   if (nlhs != 1 || nrhs != nlhs) {
@@ -22,8 +23,8 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   }
   if (!isRealFullDouble(input)) mexErrMsgTxt(notRealDoubleMessage);
   char message[200] = "";
-  mxArray* result = reportOf(varnoke::missionProblem(), "",
-                             {mxGetPr(input), varnoke::missionVectorSize}, message);
+  mxArray* result =
+      reportOf(varnoke::missionDefinition(), {mxGetPr(input), varnoke::missionVectorSize}, message);
   if (result == nullptr) mexErrMsgTxt(message);
   plhs[0] = result;
 }

@@ -112,7 +112,10 @@ void expectHostForm(const mxArray* actual, const Json& expected, const std::stri
 TEST(ReportGateway, ReturnsTheReportDocumentAndThePath) {
   varnoke::TrajectoryEvaluator evaluator(varnoke::missionProblem());
   const varnoke::DecisionVectorView x(sample.data(), sample.size());
-  Json document = varnoke::reportDocument(varnoke::describeTrajectory(evaluator, x), x);
+  // The mission's name, as problems/mission.toml gives it.
+  Json document = varnoke::reportDocument(
+      varnoke::describeTrajectory(evaluator, x), x,
+      "Earth-Earth-Mars-Earth-Earth to a small body, rendezvous");
   const std::vector<varnoke::PathPoint> path =
       varnoke::sampleTrajectoryPath(evaluator.workspace(), 400);
   // The host counts the legs from 1.

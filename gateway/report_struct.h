@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "mex.h"
+#include "varnoke/problems/problem_file.h"
 #include "varnoke/report/document.h"
 #include "varnoke/report/formatted.h"
 #include "varnoke/trajectory/description.h"
@@ -94,17 +95,17 @@ mxArray* pathPieces(std::size_t legs, std::size_t pointsPerPiece) {
 // objective is not finite (no trajectory to report, as the command line and
 // Python refuse it too). Every object of its own has ended when it returns,
 // so that the caller may raise the host's error.
-mxArray* reportOf(const varnoke::TrajectoryProblem& problem, const std::string& customBodyName,
-                  varnoke::DecisionVectorView x, char (&message)[200]) {
-  varnoke::TrajectoryEvaluator evaluator(problem);
+mxArray* reportOf(const varnoke::ProblemDefinition& definition, varnoke::DecisionVectorView x,
+                  char (&message)[200]) {
+  varnoke::TrajectoryEvaluator evaluator(definition.problem);
   const varnoke::TrajectoryDescription description =
-      varnoke::describeTrajectory(evaluator, x, customBodyName);
+      varnoke::describeTrajectory(evaluator, x, definition.customBodyName);
   if (!std::isfinite(description.objective)) {
     std::snprintf(message, sizeof message, "%s: no report",
                   varnoke::objectiveWithoutTrajectory(description.objective).c_str());
     return nullptr;
   }
-  Json document = varnoke::reportDocument(description, x);
+  Json document = varnoke::reportDocument(description, x, definition.name);
   // The host counts from 1, as the text tables do.
   for (Json& leg : document["legs"]) leg["index"] = leg["index"].get<int>() + 1;
   const std::vector<varnoke::PathPoint> path =

@@ -8,6 +8,7 @@
 %   `varnoke report --format json` (docs/report.md), without its source and
 %   line, plus the sampled path:
 %
+%     s.problem           the problem's name (the mission's problem file's)
 %     s.objective_kind    'rendezvous'
 %     s.objective         varnoke(x), bit for bit (km/s)
 %     s.decision_vector   x as a row

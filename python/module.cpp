@@ -13,7 +13,7 @@
 #include "python/decision_vectors.h"
 #include "python/interruptible_batch.h"
 #include "python/lambert_warnings.h"
-#include "python/mission_optimizer.h"
+#include "python/search.h"
 #include "python/single_vector.h"
 #include "varnoke/astro/constants.h"
 #include "varnoke/mission/mission.h"
@@ -392,12 +392,18 @@ LoadedProblem loadedFrom(const std::function<ProblemDefinition()>& load) {
 bool isFinite(double value) { return std::isfinite(value); }
 bool isPositiveAndFinite(double value) { return value > 0.0 && std::isfinite(value); }
 
+// The built-in mission, built once.
+const ProblemDefinition& mission() {
+  static const ProblemDefinition definition = missionDefinition();
+  return definition;
+}
+
 // varnoke.optimize, and TrajectoryProblem.optimize for a definition.
-py::tuple optimizeFor(const ProblemDefinition* definition, py::handle seed,
+py::tuple optimizeFor(const ProblemDefinition& definition, py::handle seed,
                       py::handle maxEvaluations, py::handle target, py::handle timeLimit,
                       py::handle threads, py::handle callback) {
   const char* function = "optimize(...)";
-  MissionSearch search;
+  Search search;
   search.seed =
       wholeNumber(seed, function, "seed must be a whole number of 0 or more", 0, UINT64_MAX);
   search.stop.maxEvaluations = wholeNumber(
@@ -410,8 +416,7 @@ py::tuple optimizeFor(const ProblemDefinition* definition, py::handle seed,
   search.threads = threadCount(threads, function);
   std::string stopped;
   std::uint64_t steps = 0;
-  const MissionSearchResult found =
-      optimizeMissionFromPython(search, callback, stopped, steps, definition);
+  const SearchResult found = searchFromPython(definition, search, callback, stopped, steps);
   return py::make_tuple(arrayOf(found.x.data(), found.x.size()), found.objective, found.evaluations,
                         found.seconds, stopped, steps);
 }
@@ -464,29 +469,32 @@ PYBIND11_MODULE(_core, m) {
   m.def(
       "report_json",
       [](py::handle x) {
-        return reportOf(toDecisionVectors(x, Layout::Single, "report(x)"), "report(x)");
+        return reportOf(toDecisionVectors(x, Layout::Single, "report(x)"), "report(x)",
+                        mission());
       },
       "x"_a, reportJsonDoc);
   m.def(
       "plot_data",
       [](py::handle x, const std::string& view) {
         const View chosen = viewOf(view);
-        return pictureOf(plotDataOf(toDecisionVectors(x, Layout::Single, "plot(x)"), "plot(x)"),
-                         chosen);
+        return pictureOf(
+            plotDataOf(toDecisionVectors(x, Layout::Single, "plot(x)"), "plot(x)", mission()),
+            chosen);
       },
       "x"_a, "view"_a, plotDataDoc);
   m.def(
       "plot_page",
       [](py::handle x) {
         return trajectoryPage(
-            plotDataOf(toDecisionVectors(x, Layout::Single, "plot_html(x)"), "plot_html(x)"));
+            plotDataOf(toDecisionVectors(x, Layout::Single, "plot_html(x)"), "plot_html(x)",
+                       mission()));
       },
       "x"_a, plotPageDoc);
   m.def(
       "optimize",
       [](py::handle seed, py::handle maxEvaluations, py::handle target, py::handle timeLimit,
          py::handle threads, py::handle callback) {
-        return optimizeFor(nullptr, seed, maxEvaluations, target, timeLimit, threads, callback);
+        return optimizeFor(mission(), seed, maxEvaluations, target, timeLimit, threads, callback);
       },
       "seed"_a, "max_evals"_a, "target"_a, "time_limit"_a, "threads"_a, "callback"_a, optimizeDoc);
   m.def(
@@ -565,25 +573,25 @@ PYBIND11_MODULE(_core, m) {
       .def("report_json",
            [](const LoadedProblem& p, py::handle x) {
              return reportOf(toDecisionVectors(x, Layout::Single, "report(x)", p.size()),
-                             "report(x)", &p.definition);
+                             "report(x)", p.definition);
            })
       .def("plot_data",
            [](const LoadedProblem& p, py::handle x, const std::string& view) {
              const View chosen = viewOf(view);
              return pictureOf(plotDataOf(toDecisionVectors(x, Layout::Single, "plot(x)", p.size()),
-                                         "plot(x)", &p.definition),
+                                         "plot(x)", p.definition),
                               chosen);
            })
       .def("plot_page",
            [](const LoadedProblem& p, py::handle x) {
              return trajectoryPage(
                  plotDataOf(toDecisionVectors(x, Layout::Single, "plot_html(x)", p.size()),
-                            "plot_html(x)", &p.definition));
+                            "plot_html(x)", p.definition));
            })
       .def("optimize",
            [](const LoadedProblem& p, py::handle seed, py::handle maxEvaluations, py::handle target,
               py::handle timeLimit, py::handle threads, py::handle callback) {
-             return optimizeFor(&p.definition, seed, maxEvaluations, target, timeLimit, threads,
+             return optimizeFor(p.definition, seed, maxEvaluations, target, timeLimit, threads,
                                 callback);
            });
 }

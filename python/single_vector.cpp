@@ -56,10 +56,6 @@ class ChosenEvaluator {
   std::optional<TrajectoryEvaluator> own_;
 };
 
-std::string customName(const ProblemDefinition* definition) {
-  return definition == nullptr ? std::string() : definition->customBodyName;
-}
-
 [[noreturn]] void throwWithoutTrajectory(const char* function, double objective,
                                          const char* consequence) {
   std::ostringstream message;
@@ -83,16 +79,16 @@ double objectiveOf(const DecisionVectors& vectors, const TrajectoryProblem* prob
 }
 
 std::string reportOf(const DecisionVectors& vectors, const char* function,
-                     const ProblemDefinition* definition) {
+                     const ProblemDefinition& definition) {
   const ContiguousVector x(vectors);
   TrajectoryDescription description;
   std::string json;
   {
     py::gil_scoped_release released;
-    ChosenEvaluator evaluator(definition == nullptr ? nullptr : &definition->problem);
-    description = describeTrajectory(evaluator.get(), x.view(), customName(definition));
+    TrajectoryEvaluator evaluator(definition.problem);
+    description = describeTrajectory(evaluator, x.view(), definition.customBodyName);
     if (std::isfinite(description.objective)) {
-      json = reportJsonLine(reportDocument(description, x.view()));
+      json = reportJsonLine(reportDocument(description, x.view(), definition.name));
     }
   }
   if (json.empty()) throwWithoutTrajectory(function, description.objective, "no report");
@@ -100,15 +96,13 @@ std::string reportOf(const DecisionVectors& vectors, const char* function,
 }
 
 PlotData plotDataOf(const DecisionVectors& vectors, const char* function,
-                    const ProblemDefinition* definition) {
+                    const ProblemDefinition& definition) {
   const ContiguousVector x(vectors);
   PlotData data;
   {
     py::gil_scoped_release released;
-    ChosenEvaluator evaluator(definition == nullptr ? nullptr : &definition->problem);
-    data =
-        plotData(evaluator.get(), x.view(), definition == nullptr ? "Trajectory" : definition->name,
-                 customName(definition));
+    TrajectoryEvaluator evaluator(definition.problem);
+    data = plotData(evaluator, x.view(), definition.name, definition.customBodyName);
   }
   if (!std::isfinite(data.description.objective)) {
     throwWithoutTrajectory(function, data.description.objective, "nothing drawn");

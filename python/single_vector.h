@@ -18,23 +18,23 @@ double objectiveOf(const DecisionVectors& vectors, const TrajectoryProblem* prob
 //
 // Given:
 //   vectors    the decision vector
+//   definition its problem, box and names (missionDefinition() for the mission)
 //   function   the call, as the message names it
 // Returned (function value):
 //   the document, every double written to read back as the same double
 //
 // Throws ValueError (pybind11::value_error) when the objective is not
 // finite: such a trajectory has no report, as in varnoke report.
-//
-// With a definition, the trajectory of its problem, with its body names.
 std::string reportOf(const DecisionVectors& vectors, const char* function,
-                     const ProblemDefinition* definition = nullptr);
+                     const ProblemDefinition& definition);
 
 // What a picture of the trajectory of the first of vectors shows
-// (varnoke/report/picture.h), sampled with the GIL released.
+// (varnoke/report/picture.h), sampled with the GIL released, titled with
+// the problem's name.
 //
 // Throws ValueError (pybind11::value_error) when the objective is not
 // finite: there is nothing to draw, as in varnoke plot.
 PlotData plotDataOf(const DecisionVectors& vectors, const char* function,
-                    const ProblemDefinition* definition = nullptr);
+                    const ProblemDefinition& definition);
 
 }  // namespace varnoke::python

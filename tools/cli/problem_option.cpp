@@ -3,7 +3,6 @@
 #include <CLI/CLI.hpp>
 #include <ostream>
 
-#include "varnoke/mission/mission.h"
 #include "varnoke/mission_search/mission_search.h"
 
 namespace varnoke::cli {
@@ -17,13 +16,6 @@ void addProblemOption(CLI::App& app, std::string& path) {
          })
       ->expected(0, 1)
       ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
-}
-
-ProblemDefinition missionDefinition() {
-  ProblemDefinition definition;
-  definition.problem = missionProblem();
-  definition.box = missionSearchBox();
-  return definition;
 }
 
 bool readProblem(const std::string& path, const char* command, std::ostream& messages,

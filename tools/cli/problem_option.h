@@ -16,16 +16,12 @@ namespace varnoke::cli {
 // Declares --problem FILE on app, read into path (empty when not given).
 void addProblemOption(CLI::App& app, std::string& path);
 
-// The built-in mission as a definition: missionProblem(), the standard
-// box, no name and the custom body unnamed (so that its reports read as
-// they always have).
-ProblemDefinition missionDefinition();
-
 // The problem a command works on: the file at path, or the mission when
 // path is empty.
 //
 // Returned (arguments):
-//   definition   the problem, its box and names
+//   definition   the problem, its box and names (missionDefinition() for
+//                the mission, varnoke/mission_search/mission_search.h)
 //   messages     for a file that cannot be read or is malformed, one line
 //                "varnoke COMMAND: problem file FILE:" and the loader's
 //                lines

@@ -25,15 +25,9 @@ namespace varnoke {
 namespace {
 
 using cli::test::Outcome;
+using cli::test::TemporaryFile;
 using cli::test::runCommand;
 using testsupport::bitsOf;
-
-// A file of its own for the process, removed at the end.
-struct TemporaryFile {
-  std::string path = testing::TempDir() + "eval_problem_" + std::to_string(getpid()) + ".toml";
-  explicit TemporaryFile(const std::string& text) { std::ofstream(path) << text; }
-  ~TemporaryFile() { std::remove(path.c_str()); }
-};
 
 class Draw {
  public:
@@ -110,7 +104,7 @@ TEST(EvalProblem, RandomProblemFilesGiveTheEvaluatorsBits) {
     Box box;
     drawProblem(draw, problem, box);
     ++kindsSeen[static_cast<int>(problem.objectiveKind)];
-    const TemporaryFile file(testsupport::problemText(problem, box));
+    const TemporaryFile file("eval_problem.toml", testsupport::problemText(problem, box));
     SCOPED_TRACE(file.path + " of trial " + std::to_string(trial));
 
     TrajectoryEvaluator evaluator(problem);
@@ -153,7 +147,7 @@ TEST(EvalProblem, GeneralReferenceThroughTheCommandLine) {
   for (const testsupport::GeneralReferenceRow& row : rows) {
     SCOPED_TRACE("line " + std::to_string(row.line));
     const TemporaryFile file(
-        testsupport::problemText(row.problem, testsupport::generalReferenceBox(row.problem)));
+        "eval_problem.toml", testsupport::problemText(row.problem, testsupport::generalReferenceBox(row.problem)));
     std::string input;
     for (double value : row.x) input += testsupport::tomlNumber(value) + " ";
     const Outcome outcome =
@@ -165,7 +159,7 @@ TEST(EvalProblem, GeneralReferenceThroughTheCommandLine) {
 }
 
 TEST(EvalProblem, LineLengthFollowsTheProblem) {
-  const TemporaryFile file(R"(
+  const TemporaryFile file("eval_problem.toml", R"(
 objective = "time-to-distance"
 sequence = ["Earth", "Jupiter"]
 [time_to_distance]
@@ -185,7 +179,7 @@ final_flyby_radius = [1.1, 5.0]
 }
 
 TEST(EvalProblem, AProblemFileThatDoesNotLoadStopsTheCommand) {
-  const TemporaryFile file("objective = \"rendezvous\"\nsequence = [\"Earth\"]\n");
+  const TemporaryFile file("eval_problem.toml", "objective = \"rendezvous\"\nsequence = [\"Earth\"]\n");
   const Outcome outcome = runCommand(eval::runEval, {"--problem", file.path}, "1 2 3\n");
   EXPECT_EQ(outcome.status, eval::exitInputFailed);
   EXPECT_EQ(outcome.results, "");

@@ -21,7 +21,6 @@
 #include "varnoke/islands/island_threads.h"
 #include "varnoke/islands/retry_island.h"
 #include "varnoke/islands/schedule.h"
-#include "varnoke/mission/mission.h"
 #include "varnoke/mission_search/mission_search.h"
 
 namespace varnoke::optimize {
@@ -133,18 +132,16 @@ int runJob(const OptimizeRequest& request, const ProblemDefinition& definition,
   int logOpen = reporter.openOutputs() ? 1 : 0;
   MPI_Bcast(&logOpen, 1, MPI_INT, 0, MPI_COMM_WORLD);
   if (logOpen == 0) return cli::exitFailed;
-  const bool mission = request.problem.empty();
   RetryOptimizer optimizer =
-      mission ? missionOptimizer(islandSeed(request.seed, rank), threads)
-              : searchOptimizer(definition.box, islandSeed(request.seed, rank), threads);
+      searchOptimizer(definition.box, islandSeed(request.seed, rank), threads);
   // Each island plans its share of the budget, as the job spends it.
   optimizer.planBudget(islandBudget(request.maxEvaluations, rank, size));
-  RetryIsland island(std::move(optimizer),
-                     mission ? missionBatchObjective(threads)
-                             : problemBatchObjective(definition.problem, threads));
+  RetryIsland island(std::move(optimizer), batchObjective(definition.problem, threads));
 
   IslandJobSettings job;
-  job.run.problem = mission ? "mission" : "problem-" + problemFingerprint(definition);
+  // Checkpoints name the mission by word, as they always have.
+  job.run.problem =
+      request.problem.empty() ? "mission" : "problem-" + problemFingerprint(definition);
   job.run.seed = request.seed;
   job.run.islands = size;
   job.run.exchangeEvery = options.exchangeEvery;

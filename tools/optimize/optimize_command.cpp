@@ -135,7 +135,7 @@ int runOptimize(const std::vector<std::string>& arguments, std::istream&, std::o
   if (!reporter.openOutputs()) return cli::exitFailed;
 
   InterruptFlag interrupt;
-  MissionSearch search;
+  Search search;
   search.seed = request.seed;
   search.threads = request.threads;
   search.stop.maxEvaluations = request.maxEvaluations;
@@ -149,11 +149,7 @@ int runOptimize(const std::vector<std::string>& arguments, std::istream&, std::o
   observers.stepped = [&](const RetryOptimizer& o, double seconds) {
     reporter.stepped(o.hasBest(), o.bestValue(), o.evaluations(), seconds);
   };
-  const int status =
-      reporter.finish(request.problem.empty()
-                          ? optimizeMission(search, observers)
-                          : optimizeProblem(definition.problem, definition.box, search, observers),
-                      results);
+  const int status = reporter.finish(optimizeProblem(definition, search, observers), results);
   return statusAfter(interrupt.signal(), status);
 }
 

@@ -47,7 +47,7 @@ std::size_t terminalColumns() {
 
 }  // namespace
 
-std::string resultText(const MissionSearchResult& result, std::uint64_t seed,
+std::string resultText(const SearchResult& result, std::uint64_t seed,
                        const std::string& unit) {
   std::string text;
   if (!result.x.empty()) {
@@ -120,7 +120,7 @@ void SearchReporter::showStatus(bool hasBest, double best, std::uint64_t evaluat
   messages_ << '\r' << fittedStatus(line, terminalColumns()) << "\x1b[K";
 }
 
-int SearchReporter::finish(const MissionSearchResult& result, std::ostream& results) {
+int SearchReporter::finish(const SearchResult& result, std::ostream& results) {
   // The status line goes: the result lines say it all.
   if (status_) messages_ << "\r\x1b[K" << std::flush;
   const std::string text = resultText(result, request_.seed, request_.unit);

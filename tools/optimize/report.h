@@ -27,7 +27,7 @@ std::string fittedStatus(const std::string& line, std::size_t columns);
 // eval reads it (or a comment when there is none), then a comment with its
 // objective re-evaluated, the evaluations, the seconds, the seed and what
 // ended the run.
-std::string resultText(const MissionSearchResult& result, std::uint64_t seed,
+std::string resultText(const SearchResult& result, std::uint64_t seed,
                        const std::string& unit = "km/s");
 
 // What varnoke optimize shows and writes as a search goes and when it ends,
@@ -55,7 +55,7 @@ class SearchReporter {
   // --output. Returned (function value): cli::exitSuccess, or
   // cli::exitFailed, with a message, when the result, the log or the
   // output could not be written.
-  int finish(const MissionSearchResult& result, std::ostream& results);
+  int finish(const SearchResult& result, std::ostream& results);
 
  private:
   void fail(const std::string& why);

@@ -87,7 +87,8 @@ bool writeReports(const ReportRequest& request, const ProblemDefinition& definit
                    << objectiveWithoutTrajectory(description.objective) << ": no report\n";
           return true;
         }
-        const nlohmann::ordered_json document = reportDocument(description, view);
+        const nlohmann::ordered_json document =
+            reportDocument(description, view, definition.name);
         switch (static_cast<Format>(request.format)) {
           case Format::Json: {
             // Which input line the document describes, in front.

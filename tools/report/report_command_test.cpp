@@ -21,6 +21,7 @@ using varnoke::cli::exitFailed;
 using varnoke::cli::exitSuccess;
 using varnoke::cli::exitUsage;
 using varnoke::cli::test::Outcome;
+using varnoke::cli::test::TemporaryFile;
 using varnoke::cli::test::runCommand;
 using varnoke::report::reportUsage;
 using varnoke::report::runReport;
@@ -62,6 +63,46 @@ TEST(RunReport, JsonLinesCarryTheObjectiveBitForBit) {
     EXPECT_EQ(varnoke::testsupport::bitsOf(document["objective"].get<double>()),
               varnoke::testsupport::bitsOf(expected));
   }
+}
+
+// A problem file's name and objective word reach every form as the file
+// spells them.
+TEST(RunReport, NamesTheProblemAndItsObjectiveAsTheFileDoes) {
+  const TemporaryFile file("report_problem.toml", R"(
+name = "Mars capture, launch counted"
+objective = "orbit-insertion+launch"
+sequence = ["Earth", "Mars"]
+[orbit_insertion]
+pericentre_radius_km = 4000.0
+eccentricity = 0.5
+[bounds]
+departure_mjd2000 = [2028-06-01, 2029-06-01]
+launch_speed_km_s = [0.0, 6.0]
+launch_u = [0.0, 1.0]
+launch_v = [0.0, 1.0]
+leg_days = [[120.0, 600.0]]
+manoeuvre_fraction = [0.01, 0.99]
+)");
+  const std::string vector = "10400 3 0.5 0.5 250 0.5\n";
+  const Outcome json = run({"--problem", file.path, "--format", "json"}, vector);
+  ASSERT_EQ(json.status, exitSuccess) << json.messages;
+  const nlohmann::json document = nlohmann::json::parse(json.results);
+  EXPECT_EQ(document["problem"], "Mars capture, launch counted");
+  EXPECT_EQ(document["objective_kind"], "orbit-insertion+launch");
+
+  const Outcome text = run({"--problem", file.path}, vector);
+  ASSERT_EQ(text.status, exitSuccess) << text.messages;
+  EXPECT_EQ(text.results.rfind("<stdin> line 1: Mars capture, launch counted\n"
+                               "orbit-insertion+launch, objective ",
+                               0),
+            0u)
+      << text.results;
+
+  // The mission under the name of its problem file.
+  const Outcome mission = run({"--format", "json"}, line(first));
+  ASSERT_EQ(mission.status, exitSuccess) << mission.messages;
+  EXPECT_EQ(nlohmann::json::parse(mission.results)["problem"],
+            "Earth-Earth-Mars-Earth-Earth to a small body, rendezvous");
 }
 
 TEST(RunReport, CsvHasOneHeaderForAllVectors) {

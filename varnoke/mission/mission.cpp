@@ -1,7 +1,5 @@
 #include "varnoke/mission/mission.h"
 
-#include <memory>
-
 #include "varnoke/batch/evaluate_many.h"
 #include "varnoke/trajectory/evaluator.h"
 
@@ -25,13 +23,6 @@ double missionObjective(DecisionVectorView x) {
 void missionObjectives(const double* columns, std::size_t count, double* objectives,
                        unsigned threads) {
   evaluateMany(missionProblem(), columns, count, objectives, threads);
-}
-
-std::function<void(const double*, std::size_t, double*)> missionBatchObjective(unsigned threads) {
-  const auto batch = std::make_shared<BatchEvaluator>(missionProblem(), threads);
-  return [batch](const double* columns, std::size_t count, double* objectives) {
-    batch->evaluate(columns, count, objectives);
-  };
 }
 
 }  // namespace varnoke

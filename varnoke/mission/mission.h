@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 
 #include "varnoke/trajectory/problem.h"
 
@@ -30,12 +29,5 @@ double missionObjective(DecisionVectorView x);
 // doubles each. objectives[j] is, bit for bit, missionObjective of column j.
 void missionObjectives(const double* columns, std::size_t count, double* objectives,
                        unsigned threads = 0);
-
-// The same for batch after batch, on threads that stay alive between them
-// (a BatchEvaluator of the mission, varnoke/batch/evaluate_many.h): what an
-// optimiser takes as its batch function. Copies share the threads; one
-// batch at a time.
-std::function<void(const double* columns, std::size_t count, double* objectives)>
-missionBatchObjective(unsigned threads = 0);
 
 }  // namespace varnoke

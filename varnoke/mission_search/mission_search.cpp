@@ -1,7 +1,6 @@
 #include "varnoke/mission_search/mission_search.h"
 
 #include <chrono>
-#include <cmath>
 #include <memory>
 #include <utility>
 
@@ -12,9 +11,14 @@
 
 namespace varnoke {
 
-Box missionSearchBox() {
-  return {{missionBoxLower, missionBoxLower + missionVectorSize},
-          {missionBoxUpper, missionBoxUpper + missionVectorSize}};
+ProblemDefinition missionDefinition() {
+  ProblemDefinition definition;
+  definition.name = "Earth-Earth-Mars-Earth-Earth to a small body, rendezvous";
+  definition.problem = missionProblem();
+  definition.box = {{missionBoxLower, missionBoxLower + missionVectorSize},
+                    {missionBoxUpper, missionBoxUpper + missionVectorSize}};
+  definition.customBodyName = "custom body";
+  return definition;
 }
 
 RetryOptimizer searchOptimizer(const Box& box, std::uint64_t seed, unsigned threads) {
@@ -24,20 +28,16 @@ RetryOptimizer searchOptimizer(const Box& box, std::uint64_t seed, unsigned thre
   return RetryOptimizer(box, settings);
 }
 
-RetryOptimizer missionOptimizer(std::uint64_t seed, unsigned threads) {
-  return searchOptimizer(missionSearchBox(), seed, threads);
-}
-
-BatchObjective problemBatchObjective(const TrajectoryProblem& problem, unsigned threads) {
+BatchObjective batchObjective(const TrajectoryProblem& problem, unsigned threads) {
   const auto batch = std::make_shared<BatchEvaluator>(problem, threads);
   return [batch](const double* columns, std::size_t count, double* objectives) {
     batch->evaluate(columns, count, objectives);
   };
 }
 
-MissionSearchResult searchResult(const TrajectoryProblem& problem, StopReason stopped,
-                                 std::vector<double> x, std::uint64_t evaluations, double seconds) {
-  MissionSearchResult result;
+SearchResult searchResult(const TrajectoryProblem& problem, StopReason stopped,
+                          std::vector<double> x, std::uint64_t evaluations, double seconds) {
+  SearchResult result;
   result.stopped = stopped;
   result.x = std::move(x);
   result.evaluations = evaluations;
@@ -48,36 +48,17 @@ MissionSearchResult searchResult(const TrajectoryProblem& problem, StopReason st
   return result;
 }
 
-MissionSearchResult missionSearchResult(StopReason stopped, std::vector<double> x,
-                                        std::uint64_t evaluations, double seconds) {
-  return searchResult(missionProblem(), stopped, std::move(x), evaluations, seconds);
-}
-
-namespace {
-
-MissionSearchResult runSearch(RetryOptimizer optimizer, const BatchObjective& objective,
-                              const TrajectoryProblem& problem, const MissionSearch& search,
-                              const RunObservers& observers) {
+SearchResult optimizeProblem(const ProblemDefinition& definition, const Search& search,
+                             const RunObservers& observers) {
+  RetryOptimizer optimizer = searchOptimizer(definition.box, search.seed, search.threads);
+  const BatchObjective objective = batchObjective(definition.problem, search.threads);
   const auto start = std::chrono::steady_clock::now();
   const StopReason stopped = runUntil(optimizer, objective, search.stop, observers);
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  return searchResult(problem, stopped,
+  return searchResult(definition.problem, stopped,
                       optimizer.hasBest() ? optimizer.bestPoint() : std::vector<double>{},
                       optimizer.evaluations(), seconds);
-}
-
-}  // namespace
-
-MissionSearchResult optimizeMission(const MissionSearch& search, const RunObservers& observers) {
-  return runSearch(missionOptimizer(search.seed, search.threads),
-                   missionBatchObjective(search.threads), missionProblem(), search, observers);
-}
-
-MissionSearchResult optimizeProblem(const TrajectoryProblem& problem, const Box& box,
-                                    const MissionSearch& search, const RunObservers& observers) {
-  return runSearch(searchOptimizer(box, search.seed, search.threads),
-                   problemBatchObjective(problem, search.threads), problem, search, observers);
 }
 
 }  // namespace varnoke

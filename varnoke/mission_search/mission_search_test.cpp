@@ -11,16 +11,22 @@
 
 namespace {
 
-using varnoke::MissionSearch;
-using varnoke::MissionSearchResult;
+const varnoke::ProblemDefinition mission = varnoke::missionDefinition();
+
+using varnoke::Search;
+using varnoke::SearchResult;
 using varnoke::StopReason;
 
 bool sameBits(const std::vector<double>& a, const std::vector<double>& b) {
   return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0;
 }
 
-TEST(MissionSearch, TheBoxIsTheMissionsStandardBox) {
-  const varnoke::Box box = varnoke::missionSearchBox();
+TEST(MissionDefinition, IsTheMissionInItsStandardBox) {
+  const varnoke::ProblemDefinition mission = varnoke::missionDefinition();
+  const varnoke::TrajectoryProblem problem = varnoke::missionProblem();
+  EXPECT_EQ(mission.problem.objectiveKind, problem.objectiveKind);
+  EXPECT_EQ(mission.problem.sequence, problem.sequence);
+  const varnoke::Box& box = mission.box;
   ASSERT_EQ(box.lower.size(), static_cast<std::size_t>(varnoke::missionVectorSize));
   ASSERT_EQ(box.upper.size(), static_cast<std::size_t>(varnoke::missionVectorSize));
   for (int k = 0; k < varnoke::missionVectorSize; ++k) {
@@ -31,14 +37,14 @@ TEST(MissionSearch, TheBoxIsTheMissionsStandardBox) {
 
 // A budget is spent exactly, the best comes back with its objective
 // evaluated again, and the thread count changes nothing.
-TEST(MissionSearch, SpendsTheBudgetAndGivesOneResultOnAnyNumberOfThreads) {
-  MissionSearch search;
+TEST(OptimizeProblem, SpendsTheBudgetAndGivesOneResultOnAnyNumberOfThreads) {
+  Search search;
   search.seed = 3;
   search.stop.maxEvaluations = 3001;  // ends inside a step
   search.threads = 1;
-  const MissionSearchResult one = varnoke::optimizeMission(search);
+  const SearchResult one = varnoke::optimizeProblem(mission, search);
   search.threads = 2;
-  const MissionSearchResult two = varnoke::optimizeMission(search);
+  const SearchResult two = varnoke::optimizeProblem(mission, search);
 
   EXPECT_EQ(one.stopped, StopReason::budget);
   EXPECT_EQ(one.evaluations, 3001u);
@@ -50,28 +56,28 @@ TEST(MissionSearch, SpendsTheBudgetAndGivesOneResultOnAnyNumberOfThreads) {
 
 // Each stop condition ends the search, a limit already reached before the
 // first step.
-TEST(MissionSearch, EndsAtEachStopCondition) {
-  MissionSearch atTarget;
+TEST(OptimizeProblem, EndsAtEachStopCondition) {
+  Search atTarget;
   atTarget.threads = 2;
   atTarget.stop.target = 1e300;  // any number reaches it
-  const MissionSearchResult reached = varnoke::optimizeMission(atTarget);
+  const SearchResult reached = varnoke::optimizeProblem(mission, atTarget);
   EXPECT_EQ(reached.stopped, StopReason::target);
   EXPECT_FALSE(reached.x.empty());
   EXPECT_LE(reached.objective, 1e300);
 
-  MissionSearch noTime;
+  Search noTime;
   noTime.stop.seconds = 0.0;
-  const MissionSearchResult timed = varnoke::optimizeMission(noTime);
+  const SearchResult timed = varnoke::optimizeProblem(mission, noTime);
   EXPECT_EQ(timed.stopped, StopReason::time);
   EXPECT_EQ(timed.evaluations, 0u);
   EXPECT_TRUE(timed.x.empty());
   EXPECT_TRUE(std::isnan(timed.objective));
 
-  MissionSearch noBudget;
+  Search noBudget;
   noBudget.stop.maxEvaluations = 0;
-  EXPECT_EQ(varnoke::optimizeMission(noBudget).stopped, StopReason::budget);
+  EXPECT_EQ(varnoke::optimizeProblem(mission, noBudget).stopped, StopReason::budget);
 
-  EXPECT_THROW(varnoke::optimizeMission(MissionSearch{}), std::invalid_argument);
+  EXPECT_THROW(varnoke::optimizeProblem(mission, Search{}), std::invalid_argument);
 }
 
 }  // namespace

@@ -19,10 +19,13 @@ using testsupport::bitsOf;
 const std::string problemsDir = VARNOKE_PROBLEMS_DIR;
 
 // The built-in mission is one definition, the file the other: they must say
-// the same, bit for bit.
-TEST(MissionProblemFile, EqualsTheBuiltInMissionAndItsBox) {
+// the same, bit for bit, names included.
+TEST(MissionProblemFile, EqualsTheBuiltInMissionDefinition) {
   const ProblemDefinition file = loadProblem(problemsDir + "/mission.toml");
-  const TrajectoryProblem mission = missionProblem();
+  const ProblemDefinition builtIn = missionDefinition();
+  EXPECT_EQ(file.name, builtIn.name);
+  EXPECT_EQ(file.customBodyName, builtIn.customBodyName);
+  const TrajectoryProblem& mission = builtIn.problem;
   EXPECT_EQ(file.problem.objectiveKind, mission.objectiveKind);
   EXPECT_EQ(file.problem.sequence, mission.sequence);
   for (int k = 0; k < 6; ++k) {
@@ -30,13 +33,13 @@ TEST(MissionProblemFile, EqualsTheBuiltInMissionAndItsBox) {
   }
   EXPECT_EQ(bitsOf(file.problem.customEpoch), bitsOf(mission.customEpoch));
   EXPECT_EQ(bitsOf(file.problem.customMu), bitsOf(mission.customMu));
-  const Box box = missionSearchBox();
+  const Box& box = builtIn.box;
   ASSERT_EQ(file.box.lower.size(), box.lower.size());
   for (std::size_t i = 0; i < box.lower.size(); ++i) {
     EXPECT_EQ(bitsOf(file.box.lower[i]), bitsOf(box.lower[i])) << i;
     EXPECT_EQ(bitsOf(file.box.upper[i]), bitsOf(box.upper[i])) << i;
   }
-  EXPECT_EQ(file.customBodyName, "custom body");
+  EXPECT_EQ(problemFingerprint(file), problemFingerprint(builtIn));
 }
 
 const char* const marsHeader = R"(

@@ -60,8 +60,10 @@ void addFlybyFields(Json& object, const FlybyDescription& flyby) {
 
 }  // namespace
 
-nlohmann::ordered_json reportDocument(const TrajectoryDescription& d, DecisionVectorView x) {
+nlohmann::ordered_json reportDocument(const TrajectoryDescription& d, DecisionVectorView x,
+                                      const std::string& problemName) {
   Json document;
+  document["problem"] = problemName;
   document["objective_kind"] = objectiveKindName(d.objectiveKind);
   document["objective"] = d.objective;
   document["objective_unit"] = d.objectiveKind == ObjectiveKind::TimeToDistance ? "years" : "km/s";

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "varnoke/trajectory/description.h"
 
@@ -14,11 +15,13 @@ namespace varnoke {
 // Given:
 //   description   what describeTrajectory gave
 //   x             the decision vector it was evaluated at
+//   problemName   the name of its problem (ProblemDefinition::name)
 // Returned (function value):
-//   the document: objective, decision vector and velocity changes, launch,
+//   the document: the problem's name, its objective kind, the objective,
+//   the decision vector and velocity changes, launch,
 //   legs, flybys, arrival, and the events in flight order (launch,
 //   manoeuvres, flybys, arrival), all with the same fields
 nlohmann::ordered_json reportDocument(const TrajectoryDescription& description,
-                                      DecisionVectorView x);
+                                      DecisionVectorView x, const std::string& problemName);
 
 }  // namespace varnoke

@@ -21,7 +21,7 @@ const DecisionVector sample{{1533.11,  4.11104,  0.737055, 0.766931, 365.242,  7
 
 nlohmann::ordered_json sampleDocument() {
   TrajectoryEvaluator evaluator(missionProblem());
-  return reportDocument(describeTrajectory(evaluator, sample), sample);
+  return reportDocument(describeTrajectory(evaluator, sample), sample, "sample problem");
 }
 
 TEST(ReportDocument, ReadsBackFromJsonBitForBit) {
@@ -96,7 +96,7 @@ TEST(ReportFormats, CsvHasAHeaderAndOneRowPerEvent) {
 
 TEST(ReportFormats, TextNamesTheUnitsAndTheDates) {
   const std::string text = reportText(sampleDocument(), "sample.txt", 1);
-  for (const char* part : {"sample.txt line 1: rendezvous, objective", "dv (km/s)", "MJD2000 (d)",
+  for (const char* part : {"sample.txt line 1: sample problem\nrendezvous, objective", "dv (km/s)", "MJD2000 (d)",
                            "altitude (km)", "2004-03-13T02:38:24", "custom body"}) {
     EXPECT_NE(text.find(part), std::string::npos) << part;
   }

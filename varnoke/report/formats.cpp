@@ -91,6 +91,7 @@ std::string reportText(const Json& document, const std::string& source, long lin
   const Json& launch = document["launch"];
   const Json& arrival = document["arrival"];
   std::string text = source + " line " + std::to_string(line) + ": " +
+                     document["problem"].get<std::string>() + "\n" +
                      document["objective_kind"].get<std::string>() + ", objective " +
                      fixed(document["objective"], 6) + ' ' +
                      document["objective_unit"].get<std::string>() + "\n\n";

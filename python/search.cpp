@@ -1,4 +1,4 @@
-#include "python/mission_optimizer.h"
+#include "python/search.h"
 
 #include <atomic>
 #include <exception>
@@ -11,9 +11,8 @@ namespace py = pybind11;
 
 namespace varnoke::python {
 
-MissionSearchResult optimizeMissionFromPython(MissionSearch search, py::handle callback,
-                                              std::string& stopped, std::uint64_t& steps,
-                                              const ProblemDefinition* definition) {
+SearchResult searchFromPython(const ProblemDefinition& definition, Search search,
+                              py::handle callback, std::string& stopped, std::uint64_t& steps) {
   steps = 0;
   std::atomic<bool> stop{false};
   std::exception_ptr failure;  // a signal's or the callback's exception
@@ -38,13 +37,11 @@ MissionSearchResult optimizeMissionFromPython(MissionSearch search, py::handle c
   };
   search.stop.interrupt = &stop;
 
-  MissionSearchResult result;
+  SearchResult result;
   const LambertWarnings reports;
   {
     py::gil_scoped_release released;
-    result = definition == nullptr
-                 ? optimizeMission(search, observers)
-                 : optimizeProblem(definition->problem, definition->box, search, observers);
+    result = optimizeProblem(definition, search, observers);
   }
   if (failure) {
     // Ctrl-C ends the run with its best, which the caller raises with the
