@@ -15,7 +15,7 @@
 #include "gateway/real_double_input.h"
 #include "mex.h"
 #include "varnoke/mission/mission.h"
-#include "varnoke/report/formatted.h"
+#include "varnoke/report/formats.h"
 #include "varnoke/report/picture.h"
 #include "varnoke/trajectory/evaluator.h"
 

@@ -14,7 +14,7 @@
 #include "mex.h"
 #include "varnoke/problems/problem_file.h"
 #include "varnoke/report/document.h"
-#include "varnoke/report/formatted.h"
+#include "varnoke/report/formats.h"
 #include "varnoke/trajectory/description.h"
 #include "varnoke/trajectory/path.h"
 

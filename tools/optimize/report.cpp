@@ -10,7 +10,7 @@
 #include "tools/cli/output_file.h"
 #include "tools/cli/subcommand.h"
 #include "tools/cli/text.h"
-#include "varnoke/report/formatted.h"
+#include "varnoke/report/detail/formatted.h"
 
 namespace varnoke::optimize {
 

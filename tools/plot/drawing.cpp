@@ -12,7 +12,7 @@
 
 #include "tools/plot/layout.h"
 #include "varnoke/astro/constants.h"
-#include "varnoke/report/formatted.h"
+#include "varnoke/report/detail/formatted.h"
 
 namespace varnoke::plot {
 

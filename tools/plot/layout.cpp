@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "varnoke/report/formatted.h"
+#include "varnoke/report/detail/formatted.h"
 
 namespace varnoke::plot {
 

@@ -15,7 +15,7 @@
 #include "tools/cli/vector_lines.h"
 #include "tools/plot/drawing.h"
 #include "varnoke/mission/mission.h"
-#include "varnoke/report/formatted.h"
+#include "varnoke/report/formats.h"
 #include "varnoke/report/html_view.h"
 #include "varnoke/trajectory/evaluator.h"
 

@@ -9,7 +9,7 @@
 #include "varnoke/astro/bodies.h"
 #include "varnoke/astro/calendar.h"
 #include "varnoke/problems/layout.h"
-#include "varnoke/report/formatted.h"
+#include "varnoke/report/detail/formatted.h"
 
 namespace varnoke::problem {
 

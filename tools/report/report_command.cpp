@@ -12,7 +12,6 @@
 #include "varnoke/mission/mission.h"
 #include "varnoke/report/document.h"
 #include "varnoke/report/formats.h"
-#include "varnoke/report/formatted.h"
 #include "varnoke/trajectory/description.h"
 
 namespace varnoke::report {

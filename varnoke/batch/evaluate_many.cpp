@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "varnoke/parallel/threads.h"
+#include "varnoke/parallel/cpus.h"
 #include "varnoke/trajectory/detail/lane_evaluator.h"
 #include "varnoke/trajectory/evaluate.h"
 #include "varnoke/trajectory/evaluator.h"

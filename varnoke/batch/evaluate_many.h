@@ -11,7 +11,7 @@
 namespace varnoke {
 
 // Threads that a batch uses when the caller does not say: availableCpus()
-// of varnoke/parallel/threads.h.
+// of varnoke/parallel/cpus.h.
 unsigned defaultBatchThreads();
 
 // Objectives of one problem for many candidates at once, on threads that

@@ -1,4 +1,4 @@
-#include "varnoke/optimize/cmaes_run.h"
+#include "varnoke/optimize/detail/cmaes_run.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 #include <numeric>
 #include <ostream>
 
-#include "varnoke/optimize/state_text.h"
+#include "varnoke/optimize/detail/state_text.h"
 
 namespace varnoke {
 

@@ -5,7 +5,7 @@
 #include <istream>
 #include <ostream>
 
-#include "varnoke/optimize/state_text.h"
+#include "varnoke/optimize/detail/state_text.h"
 
 namespace varnoke {
 

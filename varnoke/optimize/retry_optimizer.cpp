@@ -8,9 +8,9 @@
 #include <ostream>
 #include <stdexcept>
 
-#include "varnoke/optimize/search_run.h"
-#include "varnoke/optimize/state_text.h"
-#include "varnoke/parallel/threads.h"
+#include "varnoke/optimize/detail/search_run.h"
+#include "varnoke/optimize/detail/state_text.h"
+#include "varnoke/parallel/cpus.h"
 #include "varnoke/parallel/worker_pool.h"
 
 namespace varnoke {

@@ -1,4 +1,4 @@
-#include "varnoke/optimize/search_run.h"
+#include "varnoke/optimize/detail/search_run.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <limits>
 #include <ostream>
 
-#include "varnoke/optimize/state_text.h"
+#include "varnoke/optimize/detail/state_text.h"
 
 namespace varnoke {
 

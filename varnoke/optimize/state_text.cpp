@@ -1,4 +1,4 @@
-#include "varnoke/optimize/state_text.h"
+#include "varnoke/optimize/detail/state_text.h"
 
 #include <cstring>
 #include <ios>

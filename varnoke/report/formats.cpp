@@ -3,7 +3,7 @@
 #include <sstream>
 #include <string>
 
-#include "varnoke/report/formatted.h"
+#include "varnoke/report/detail/formatted.h"
 
 namespace varnoke {
 

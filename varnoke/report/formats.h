@@ -26,4 +26,9 @@ std::string reportCsvRows(const nlohmann::ordered_json& document, const std::str
 std::string reportText(const nlohmann::ordered_json& document, const std::string& source,
                        long line);
 
+// Why a trajectory has nothing to show: "the objective is nan (a leg
+// without a transfer arc, or a degenerate trajectory)", the objective as
+// an output stream writes it by default.
+std::string objectiveWithoutTrajectory(double objective);
+
 }  // namespace varnoke

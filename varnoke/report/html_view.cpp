@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "varnoke/astro/constants.h"
-#include "varnoke/report/formatted.h"
+#include "varnoke/report/detail/formatted.h"
 
 namespace varnoke {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "varnoke/astro/constants.h"
-#include "varnoke/report/formatted.h"
+#include "varnoke/report/detail/formatted.h"
 #include "varnoke/transfer/propagate.h"
 
 namespace varnoke {

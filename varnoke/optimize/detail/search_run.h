@@ -5,8 +5,8 @@
 #include <iosfwd>
 #include <vector>
 
-#include "varnoke/optimize/cmaes_run.h"
-#include "varnoke/optimize/de_run.h"
+#include "varnoke/optimize/detail/cmaes_run.h"
+#include "varnoke/optimize/detail/de_run.h"
 
 namespace varnoke {
 

@@ -1,5 +1,5 @@
 // printf into a std::string, for the report's texts and the tools that
-// write numbers the same way.
+// write numbers the same way. Not installed.
 #pragma once
 
 #include <cstdio>
@@ -21,10 +21,5 @@ std::string formatted(const char* format, Values... values) {
   longer.resize(static_cast<std::size_t>(length));
   return longer;
 }
-
-// Why a trajectory has nothing to show: "the objective is nan (a leg
-// without a transfer arc, or a degenerate trajectory)", the objective as
-// an output stream writes it by default.
-std::string objectiveWithoutTrajectory(double objective);
 
 }  // namespace varnoke

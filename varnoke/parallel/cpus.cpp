@@ -1,10 +1,12 @@
-#include "varnoke/parallel/threads.h"
+#include "varnoke/parallel/cpus.h"
 
 #include <sched.h>
 
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <string>
+#include <thread>
 
 namespace varnoke {
 
