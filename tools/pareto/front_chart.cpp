@@ -11,9 +11,9 @@
 
 #include "tools/pareto/front_page.h"
 #include "tools/plot/drawing.h"
+#include "varnoke/report/detail/formatted.h"
 #include "varnoke/report/document.h"
 #include "varnoke/report/formats.h"
-#include "varnoke/report/formatted.h"
 #include "varnoke/trajectory/description.h"
 #include "varnoke/trajectory/evaluator.h"
 
@@ -207,8 +207,8 @@ std::string pageData(const ProblemDefinition& definition, const SweepResult& res
     points.push_back({{"objective", p.objective},
                       {"second", p.second},
                       {"x", p.x},
-                      {"report", reportText(reportDocument(description, view), "front",
-                                            static_cast<long>(i + 1))}});
+                      {"report", reportText(reportDocument(description, view, definition.name),
+                                            "front", static_cast<long>(i + 1))}});
   }
   const Frame frame = frameOf(result.front);
   const nlohmann::ordered_json data = {{"title", titleOf(definition, summary)},

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "tools/cli/text.h"
-#include "varnoke/report/formatted.h"
+#include "varnoke/report/detail/formatted.h"
 
 namespace varnoke::pareto {
 

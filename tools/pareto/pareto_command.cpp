@@ -189,7 +189,8 @@ int runPareto(const std::vector<std::string>& arguments, std::istream&, std::ost
   const SweepResult result = paretoFront(definition.problem, definition.box, search);
 
   FrontSummary summary;
-  summary.unit = definition.problem.objectiveKind == ObjectiveKind::TimeToDistance ? "years" : "km/s";
+  summary.unit =
+      definition.problem.objectiveKind == ObjectiveKind::TimeToDistance ? "years" : "km/s";
   summary.second = secondObjectiveName(search.second);
   summary.secondUnit = secondObjectiveUnit(search.second);
   summary.seed = request.seed;

@@ -22,7 +22,7 @@ struct ParetoSearch {
 };
 
 // Both objectives of the problem for a batch of its vectors, the objective
-// on threads as problemBatchObjective computes it (bit for bit the single
+// on threads as batchObjective computes it (bit for bit the single
 // evaluation's), the second by secondObjective.
 BatchBiObjective problemBatchBiObjective(const TrajectoryProblem& problem, SecondObjective second,
                                          unsigned threads);

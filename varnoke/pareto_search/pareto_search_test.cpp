@@ -16,7 +16,7 @@ varnoke::SweepResult missionFront(unsigned threads) {
   search.threads = threads;
   search.bounds = 4;
   search.stop.maxEvaluations = 40000;
-  return varnoke::paretoFront(varnoke::missionProblem(), varnoke::missionSearchBox(), search);
+  return varnoke::paretoFront(varnoke::missionProblem(), varnoke::missionDefinition().box, search);
 }
 
 TEST(ParetoFront, PointsAreNonDominatedAndEvaluateToTheirObjectivesOnAnyThreadCount) {

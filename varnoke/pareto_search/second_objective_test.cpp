@@ -57,7 +57,7 @@ TEST(SecondObjective, RejectsOtherNames) {
 }
 
 TEST(SecondObjective, RangeIsThatOfTheBoxCorners) {
-  const varnoke::Box box = varnoke::missionSearchBox();
+  const varnoke::Box box = varnoke::missionDefinition().box;
   const varnoke::TrajectoryProblem mission = varnoke::missionProblem();
   double lower = 0.0;
   double upper = 0.0;
