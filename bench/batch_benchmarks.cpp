@@ -13,16 +13,6 @@ std::string batchBenchmarkName(unsigned threads) {
   return "batch/threads:" + std::to_string(threads);
 }
 
-std::string lanesBenchmarkName(unsigned lanes, unsigned threads) {
-  return "lanes/threads:" + std::to_string(threads) + "/lanes:" + std::to_string(lanes);
-}
-
-std::vector<unsigned> lanesThreadCounts() {
-  const unsigned cores = varnoke::defaultBatchThreads();
-  if (cores == 1) return {1};
-  return {1, cores};
-}
-
 std::vector<unsigned> batchThreadCounts() {
   const unsigned cores = varnoke::defaultBatchThreads();
   std::vector<unsigned> counts;
@@ -56,27 +46,6 @@ void registerBatchBenchmarks(const BenchInputs& in, std::size_t batchSize) {
         // takes the fastest.
         ->Repetitions(5)
         ->ReportAggregatesOnly(true);
-  }
-  // The same columns one, two and four at a time per thread, on threads
-  // kept between iterations: the old way and the new in one binary.
-  for (unsigned threads : lanesThreadCounts()) {
-    for (unsigned lanes : {1u, 2u, 4u}) {
-      auto batch =
-          std::make_shared<varnoke::BatchEvaluator>(varnoke::missionProblem(), threads, lanes);
-      registerTimed(
-          lanesBenchmarkName(lanes, threads), static_cast<double>(batchSize),
-          [columns, batchSize, batch](benchmark::State& state) {
-            std::vector<double> objectives(batchSize);
-            for (auto _ : state) {
-              batch->evaluate(columns->data(), batchSize, objectives.data());
-              benchmark::ClobberMemory();
-            }
-            state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(batchSize));
-          })
-          ->MeasureProcessCPUTime()
-          ->Repetitions(5)
-          ->ReportAggregatesOnly(true);
-    }
   }
 }
 

@@ -37,11 +37,6 @@ constexpr const char* missionEvaluationName = "mission/evaluateTrajectory";
 
 std::string mathBenchmarkName(MathFunction f, bool latency);
 std::string batchBenchmarkName(unsigned threads);
-// lanes/threads:T/lanes:L, a kept BatchEvaluator of T threads evaluating L
-// candidates at a time per thread.
-std::string lanesBenchmarkName(unsigned lanes, unsigned threads);
-// One thread and the core count.
-std::vector<unsigned> lanesThreadCounts();
 
 void registerKernelBenchmarks(const BenchInputs& inputs);
 void registerMathBenchmarks(const BenchInputs& inputs);

@@ -115,12 +115,15 @@ double __wrap_fmod(double x, double y) {
 
 // The kernels, by their mangled names in the renamed namespace.
 varnoke::StateVector __real__ZN15varnokeCounting15planetEphemerisEdi(double, int);
-varnoke::StateVector __real__ZN15varnokeCounting19customBodyEphemerisEddPKd(double, double, const double*);
+varnoke::StateVector __real__ZN15varnokeCounting19customBodyEphemerisEddPKd(double, double,
+                                                                            const double*);
 double __real__ZN15varnokeCounting17eccentricFromMeanEdd(double, double);
-void __real__ZN15varnokeCounting16propagateTwoBodyERKNS_12BasicVector3IdEES3_ddRS1_S4_(
-    const Vector3&, const Vector3&, double, double, Vector3&, Vector3&);
-varnoke::LambertArc __real__ZN15varnokeCounting12solveLambertERKNS_12BasicVector3IdEES3_ddb(
-    const Vector3&, const Vector3&, double, double, bool);
+varnoke::StateVector __real__ZN15varnokeCounting16propagateTwoBodyERKNS_7Vector3ES2_dd(
+    const Vector3&, const Vector3&, double, double);
+varnoke::LambertArc __real__ZN15varnokeCounting12solveLambertERKNS_7Vector3ES2_ddb(const Vector3&,
+                                                                                   const Vector3&,
+                                                                                   double, double,
+                                                                                   bool);
 
 varnoke::StateVector __wrap__ZN15varnokeCounting15planetEphemerisEdi(double mjd2000, int code) {
   if (active) active->planetCalls.push_back({mjd2000, code});
@@ -128,8 +131,8 @@ varnoke::StateVector __wrap__ZN15varnokeCounting15planetEphemerisEdi(double mjd2
   return __real__ZN15varnokeCounting15planetEphemerisEdi(mjd2000, code);
 }
 
-varnoke::StateVector __wrap__ZN15varnokeCounting19customBodyEphemerisEddPKd(double mjd2000, double epochMjd,
-                                                                    const double* elements) {
+varnoke::StateVector __wrap__ZN15varnokeCounting19customBodyEphemerisEddPKd(
+    double mjd2000, double epochMjd, const double* elements) {
   if (active) {
     varnokeBench::CustomBodyCall call{mjd2000, epochMjd, {}};
     for (int k = 0; k < 6; ++k) call.elements[k] = elements[k];
@@ -144,20 +147,19 @@ double __wrap__ZN15varnokeCounting17eccentricFromMeanEdd(double M, double e) {
   return __real__ZN15varnokeCounting17eccentricFromMeanEdd(M, e);
 }
 
-void __wrap__ZN15varnokeCounting16propagateTwoBodyERKNS_12BasicVector3IdEES3_ddRS1_S4_(
-    const Vector3& r0, const Vector3& v0, double t, double mu, Vector3& r, Vector3& v) {
+varnoke::StateVector __wrap__ZN15varnokeCounting16propagateTwoBodyERKNS_7Vector3ES2_dd(
+    const Vector3& r0, const Vector3& v0, double t, double mu) {
   if (active) active->propagateCalls.push_back({vec(r0), vec(v0), t, mu});
   KernelScope scope(varnokeBench::PropagateTwoBody);
-  __real__ZN15varnokeCounting16propagateTwoBodyERKNS_12BasicVector3IdEES3_ddRS1_S4_(r0, v0, t, mu,
-                                                                                    r, v);
+  return __real__ZN15varnokeCounting16propagateTwoBodyERKNS_7Vector3ES2_dd(r0, v0, t, mu);
 }
 
-varnoke::LambertArc __wrap__ZN15varnokeCounting12solveLambertERKNS_12BasicVector3IdEES3_ddb(
+varnoke::LambertArc __wrap__ZN15varnokeCounting12solveLambertERKNS_7Vector3ES2_ddb(
     const Vector3& r1, const Vector3& r2, double t, double mu, bool longWay) {
   varnoke::LambertArc arc;
   {
     KernelScope scope(varnokeBench::SolveLambert);
-    arc = __real__ZN15varnokeCounting12solveLambertERKNS_12BasicVector3IdEES3_ddb(r1, r2, t, mu, longWay);
+    arc = __real__ZN15varnokeCounting12solveLambertERKNS_7Vector3ES2_ddb(r1, r2, t, mu, longWay);
   }
   if (active) active->lambertCalls.push_back({vec(r1), vec(r2), t, mu, longWay, vec(arc.v2)});
   return arc;

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "varnoke/astro/kepler.h"
 #include "bench/benchmarks.h"
+#include "varnoke/astro/kepler.h"
 #include "varnoke/ephemeris/custom_body.h"
 #include "varnoke/ephemeris/planets.h"
 #include "varnoke/mission/mission.h"
@@ -63,10 +63,10 @@ void registerKernelBenchmarks(const BenchInputs& in) {
                     escape(state.velocity);
                   });
   registerCycling("kernel/propagateTwoBody", profile.propagateCalls, [](const PropagateCall& c) {
-    varnoke::Vector3 r, v;
-    varnoke::propagateTwoBody(vector3(c.r0), vector3(c.v0), c.t, c.mu, r, v);
-    escape(r);
-    escape(v);
+    const varnoke::StateVector state =
+        varnoke::propagateTwoBody(vector3(c.r0), vector3(c.v0), c.t, c.mu);
+    escape(state.position);
+    escape(state.velocity);
   });
   registerCycling("kernel/solveLambert", profile.lambertCalls, [](const LambertCall& c) {
     const varnoke::LambertArc arc =

@@ -1,11 +1,11 @@
 // Evaluates box candidates over and over, for a profiler to watch (perf
 // record, valgrind --tool=callgrind), and prints a digest of the objectives'
-// bits, so that two builds, or the single evaluation and the batch's
-// lockstep, can be checked for bit-identical results.
+// bits, so that two builds, or the single evaluation and the batch, can be
+// checked for bit-identical results.
 //
-// Usage: varnoke_profile_mission [candidates [rounds [lanes]]]   (default 1024 100)
-//   without lanes: one TrajectoryEvaluator, one candidate after the other;
-//   lanes 1, 2 or 4: a BatchEvaluator on one thread, that many at a time.
+// Usage: varnoke_profile_mission [candidates [rounds [threads]]]   (default 1024 100)
+//   without threads: one TrajectoryEvaluator, one candidate after the other;
+//   threads T >= 1: a BatchEvaluator of T threads.
 
 #include <cstdint>
 #include <cstdio>
@@ -22,14 +22,14 @@
 int main(int argc, char** argv) {
   const std::size_t count = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 1024;
   const long rounds = argc > 2 ? std::strtol(argv[2], nullptr, 10) : 100;
-  const unsigned lanes = argc > 3 ? static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)) : 0;
+  const unsigned threads = argc > 3 ? static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)) : 0;
   std::vector<double> columns;
   varnoke::drawBoxCandidates(count, 20260101, columns);
 
   varnoke::TrajectoryEvaluator evaluator(varnoke::missionProblem());
   std::unique_ptr<varnoke::BatchEvaluator> batch;
-  if (lanes != 0)
-    batch = std::make_unique<varnoke::BatchEvaluator>(varnoke::missionProblem(), 1, lanes);
+  if (threads != 0)
+    batch = std::make_unique<varnoke::BatchEvaluator>(varnoke::missionProblem(), threads);
   std::vector<double> objectives(count);
   for (long round = 0; round < rounds; ++round) {
     if (batch) {

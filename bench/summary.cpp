@@ -70,8 +70,8 @@ void printKernels(const BenchInputs& in, double evaluation) {
               nanosecondsPerCall("mission/missionObjective"));
 }
 
-// Prints the math-call table and the floor; returns the floor (ns).
-double printFloor(const BenchInputs& in, double evaluation) {
+// Prints the math-call table and the floor.
+void printFloor(const BenchInputs& in, double evaluation) {
   std::printf("\nStandard mathematical calls per evaluation and their cost\n%s", rule);
   std::printf("%-8s", "function");
   for (int k = 0; k < kernelCount; ++k) std::printf(" %8.8s", kernelName(static_cast<Kernel>(k)));
@@ -106,25 +106,6 @@ double printFloor(const BenchInputs& in, double evaluation) {
   std::printf("evaluation                 %9.1f ns\n", evaluation);
   std::printf("ratio evaluation / floor   %9.3f   (target 1.3; %.3f against the latency floor)\n",
               evaluation / floor, evaluation / latencyFloor);
-  return floor;
-}
-
-// Candidates evaluated 1, 2 and 4 at a time per thread, on one thread and
-// on all, in the same run: ns per evaluation, the speed-up over one at a
-// time and, given the floor, the ratio of an evaluation in lockstep to it.
-void printLanes(double floor) {
-  std::printf("\nBatch throughput by candidates in lockstep per thread\n%s", rule);
-  std::printf("%7s %5s %12s %14s %9s %13s\n", "threads", "lanes", "ns per eval", "evals per s",
-              "speed-up", "eval / floor");
-  for (unsigned threads : lanesThreadCounts()) {
-    const double alone = nanosecondsPerCall(lanesBenchmarkName(1, threads));
-    for (unsigned lanes : {1u, 2u, 4u}) {
-      const double ns = nanosecondsPerCall(lanesBenchmarkName(lanes, threads));
-      if (std::isnan(ns)) continue;
-      std::printf("%7u %5u %12.1f %14.0f %9.3f %13.3f\n", threads, lanes, ns, 1e9 / ns, alone / ns,
-                  ns * threads / floor);
-    }
-  }
 }
 
 void printBatch() {
@@ -153,8 +134,7 @@ void printSummary(const BenchInputs& in) {
     std::printf("\nNo kernel summary or floor: %s did not run.\n", missionEvaluationName);
   } else {
     printKernels(in, evaluation);
-    const double floor = printFloor(in, evaluation);
-    if (!std::isnan(nanosecondsPerCall(lanesBenchmarkName(1, 1)))) printLanes(floor);
+    printFloor(in, evaluation);
   }
   if (!std::isnan(nanosecondsPerCall(batchBenchmarkName(1)))) printBatch();
 }

@@ -2,8 +2,8 @@
 // are the 22 entries, every bit pattern allowed. The objective is a sum of
 // speeds: never negative (NaN and +infinity are allowed), and the same
 // double, bit for bit, when evaluated again. The next 176 bytes are a
-// second vector: the two evaluated in lockstep get the bits of their
-// single evaluations.
+// second vector: the two evaluated in a batch get the bits of their single
+// evaluations.
 
 #include <algorithm>
 #include <cmath>
@@ -43,10 +43,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   const double second =
       varnoke::missionObjective({pair + varnoke::missionVectorSize, varnoke::missionVectorSize});
-  static varnoke::BatchEvaluator lockstep(varnoke::missionProblem(), 1, 2);
+  static varnoke::BatchEvaluator batch(varnoke::missionProblem(), 1);
   double objectives[2];
-  lockstep.evaluate(pair, 2, objectives);
+  batch.evaluate(pair, 2, objectives);
   check(sameBits(objectives[0], objective) && sameBits(objectives[1], second),
-        "two vectors in lockstep differ from their single evaluations");
+        "two vectors in a batch differ from their single evaluations");
   return 0;
 }

@@ -5,8 +5,8 @@
 // when the problem, the vector or the workspace does not fit, and then has
 // written nothing; or it gives a result, the same bit for bit through
 // TrajectoryEvaluator and evaluateMany. Four vectors of a fitting length,
-// the fuzzed one and three that share some of its entries, evaluated two
-// and four at a time in lockstep give each the bits of its own single
+// the fuzzed one and three that share some of its entries, evaluated in a
+// batch on one thread and on two give each the bits of its own single
 // evaluation. Any other exception, and every sanitizer report, is a
 // finding.
 //
@@ -111,8 +111,8 @@ bool sameContents(const TrajectoryWorkspace& a, const TrajectoryWorkspace& b) {
 
 // The fuzzed vector and three more, entry k of vector v taken from the
 // first where bit (k + v) % 8 of its byte is set, from the input
-// otherwise; their objectives two and four at a time on one thread.
-void checkLanes(FuzzInput& input, const TrajectoryProblem& problem, const std::vector<double>& x,
+// otherwise; their objectives in a batch on one thread and on two.
+void checkBatch(FuzzInput& input, const TrajectoryProblem& problem, const std::vector<double>& x,
                 varnoke::TrajectoryEvaluator& evaluator) {
   constexpr std::size_t count = 4;
   const std::size_t size = x.size();
@@ -127,11 +127,11 @@ void checkLanes(FuzzInput& input, const TrajectoryProblem& problem, const std::v
   for (std::size_t v = 0; v < count; ++v) {
     single[v] = evaluator.objective({vectors.data() + v * size, size});
   }
-  for (unsigned lanes : {2u, 4u}) {
+  for (unsigned threads : {1u, 2u}) {
     double batch[count];
-    varnoke::BatchEvaluator(problem, 1, lanes).evaluate(vectors.data(), count, batch);
+    varnoke::BatchEvaluator(problem, threads).evaluate(vectors.data(), count, batch);
     for (std::size_t v = 0; v < count; ++v) {
-      check(sameBits(batch[v], single[v]), "vectors in lockstep differ from single evaluations");
+      check(sameBits(batch[v], single[v]), "vectors in a batch differ from single evaluations");
     }
   }
 }
@@ -208,7 +208,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       varnoke::evaluateMany(problem, pair.data(), 2, batch, 1);
       check(sameBits(batch[0], fromEvaluator) && sameBits(batch[1], fromEvaluator),
             "evaluateMany differs from the evaluator");
-      checkLanes(input, problem, x, evaluator);
+      checkBatch(input, problem, x, evaluator);
     } catch (const std::invalid_argument&) {
       check(length != fitting, "the evaluator rejected a vector of the fitting length");
     }

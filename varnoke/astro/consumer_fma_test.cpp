@@ -30,18 +30,16 @@ int main() {
   const double w = seeds[1];
   const varnoke::Vector3 a{u, -u, 0.1};
   const varnoke::Vector3 b{w, w, 0.3};
-  varnoke::Vector3 c;
-  varnoke::cross(a, b, c);
-  varnoke::Vector3 unit;
-  const double length = varnoke::unitVector(a, unit);
+  const varnoke::Vector3 c = varnoke::cross(a, b);
+  const varnoke::Vector3 unit = varnoke::unitVector(a);
 
   print("norm", varnoke::norm(a));
   print("dot", varnoke::dot(a, b));
   print("cross.x", c.x);
   print("cross.y", c.y);
   print("cross.z", c.z);
-  print("unitVector", length);
-  print("unit.x", unit.x);
+  print("unitVector.x", unit.x);
+  print("unitVector.y", unit.y);
   print("invSinh", varnoke::invSinh(u));
   print("invCosh", varnoke::invCosh(3.0 * u));
   print("ellipticMeanAnomaly", varnoke::ellipticMeanAnomaly(0.7 * u, 0.3 * w));

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <limits>
 
-#include "varnoke/astro/constants.h"
 #include "testsupport/vector_checks.h"
+#include "varnoke/astro/constants.h"
 
 namespace varnoke {
 namespace {
@@ -70,10 +70,8 @@ bool isEllipse(const ConicCase& c) { return c.el.e < 1.0; }
 TEST(ConicElementsToState, RoundTripReproducesTheElements) {
   for (const ConicCase& c : conicCases) {
     SCOPED_TRACE(c.name);
-    Vector3 r, v;
-    conicElementsToState(c.el, c.mu, r, v);
-    OrbitalElements back;
-    stateToElements(r, v, c.mu, back);
+    const auto [r, v] = conicElementsToState(c.el, c.mu);
+    const OrbitalElements back = stateToElements(r, v, c.mu);
     // About thirty roundings lie between the elements and the arguments of
     // the cosines taken back; acos amplifies them by 1/sin of the angle, at
     // most 15 for this table, and a = p / (1 - e^2) by up to 1/|1 - e^2|,
@@ -90,10 +88,8 @@ TEST(ConicElementsToState, RoundTripReproducesTheElements) {
 TEST(StateToElements, ResultsLieInTheirRanges) {
   for (const ConicCase& c : conicCases) {
     SCOPED_TRACE(c.name);
-    Vector3 r, v;
-    conicElementsToState(c.el, c.mu, r, v);
-    OrbitalElements back;
-    stateToElements(r, v, c.mu, back);
+    const auto [r, v] = conicElementsToState(c.el, c.mu);
+    const OrbitalElements back = stateToElements(r, v, c.mu);
     EXPECT_EQ(back.a < 0.0, !isEllipse(c));
     EXPECT_GE(back.i, 0.0);
     EXPECT_LE(back.i, pi);
@@ -112,8 +108,7 @@ TEST(StateToElements, ResultsLieInTheirRanges) {
 TEST(ConicElementsToState, StateObeysTheTwoBodyInvariants) {
   for (const ConicCase& c : conicCases) {
     SCOPED_TRACE(c.name);
-    Vector3 r, v;
-    conicElementsToState(c.el, c.mu, r, v);
+    const auto [r, v] = conicElementsToState(c.el, c.mu);
     const double radius = norm(r);
     const double kinetic = dot(v, v) / 2;
     const double potential = c.mu / radius;
@@ -123,8 +118,7 @@ TEST(ConicElementsToState, StateObeysTheTwoBodyInvariants) {
     EXPECT_NEAR(radius, radiusAt(c.el), 16 * eps * radius);
 
     // h = r x v is |h| = sqrt(mu a (1 - e^2)) along the orbit normal.
-    Vector3 h;
-    cross(r, v, h);
+    const Vector3 h = cross(r, v);
     const double hLength = std::sqrt(c.mu * c.el.a * (1 - c.el.e * c.el.e));
     const Vector3 normal = orbitAxes(c.el).W;
     expectVectorNear(h, scaled(normal, hLength), 32 * eps * hLength);
@@ -136,8 +130,7 @@ TEST(ConicElementsToState, ZeroAnomalyPlacesTheBodyAtPericentre) {
     SCOPED_TRACE(c.name);
     OrbitalElements el = c.el;
     el.anomaly = 0.0;
-    Vector3 r, v;
-    conicElementsToState(el, c.mu, r, v);
+    const auto [r, v] = conicElementsToState(el, c.mu);
     // Pericentre at a (1 - e) along P, moving along Q at the vis-viva speed
     // sqrt(mu (1 + e) / (a (1 - e))). On the hyperbola tan(pi/4) rounds one
     // ulp low, and the denominator e - 1 amplifies it by e / (e - 1), 21 for
@@ -155,23 +148,23 @@ TEST(ElementsToState, AgreesWithConicElementsToStateOnEllipses) {
   for (const ConicCase& c : conicCases) {
     if (!isEllipse(c)) continue;
     SCOPED_TRACE(c.name);
-    Vector3 r1, v1, r2, v2;
-    elementsToState(c.el, r1, v1, c.mu);
-    conicElementsToState(c.el, c.mu, r2, v2);
+    const auto [r1, v1] = elementsToState(c.el, c.mu);
+    const auto [r2, v2] = conicElementsToState(c.el, c.mu);
     expectVectorEq(r1, r2);
     expectVectorEq(v1, v2);
   }
 }
 
 TEST(ElementsToState, OutOfDomainGivesNaN) {
-  Vector3 r, v;
   // elementsToState takes sqrt(1 - e^2): every component is NaN for e > 1.
-  elementsToState({-1.0, 1.5, 0.3, 0.2, 0.1, 0.4}, r, v, 1.0);
+  const auto [r, v] = elementsToState({-1.0, 1.5, 0.3, 0.2, 0.1, 0.4}, 1.0);
   for (double component : {r.x, r.y, r.z, v.x, v.y, v.z}) EXPECT_TRUE(std::isnan(component));
 
   // A hyperbola with a > 0 has sqrt(-mu / a^3) of a negative number.
-  conicElementsToState({1.0, 1.5, 0.3, 0.2, 0.1, 0.4}, 1.0, r, v);
-  for (double component : {v.x, v.y, v.z}) EXPECT_TRUE(std::isnan(component));
+  const Vector3 vHyperbola = conicElementsToState({1.0, 1.5, 0.3, 0.2, 0.1, 0.4}, 1.0).velocity;
+  for (double component : {vHyperbola.x, vHyperbola.y, vHyperbola.z}) {
+    EXPECT_TRUE(std::isnan(component));
+  }
 }
 
 struct StateCase {
@@ -192,14 +185,12 @@ const StateCase stateCases[] = {
 TEST(StateToElements, StateRoundTripReturnsTheState) {
   for (const StateCase& c : stateCases) {
     SCOPED_TRACE(c.name);
-    OrbitalElements el;
-    stateToElements(c.r, c.v, c.mu, el);
+    const OrbitalElements el = stateToElements(c.r, c.v, c.mu);
     const bool hyperbolic = dot(c.v, c.v) > 2 * c.mu / norm(c.r);
     EXPECT_EQ(el.a < 0.0, hyperbolic);
     EXPECT_EQ(el.anomaly < 0.0, dot(c.r, c.v) < 0.0);
 
-    Vector3 r, v;
-    conicElementsToState(el, c.mu, r, v);
+    const auto [r, v] = conicElementsToState(el, c.mu);
     // As for the element round trip: some sixty roundings, amplified by at
     // most 15 through the angles' cosines.
     expectVectorNear(r, c.r, 1e-12 * norm(c.r));
@@ -226,8 +217,7 @@ const ExactCase exactCases[] = {
 TEST(StateToElements, ExactPericentreStates) {
   for (const ExactCase& c : exactCases) {
     SCOPED_TRACE(c.name);
-    OrbitalElements el;
-    stateToElements({25.0, 0.0, 0.0}, c.v, 625.0, el);
+    const OrbitalElements el = stateToElements({25.0, 0.0, 0.0}, c.v, 625.0);
     EXPECT_EQ(el.a, c.a);
     EXPECT_EQ(el.e, c.e);
     EXPECT_EQ(el.i, std::acos(0.6));
@@ -242,8 +232,7 @@ TEST(StateToElements, ExactPericentreStates) {
 TEST(StateToElements, DegenerateEccentricities) {
   // Circle: r = 25, v = 5 = sqrt(625 / 25). The eccentricity vector is
   // exactly zero, which leaves the pericentre undefined.
-  OrbitalElements circle;
-  stateToElements({25.0, 0.0, 0.0}, {0.0, 3.0, 4.0}, 625.0, circle);
+  const OrbitalElements circle = stateToElements({25.0, 0.0, 0.0}, {0.0, 3.0, 4.0}, 625.0);
   EXPECT_EQ(circle.e, 0.0);
   EXPECT_EQ(circle.a, 25.0);
   EXPECT_EQ(circle.i, std::acos(0.6));
@@ -252,8 +241,7 @@ TEST(StateToElements, DegenerateEccentricities) {
   EXPECT_TRUE(std::isnan(circle.anomaly));
 
   // Parabola: r = 50, v = 5 = sqrt(2 625 / 50), so 1 - e^2 is exactly zero.
-  OrbitalElements parabola;
-  stateToElements({50.0, 0.0, 0.0}, {0.0, 3.0, 4.0}, 625.0, parabola);
+  const OrbitalElements parabola = stateToElements({50.0, 0.0, 0.0}, {0.0, 3.0, 4.0}, 625.0);
   EXPECT_EQ(parabola.e, 1.0);
   EXPECT_EQ(parabola.a, std::numeric_limits<double>::infinity());
 }
@@ -273,8 +261,7 @@ TEST(StateToElements, EquatorialStateHasNoNode) {
   const Vector3 r{7000.0, 0.0, 0.0};
   for (const EquatorialCase& c : equatorialCases) {
     SCOPED_TRACE(c.name);
-    OrbitalElements el;
-    stateToElements(r, c.v, earthMu, el);
+    const OrbitalElements el = stateToElements(r, c.v, earthMu);
     EXPECT_TRUE(std::isnan(el.raan));
     EXPECT_TRUE(std::isnan(el.argPericentre));
 

@@ -4,13 +4,20 @@
 #include <utility>
 
 #include "varnoke/astro/constants.h"
-#include "varnoke/astro/detail/kepler.h"
+#include "varnoke/astro/detail/zero_finder.h"
 
 namespace varnoke {
 
+double ellipticMeanAnomaly(double E, double e) { return E - e * std::sin(E); }
+
+double hyperbolicMeanAnomaly(double G, double e) {
+  return e * std::tan(G) - std::log(std::tan(G / 2.0 + quarterPi));
+}
+
 namespace {
 
-using detail::newtonTolerance;
+constexpr double newtonTolerance = 1e-13;
+constexpr int newtonUpdateCap = 100;
 constexpr double intervalTolerance = 1e-15;
 constexpr int intervalIterationCap = 500;
 
@@ -18,16 +25,12 @@ constexpr int intervalIterationCap = 500;
 // finite (about 1e8) there.
 constexpr double gudermannianBound = 1.570796316794895;
 
-double keplerResidual(double E, double e, double M) {
-  return detail::ellipticMeanAnomaly(E, e) - M;
-}
-
-}  // namespace
+double keplerResidual(double E, double e, double M) { return ellipticMeanAnomaly(E, e) - M; }
 
 // Kepler's equation E - e sin E = M always has a root in [M - |e|, M + |e|],
 // where the residual changes sign. Newton steps that leave the bracket are
 // replaced by bisection, so this converges from anywhere.
-double detail::safeguardedEccentricAnomaly(double M, double e) {
+double safeguardedEccentricAnomaly(double M, double e) {
   double low = M - std::fabs(e);
   double high = M + std::fabs(e);
   double E = (low + high) * 0.5;
@@ -53,7 +56,19 @@ double detail::safeguardedEccentricAnomaly(double M, double e) {
   return E;
 }
 
-namespace {
+// Newton's iteration on E - e sin E = M from M + e cos M.
+double newtonEccentricAnomaly(double M, double e) {
+  double E = M + e * std::cos(M);
+  for (int update = 0; update < newtonUpdateCap; ++update) {
+    const double next = E - (ellipticMeanAnomaly(E, e) - M) / (1.0 - e * std::cos(E));
+    const double step = std::fabs(E - next);
+    E = next;
+    if (!(step > newtonTolerance)) return E;  // a NaN step stops too
+  }
+  // From this start value Newton can settle into a cycle at high
+  // eccentricity; the safeguarded iteration always reaches the root.
+  return safeguardedEccentricAnomaly(M, e);
+}
 
 // Plain bisection of a bracket with a sign change at its ends, to the
 // solver's tolerance.
@@ -75,11 +90,7 @@ double bisect(ZeroFinder::Function1D& f, double& lower, double& upper, double si
 
 }  // namespace
 
-double ellipticMeanAnomaly(double E, double e) { return detail::ellipticMeanAnomaly(E, e); }
-
-double hyperbolicMeanAnomaly(double G, double e) { return detail::hyperbolicMeanAnomaly(G, e); }
-
-double CZF::evaluate(double x) { return detail::hyperbolicMeanAnomaly(x, coef1) - coef2; }
+double CZF::evaluate(double x) { return hyperbolicMeanAnomaly(x, coef1) - coef2; }
 
 namespace ZeroFinder {
 
@@ -162,7 +173,7 @@ double IntervalSolver::solve(Function1D& f) {
 }  // namespace ZeroFinder
 
 double eccentricFromMean(double M, double e) {
-  if (e < 1.0) return detail::newtonEccentricAnomaly(M, e);
+  if (e < 1.0) return newtonEccentricAnomaly(M, e);
 
   ZeroFinder::IntervalSolver solver(-gudermannianBound, gudermannianBound);
   CZF kepler;

@@ -7,6 +7,8 @@
 #include <limits>
 #include <utility>
 
+#include "varnoke/astro/detail/zero_finder.h"
+
 namespace varnoke {
 namespace {
 

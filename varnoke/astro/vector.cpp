@@ -4,13 +4,13 @@
 
 namespace varnoke {
 
-double norm(const Vector3& v) { return detail::magnitude(v); }
+double norm(const Vector3& v) { return detail::norm(v); }
 
-double dot(const Vector3& a, const Vector3& b) { return detail::scalarProduct(a, b); }
+double dot(const Vector3& a, const Vector3& b) { return detail::dot(a, b); }
 
-void cross(const Vector3& a, const Vector3& b, Vector3& out) { detail::vectorProduct(a, b, out); }
+Vector3 cross(const Vector3& a, const Vector3& b) { return detail::cross(a, b); }
 
-double unitVector(const Vector3& v, Vector3& out) { return detail::direction(v, out); }
+Vector3 unitVector(const Vector3& v) { return detail::unitVector(v); }
 
 double invSinh(double x) { return detail::invSinh(x); }
 

@@ -2,19 +2,13 @@
 
 namespace varnoke {
 
-// Three Cartesian components of one number type. Vector3, of doubles, is
-// what users see; the library also instantiates it over its lane types to
-// carry several evaluations at once.
-template <class Real>
-struct BasicVector3 {
-  Real x;
-  Real y;
-  Real z;
-};
-
 // A point or a velocity in the heliocentric Cartesian frame of the
 // ephemerides: km or km/s, or dimensionless where a solver scales its units.
-using Vector3 = BasicVector3<double>;
+struct Vector3 {
+  double x;
+  double y;
+  double z;
+};
 
 // Position and velocity of a body at one instant, in the frame and units
 // of the function that returns it.
@@ -39,36 +33,51 @@ double norm(const Vector3& v);
 
 // Scalar product a . b, summed in the order x, y, z.
 //
+// Given:
+//   a, b   any vectors
 // Returned (function value):
-//        (a.x b.x + a.y b.y) + a.z b.z
+//          (a.x b.x + a.y b.y) + a.z b.z
+//
+// Out of domain: NaN in gives NaN out.
 double dot(const Vector3& a, const Vector3& b);
 
 // Cross product a x b, a the left operand.
 //
-// Returned (arguments):
-//   out  a x b; must be a different object from a and from b, because later
-//        components read the inputs after earlier ones are stored
-void cross(const Vector3& a, const Vector3& b, Vector3& out);
+// Given:
+//   a, b   any vectors
+// Returned (function value):
+//          (a.y b.z - a.z b.y, a.z b.x - a.x b.z, a.x b.y - a.y b.x)
+//
+// Out of domain: NaN in gives NaN out.
+Vector3 cross(const Vector3& a, const Vector3& b);
 
 // Direction of v: three divisions by its length.
 //
 // Given:
 //   v    any vector
-// Returned (arguments):
-//   out  v / |v|; may be the same object as v
 // Returned (function value):
-//        |v|, as norm computes it
+//        v / |v|, |v| as norm computes it
 //
-// Out of domain: the zero vector returns 0 and writes three NaN (0/0).
-double unitVector(const Vector3& v, Vector3& out);
+// Out of domain: the zero vector gives three NaN (0/0).
+Vector3 unitVector(const Vector3& v);
 
 // Inverse hyperbolic sine in its logarithmic form, log(sqrt(x x + 1) + x).
 //
-// Accurate for x >= 0, where every caller uses it; for large negative x the
-// sum cancels, so the form is not a general replacement for std::asinh.
+// Given:
+//   x    >= 0
+// Returned (function value):
+//        asinh x
+//
+// Out of domain: for large negative x the sum cancels, so the form is not a
+// general replacement for std::asinh; NaN in gives NaN out.
 double invSinh(double x);
 
 // Inverse hyperbolic cosine in its logarithmic form, log(sqrt(x x - 1) + x).
+//
+// Given:
+//   x    >= 1
+// Returned (function value):
+//        acosh x
 //
 // Out of domain: |x| < 1 gives NaN (square root of a negative number).
 double invCosh(double x);

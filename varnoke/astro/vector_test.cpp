@@ -5,8 +5,8 @@
 #include <cmath>
 #include <limits>
 
-#include "varnoke/astro/constants.h"
 #include "testsupport/vector_checks.h"
+#include "varnoke/astro/constants.h"
 
 namespace varnoke {
 namespace {
@@ -64,36 +64,19 @@ const CrossCase crossCases[] = {
 TEST(Cross, IsTheRightHandedProduct) {
   for (const CrossCase& c : crossCases) {
     SCOPED_TRACE(c.name);
-    Vector3 out{nan, nan, nan};
-    cross(c.a, c.b, out);
-    expectVectorEq(out, c.expected);
+    expectVectorEq(cross(c.a, c.b), c.expected);
   }
 }
 
-TEST(UnitVector, WritesDirectionAndReturnsLength) {
-  const Vector3 v{0.0, 0.0, 2.0};
-  Vector3 out{nan, nan, nan};
-  EXPECT_EQ(unitVector(v, out), 2.0);
-  expectVectorEq(out, {0.0, 0.0, 1.0});
-
+TEST(UnitVector, DividesByTheLength) {
+  expectVectorEq(unitVector({0.0, 0.0, 2.0}), {0.0, 0.0, 1.0});
   // Length 13 is exact, so each component is one correctly rounded quotient.
-  EXPECT_EQ(unitVector({3.0, 4.0, 12.0}, out), 13.0);
-  expectVectorEq(out, {3.0 / 13.0, 4.0 / 13.0, 12.0 / 13.0});
+  expectVectorEq(unitVector({3.0, 4.0, 12.0}), {3.0 / 13.0, 4.0 / 13.0, 12.0 / 13.0});
+  expectVectorEq(unitVector({3.0, -4.0, 12.0}), {3.0 / 13.0, -4.0 / 13.0, 12.0 / 13.0});
 }
 
-TEST(UnitVector, InPlaceGivesTheSameResult) {
-  Vector3 v{0.0, 0.0, 2.0};
-  EXPECT_EQ(unitVector(v, v), 2.0);
-  expectVectorEq(v, {0.0, 0.0, 1.0});
-
-  Vector3 w{3.0, -4.0, 12.0};
-  EXPECT_EQ(unitVector(w, w), 13.0);
-  expectVectorEq(w, {3.0 / 13.0, -4.0 / 13.0, 12.0 / 13.0});
-}
-
-TEST(UnitVector, ZeroVectorReturnsZeroAndWritesNaN) {
-  Vector3 out{1.0, 1.0, 1.0};
-  EXPECT_EQ(unitVector({0.0, 0.0, 0.0}, out), 0.0);
+TEST(UnitVector, ZeroVectorGivesNaN) {
+  const Vector3 out = unitVector({0.0, 0.0, 0.0});
   EXPECT_TRUE(std::isnan(out.x));
   EXPECT_TRUE(std::isnan(out.y));
   EXPECT_TRUE(std::isnan(out.z));

@@ -19,22 +19,18 @@ unsigned defaultBatchThreads();
 // batches (an optimiser). The threads claim blocks of up to 16 candidates
 // (fewer in a batch of a few candidates a thread, about four blocks a
 // thread) as they go, so that one that draws slow candidates, or that the
-// system runs late, does not hold up the rest.
-// Each thread evaluates its candidates two at a time in lockstep (the
-// processor overlaps the two chains of dependent mathematical calls), the
-// last of an odd block alone. Each thread keeps its own workspaces, built on
-// that thread, so the evaluations allocate nothing. Every objective is the
-// same double, bit for bit, that TrajectoryEvaluator::objective gives for
-// its vector, for any number of threads and lanes. One batch at a time.
+// system runs late, does not hold up the rest. Each thread keeps its own
+// evaluator, built on that thread, so the evaluations allocate nothing.
+// Every objective is the same double, bit for bit, that
+// TrajectoryEvaluator::objective gives for its vector, for any number of
+// threads. One batch at a time.
 class BatchEvaluator {
  public:
   // Checks the problem (std::invalid_argument before any thread starts) and
   // starts threads - 1 threads, defaultBatchThreads() for 0; the calling
-  // thread of evaluate is one of them. lanes is how many candidates a
-  // thread evaluates at once: 1, 2 (the default) or 4; any other value
-  // throws std::invalid_argument. Starting a thread may throw
+  // thread of evaluate is one of them. Starting a thread may throw
   // std::system_error and the set-up std::bad_alloc.
-  BatchEvaluator(const TrajectoryProblem& problem, unsigned threads = 0, unsigned lanes = 2);
+  explicit BatchEvaluator(const TrajectoryProblem& problem, unsigned threads = 0);
   ~BatchEvaluator();
 
   // Given:
@@ -54,14 +50,10 @@ class BatchEvaluator {
 
   std::size_t vectorSize() const { return vectorSize_; }
   std::size_t threads() const { return pool_.size(); }
-  unsigned lanes() const { return lanes_; }
 
  private:
-  struct ThreadEvaluators;
-
   std::size_t vectorSize_;
-  unsigned lanes_;
-  std::vector<std::unique_ptr<ThreadEvaluators>> evaluators_;  // one per thread
+  std::vector<std::unique_ptr<TrajectoryEvaluator>> evaluators_;  // one per thread
   WorkerPool pool_;
 };
 

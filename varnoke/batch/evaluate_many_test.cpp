@@ -95,13 +95,12 @@ TEST(BatchEvaluator, GivesEveryBatchTheBitsOfFreshEvaluations) {
   }
 }
 
-// Two or four candidates in lockstep on one thread give each the bits of
-// its own evaluation, for every objective kind, a custom body, and vectors
-// whose lanes part: NaN entries, a leg without arc time (the Lambert
-// solver's line, once per such vector, and NaN), legs whose coasts and
-// arcs are hyperbolic next to elliptic ones. Odd counts leave lanes
-// unfilled at the end of a block.
-TEST(BatchEvaluator, LanesGiveTheBitsOfSingleEvaluationsForEveryKind) {
+// The batch gives each candidate the bits of its own evaluation, for every
+// objective kind, a custom body, and vectors that take every branch: NaN
+// entries, a leg without arc time (the Lambert solver's line, once per such
+// vector, and NaN), legs whose coasts and arcs are hyperbolic next to
+// elliptic ones. 45 candidates leave the last block of 16 short.
+TEST(BatchEvaluator, GivesTheBitsOfSingleEvaluationsForEveryKind) {
   std::vector<TrajectoryProblem> problems;
   for (ObjectiveKind kind : {ObjectiveKind::OrbitInsertion, ObjectiveKind::OrbitInsertionPlusLaunch,
                              ObjectiveKind::Rendezvous, ObjectiveKind::RendezvousPlusLaunch,
@@ -137,27 +136,16 @@ TEST(BatchEvaluator, LanesGiveTheBitsOfSingleEvaluationsForEveryKind) {
       }
     });
     EXPECT_EQ(singleLines, "ERROR in Lambert Solver: Negative Time in input.\n");
-    for (unsigned lanes : {1u, 2u, 4u}) {
-      SCOPED_TRACE(lanes);
-      BatchEvaluator batch(problem, 1, lanes);
-      EXPECT_EQ(batch.lanes(), lanes);
-      std::vector<double> objectives(count, -1.0);
-      const std::string lines = testsupport::lambertReports(
-          [&] { batch.evaluate(vectors.data(), count, objectives.data()); });
-      EXPECT_EQ(lines, singleLines);
-      for (std::size_t j = 0; j < count; ++j) {
-        EXPECT_EQ(bitsOf(objectives[j]), bitsOf(expected[j])) << "vector " << j;
-      }
+    // One thread, so that the line reaches this thread's sink.
+    BatchEvaluator batch(problem, 1);
+    std::vector<double> objectives(count, -1.0);
+    const std::string lines = testsupport::lambertReports(
+        [&] { batch.evaluate(vectors.data(), count, objectives.data()); });
+    EXPECT_EQ(lines, singleLines);
+    for (std::size_t j = 0; j < count; ++j) {
+      EXPECT_EQ(bitsOf(objectives[j]), bitsOf(expected[j])) << "vector " << j;
     }
   }
-}
-
-TEST(BatchEvaluator, TakesOneTwoOrFourLanes) {
-  const TrajectoryProblem problem = problemOf({earth, mars}, ObjectiveKind::Rendezvous);
-  for (unsigned lanes : {0u, 3u, 8u}) {
-    EXPECT_THROW(BatchEvaluator(problem, 1, lanes), std::invalid_argument) << lanes;
-  }
-  EXPECT_EQ(BatchEvaluator(problem, 1).lanes(), 2u);
 }
 
 TEST(EvaluateMany, RejectsAProblemBeforeWritingAnything) {

@@ -1,13 +1,30 @@
 #include "varnoke/ephemeris/planets.h"
 
-#include "varnoke/ephemeris/detail/planets.h"
+#include <cmath>
+#include <limits>
+
+#include "varnoke/astro/elements.h"
+#include "varnoke/astro/kepler.h"
 
 namespace varnoke {
 
 namespace {
 
+// Mean elements as polynomials c0 + c1 t + ... in the time argument t:
+// a in AU, e, and the angles i, raan, argument of pericentre and mean
+// anomaly in degrees.
+struct MeanElementFit {
+  int degree;
+  double a[6];
+  double e[6];
+  double i[6];
+  double raan[6];
+  double argPericentre[6];
+  double meanAnomaly[6];
+};
+
 // Codes 1 to 8 in Julian centuries from Julian date 2415019.5.
-const detail::MeanElementFit planetFits[8] = {
+const MeanElementFit planetFits[8] = {
     {3,  // Mercury
      {0.3870986},
      {0.20561421, 2.046e-05, -3e-08, 0},
@@ -67,7 +84,7 @@ const detail::MeanElementFit planetFits[8] = {
 };
 
 // Code 9, a quintic fit in Julian centuries from MJD2000 0.
-const detail::MeanElementFit plutoFit = {
+const MeanElementFit plutoFit = {
     5,
     {39.3404196125252, 4.33305138120726, -22.93749932403733, 48.76336720791873, -45.52494862462379,
      15.55134951783384},
@@ -83,16 +100,37 @@ const detail::MeanElementFit plutoFit = {
      13.406844652829},
 };
 
-}  // namespace
-
-const detail::MeanElementFit& detail::meanElementFit(int code) {
-  return code == 9 ? plutoFit : planetFits[code - 1];
+// c0 + c1 t + c2 t^2 + ..., summed left to right, each power the previous
+// one times t.
+double polynomial(const double c[6], int degree, double t) {
+  double sum = c[0];
+  double power = t;
+  for (int k = 1; k <= degree; ++k, power *= t) sum += c[k] * power;
+  return sum;
 }
 
+}  // namespace
+
 StateVector planetEphemeris(double mjd2000, BodyCode code) {
-  StateVector state;
-  detail::planetEphemerisKernel(mjd2000, code, state.position, state.velocity);
-  return state;
+  if (code < 1 || code > 9) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    return {{nan, nan, nan}, {nan, nan, nan}};
+  }
+  const bool pluto = code == 9;
+  const MeanElementFit& fit = pluto ? plutoFit : planetFits[code - 1];
+  const double t = pluto ? mjd2000 / daysPerCentury : (mjd2000 + daysPerCentury) / daysPerCentury;
+
+  const double degree = pi / degreesPerHalfTurn;
+
+  OrbitalElements el;
+  el.a = polynomial(fit.a, fit.degree, t) * auKm;
+  el.e = polynomial(fit.e, fit.degree, t);
+  el.i = polynomial(fit.i, fit.degree, t) * degree;
+  el.raan = polynomial(fit.raan, fit.degree, t) * degree;
+  el.argPericentre = polynomial(fit.argPericentre, fit.degree, t) * degree;
+  const double M = std::fmod(polynomial(fit.meanAnomaly, fit.degree, t) * degree, twoPi);
+  el.anomaly = eccentricFromMean(M, el.e);
+  return elementsToState(el, sunMu);
 }
 
 }  // namespace varnoke

@@ -6,8 +6,8 @@
 
 #include <cmath>
 
-#include "varnoke/astro/vector.h"
 #include "testsupport/vector_checks.h"
+#include "varnoke/astro/vector.h"
 
 namespace varnoke::testsupport {
 
@@ -25,11 +25,9 @@ inline RecoveredOrbit recoverOrbit(const Vector3& r, const Vector3& v, double mu
   RecoveredOrbit orbit;
   const double radius = norm(r);
   orbit.a = 1.0 / (2.0 / radius - dot(v, v) / mu);
-  Vector3 h;
-  cross(r, v, h);
+  const Vector3 h = cross(r, v);
   orbit.normal = scaled(h, 1.0 / norm(h));
-  Vector3 vxh;
-  cross(v, h, vxh);
+  const Vector3 vxh = cross(v, h);
   const Vector3 eVector{vxh.x / mu - r.x / radius, vxh.y / mu - r.y / radius,
                         vxh.z / mu - r.z / radius};
   orbit.e = norm(eVector);

@@ -100,19 +100,18 @@ TEST(MissionReference, ObjectivesAndVelocityChangesMatchTheIndependentValues) {
   }
 }
 
-// The same vectors through the batch, two and four at a time in lockstep
-// on one thread: every objective the bits of its single evaluation, and so
-// of the reference.
-TEST(MissionReference, ObjectivesInLockstepMatchTheSingleEvaluations) {
+// The same vectors through the batch on one and on two threads: every
+// objective the bits of its single evaluation, and so of the reference.
+TEST(MissionReference, BatchObjectivesMatchTheSingleEvaluations) {
   const std::vector<ReferenceRow> rows = referenceRows();
   ASSERT_EQ(rows.size(), 200u) << "cannot read " << VARNOKE_REFERENCE_FILE;
   std::vector<double> columns;
   for (const ReferenceRow& row : rows) columns.insert(columns.end(), row.x.begin(), row.x.end());
   TrajectoryEvaluator evaluator(missionProblem());
-  for (unsigned lanes : {2u, 4u}) {
-    SCOPED_TRACE(lanes);
+  for (unsigned threads : {1u, 2u}) {
+    SCOPED_TRACE(threads);
     std::vector<double> objectives(rows.size());
-    BatchEvaluator(missionProblem(), 1, lanes)
+    BatchEvaluator(missionProblem(), threads)
         .evaluate(columns.data(), rows.size(), objectives.data());
     for (std::size_t j = 0; j < rows.size(); ++j) {
       EXPECT_EQ(bitsOf(objectives[j]),

@@ -73,9 +73,9 @@ PlotData plotData(TrajectoryEvaluator& evaluator, DecisionVectorView x, const st
       const double days = distance.days * j / samplesPerArc;
       PathPoint point;
       point.mjd2000 = flyby.epoch.mjd2000 + days;
-      Vector3 velocity;
-      propagateTwoBody(flyby.bodyPosition, flyby.spacecraftVelocityOut, days * secondsPerDay, sunMu,
-                       point.position, velocity);
+      point.position = propagateTwoBody(flyby.bodyPosition, flyby.spacecraftVelocityOut,
+                                        days * secondsPerDay, sunMu)
+                           .position;
       data.beyond.push_back(point);
     }
   }

@@ -134,9 +134,8 @@ TrajectoryDescription describeTrajectory(TrajectoryEvaluator& evaluator, Decisio
     distance.days = distance.reached ? crossing.time * (auKm / speedUnit) / 60.0 / 60.0 / 24.0
                                      : std::numeric_limits<double>::quiet_NaN();
     distance.epoch = epochOf(last.encounter.epoch.mjd2000 + distance.days);
-    Vector3 velocity;
-    propagateTwoBody(position, outgoing, distance.days * secondsPerDay, sunMu, distance.position,
-                     velocity);
+    distance.position =
+        propagateTwoBody(position, outgoing, distance.days * secondsPerDay, sunMu).position;
   }
   return description;
 }

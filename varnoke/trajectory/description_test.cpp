@@ -87,8 +87,7 @@ TEST(DescribeTrajectory, LaunchAnglesAndExcessVelocityFollowTheVector) {
       difference(launch.encounter.spacecraftVelocityOut, launch.encounter.bodyVelocity),
       launch.excessVelocity, 1e-14);
   // The out-of-plane angle is measured from the plane of the orbit.
-  Vector3 normal;
-  cross(launch.encounter.bodyPosition, launch.encounter.bodyVelocity, normal);
+  const Vector3 normal = cross(launch.encounter.bodyPosition, launch.encounter.bodyVelocity);
   EXPECT_NEAR(90.0 - angleBetween(launch.excessVelocity, normal) * 180.0 / pi,
               launch.outOfPlaneAngle, 1e-9);
 }

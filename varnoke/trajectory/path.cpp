@@ -19,8 +19,7 @@ void appendConic(const Vector3& r0, const Vector3& v0, double start, double days
     const double t = days * j / samples;
     PathPoint point;
     point.mjd2000 = start + t;
-    Vector3 velocity;
-    propagateTwoBody(r0, v0, t * secondsPerDay, sunMu, point.position, velocity);
+    point.position = propagateTwoBody(r0, v0, t * secondsPerDay, sunMu).position;
     path.push_back(point);
   }
 }

@@ -120,15 +120,13 @@ TEST(SolveLambert, ArcsReachTheEndPointInTheTimeOfFlight) {
 
     const double energy = dot(out.v1, out.v1) / 2 - sunMu / varnoke::norm(r1);
     EXPECT_NEAR(energy, -sunMu / (2 * out.a), solverTolerance * std::fabs(energy));
-    Vector3 h;
-    varnoke::cross(r1, out.v1, h);
+    const Vector3 h = varnoke::cross(r1, out.v1);
     EXPECT_NEAR(dot(h, h) / sunMu, out.p, solverTolerance * out.p);
   }
 }
 
 TEST(SolveLambert, ShortFlightTakesTheHyperbolicBranch) {
-  const LambertArc out =
-      solve(inKm({1.0, 0.0, 0.0}), inKm({0.0, 1.5, 0.0}), 20.0 * day, sunMu, 0);
+  const LambertArc out = solve(inKm({1.0, 0.0, 0.0}), inKm({0.0, 1.5, 0.0}), 20.0 * day, sunMu, 0);
   EXPECT_LT(out.a, 0.0);
   EXPECT_GT(out.p, 0.0);
 }
@@ -138,8 +136,7 @@ TEST(SolveLambert, ShortFlightTakesTheHyperbolicBranch) {
 TEST(SolveLambert, ThetaIsTheAngleOrItsComplementForTheLongWay) {
   for (const ArcCase& c : arcCases) {
     SCOPED_TRACE(c.name);
-    Vector3 n;
-    varnoke::cross(c.r1, c.r2, n);
+    const Vector3 n = varnoke::cross(c.r1, c.r2);
     const double angle = std::atan2(varnoke::norm(n), dot(c.r1, c.r2));
     const double expected = c.longWay ? 2 * pi - angle : angle;
     const LambertArc out = solve(inKm(c.r1), inKm(c.r2), c.days * day, sunMu, c.longWay);
@@ -190,8 +187,9 @@ TEST(SolveLambert, NonPositiveTimeReportsOneLineAndReturnsNaN) {
   for (double t : nonPositiveTimes) {
     SCOPED_TRACE(t);
     LambertArc out{};
-    const std::string printed =
-        lambertReports([&] { out = solve({auKm, 0.0, 0.0}, {0.0, auKm, 0.0}, t, sunMu, 0); });
+    const std::string printed = lambertReports([&] {
+      out = solve({auKm, 0.0, 0.0}, {0.0, auKm, 0.0}, t, sunMu, 0);
+    });
     EXPECT_EQ(printed, "ERROR in Lambert Solver: Negative Time in input.\n");
     EXPECT_EQ(out.stop, LambertStop::nonPositiveTime);
     EXPECT_TRUE(allNaN(out.v1));

@@ -10,13 +10,13 @@ namespace varnoke {
 //   r0, v0   initial position and velocity
 //   t        time interval in the time unit of mu; negative runs backwards
 //   mu       gravitational parameter of the central body
-// Returned (arguments):
-//   r, v     state after t; may be the same objects as r0 and v0
+// Returned (function value):
+//            position and velocity after t
 //
 // Orbits within about 2.56 degrees of the reference plane are converted in a
 // frame turned a quarter turn about x, where their node is defined.
+//
 // Out of domain: zero angular momentum or a parabola gives a non-finite state.
-void propagateTwoBody(const Vector3& r0, const Vector3& v0, double t, double mu, Vector3& r,
-                      Vector3& v);
+StateVector propagateTwoBody(const Vector3& r0, const Vector3& v0, double t, double mu);
 
 }  // namespace varnoke

@@ -59,8 +59,7 @@ TEST(PropagateTwoBody, EllipseReturnsAfterOnePeriod) {
     const double a = semiMajorAxis(c);
     ASSERT_GT(a, 0.0);
     const double period = 2.0 * pi * std::sqrt(a * a * a / sunMu);
-    Vector3 r, v;
-    propagateTwoBody(c.r, c.v, period, sunMu, r, v);
+    const auto [r, v] = propagateTwoBody(c.r, c.v, period, sunMu);
     expectRelativelyNear(r, c.r, conversionTolerance);
     expectRelativelyNear(v, c.v, conversionTolerance);
   }
@@ -70,8 +69,7 @@ TEST(PropagateTwoBody, ZeroTimeReturnsTheInitialState) {
   for (const StateCase& c : {inclinedEllipse, inclinedHyperbola, nearlyPlanarEllipse,
                              planarProgradeEllipse, planarHyperbola}) {
     SCOPED_TRACE(c.name);
-    Vector3 r, v;
-    propagateTwoBody(c.r, c.v, 0.0, sunMu, r, v);
+    const auto [r, v] = propagateTwoBody(c.r, c.v, 0.0, sunMu);
     expectRelativelyNear(r, c.r, conversionTolerance);
     expectRelativelyNear(v, c.v, conversionTolerance);
   }
@@ -82,9 +80,8 @@ TEST(PropagateTwoBody, BackwardThenForwardReturnsTheInitialState) {
                              planarRetrogradeEllipse, planarHyperbola}) {
     SCOPED_TRACE(c.name);
     const double t = 170.0 * day;
-    Vector3 r, v;
-    propagateTwoBody(c.r, c.v, -t, sunMu, r, v);
-    propagateTwoBody(r, v, t, sunMu, r, v);
+    const auto [rBack, vBack] = propagateTwoBody(c.r, c.v, -t, sunMu);
+    const auto [r, v] = propagateTwoBody(rBack, vBack, t, sunMu);
     expectRelativelyNear(r, c.r, conversionTolerance);
     expectRelativelyNear(v, c.v, conversionTolerance);
   }
@@ -99,8 +96,7 @@ TEST(PropagateTwoBody, AgreesWithNumericalIntegration) {
     for (double t : times) {
       SCOPED_TRACE(c.name);
       SCOPED_TRACE(t / day);
-      Vector3 r, v;
-      propagateTwoBody(c.r, c.v, t, sunMu, r, v);
+      const auto [r, v] = propagateTwoBody(c.r, c.v, t, sunMu);
       Vector3 rIntegrated = c.r;
       Vector3 vIntegrated = c.v;
       // 200 steps a day on orbits that stay beyond 0.5 au: RK4 truncation
@@ -120,36 +116,31 @@ TEST(PropagateTwoBody, HyperbolaKeepsEnergyAndAngularMomentum) {
   for (const StateCase& c : {inclinedHyperbola, planarHyperbola}) {
     const double energy = dot(c.v, c.v) / 2 - sunMu / varnoke::norm(c.r);
     ASSERT_GT(energy, 0.0);
-    Vector3 h;
-    varnoke::cross(c.r, c.v, h);
+    const Vector3 h = varnoke::cross(c.r, c.v);
     for (double t : times) {
       SCOPED_TRACE(c.name);
       SCOPED_TRACE(t / day);
-      Vector3 r, v;
-      propagateTwoBody(c.r, c.v, t, sunMu, r, v);
+      const auto [r, v] = propagateTwoBody(c.r, c.v, t, sunMu);
       // The energy is a difference of terms about as large as itself here,
       // so the state's relative error of some 1e-14 carries over.
       EXPECT_NEAR(dot(v, v) / 2 - sunMu / varnoke::norm(r), energy, 1e-11 * energy);
-      Vector3 hAfter;
-      varnoke::cross(r, v, hAfter);
+      const Vector3 hAfter = varnoke::cross(r, v);
       expectRelativelyNear(hAfter, h, 1e-11);
     }
   }
 }
 
-// Writing the result over the input must give the result of separate
-// outputs, bit for bit: the input state is copied before anything is written.
-TEST(PropagateTwoBody, OutputsMayBeTheInputs) {
+// Assigning the result to the state it was computed from must give the
+// result kept apart, bit for bit.
+TEST(PropagateTwoBody, ResultMayReplaceTheInputs) {
   for (const StateCase& c : {inclinedEllipse, inclinedHyperbola, planarProgradeEllipse}) {
     SCOPED_TRACE(c.name);
     const double t = 45.0 * day;
-    Vector3 rSeparate, vSeparate;
-    propagateTwoBody(c.r, c.v, t, sunMu, rSeparate, vSeparate);
-    Vector3 r = c.r;
-    Vector3 v = c.v;
-    propagateTwoBody(r, v, t, sunMu, r, v);
-    expectVectorEq(r, rSeparate);
-    expectVectorEq(v, vSeparate);
+    const auto [rSeparate, vSeparate] = propagateTwoBody(c.r, c.v, t, sunMu);
+    varnoke::StateVector state{c.r, c.v};
+    state = propagateTwoBody(state.position, state.velocity, t, sunMu);
+    expectVectorEq(state.position, rSeparate);
+    expectVectorEq(state.velocity, vSeparate);
   }
 }
 

@@ -3,10 +3,8 @@
 #include <cmath>
 #include <limits>
 
-#include "varnoke/astro/constants.h"
-#include "varnoke/astro/detail/kepler.h"
-#include "varnoke/astro/detail/vector.h"
 #include "varnoke/astro/elements.h"
+#include "varnoke/astro/kepler.h"
 
 namespace varnoke {
 
@@ -18,11 +16,10 @@ constexpr double alreadyOutsideTime = 12.0;
 
 RadiusCrossing timeToRadius(const Vector3& r, const Vector3& v, double distance) {
   const double d = distance;
-  if (!(detail::magnitude(r) < d)) return {RadiusOutcome::alreadyOutside, alreadyOutsideTime};
+  if (!(norm(r) < d)) return {RadiusOutcome::alreadyOutside, alreadyOutsideTime};
 
-  const double sigma = detail::scalarProduct(r, v);
-  OrbitalElements el;
-  stateToElements(r, v, 1.0, el);
+  const double sigma = dot(r, v);
+  const OrbitalElements el = stateToElements(r, v, 1.0);
   const double a = el.a;
   const double e = el.e;
   const double anomaly = el.anomaly;
@@ -34,18 +31,15 @@ RadiusCrossing timeToRadius(const Vector3& r, const Vector3& v, double distance)
     }
     const double nu = std::acos((p / d - 1.0) / e);
     const double E = 2.0 * std::atan(std::tan(nu / 2.0) * std::sqrt((1.0 - e) / (1.0 + e)));
-    const double dM =
-        sigma > 0.0 ? detail::ellipticMeanAnomaly(E, e) - detail::ellipticMeanAnomaly(anomaly, e)
-                    : detail::ellipticMeanAnomaly(E, e) + detail::ellipticMeanAnomaly(-anomaly, e);
+    const double dM = sigma > 0.0 ? ellipticMeanAnomaly(E, e) - ellipticMeanAnomaly(anomaly, e)
+                                  : ellipticMeanAnomaly(E, e) + ellipticMeanAnomaly(-anomaly, e);
     return {RadiusOutcome::reached, dM * std::sqrt(a * a * a)};
   }
 
   const double nu = std::acos((p / d - 1.0) / e);
   const double G = 2.0 * std::atan(std::tan(nu / 2.0) * std::sqrt((e - 1.0) / (e + 1.0)));
-  const double dN =
-      sigma > 0.0
-          ? detail::hyperbolicMeanAnomaly(G, e) - detail::hyperbolicMeanAnomaly(anomaly, e)
-          : detail::hyperbolicMeanAnomaly(G, e) + detail::hyperbolicMeanAnomaly(-anomaly, e);
+  const double dN = sigma > 0.0 ? hyperbolicMeanAnomaly(G, e) - hyperbolicMeanAnomaly(anomaly, e)
+                                : hyperbolicMeanAnomaly(G, e) + hyperbolicMeanAnomaly(-anomaly, e);
   const double minusA = -a;
   return {RadiusOutcome::reached, dN * std::sqrt(minusA * minusA * minusA)};
 }

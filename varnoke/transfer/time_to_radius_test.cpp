@@ -51,8 +51,7 @@ TEST(TimeToRadius, PropagatedByTheResultReachesTheDistanceOutbound) {
       SCOPED_TRACE(dot(c.r, v) > 0.0 ? "outbound" : "inbound");
       const double t = reachedTime(c.r, v, c.distance);
       ASSERT_GT(t, 0.0);
-      Vector3 rAfter, vAfter;
-      propagateTwoBody(c.r, v, t, 1.0, rAfter, vAfter);
+      const auto [rAfter, vAfter] = propagateTwoBody(c.r, v, t, 1.0);
       // The anomaly at the distance comes from acos and atan away from their
       // ill-conditioned ends, the propagation from another acos-based element
       // conversion: a few 1e-15 each; 1e-12 still spots a time off by 1e-10.
@@ -101,7 +100,12 @@ const double nan = std::numeric_limits<double>::quiet_NaN();
 
 const UnreachedCase unreachedCases[] = {
     // |(3, 4, 12)| is exactly 13: at the distance, beyond it, against NaN.
-    {"at the distance", {3.0, 4.0, 12.0}, {0.1, 0.2, 0.0}, 13.0, RadiusOutcome::alreadyOutside, 12.0},
+    {"at the distance",
+     {3.0, 4.0, 12.0},
+     {0.1, 0.2, 0.0},
+     13.0,
+     RadiusOutcome::alreadyOutside,
+     12.0},
     {"beyond it", {3.0, 4.0, 12.0}, {0.1, 0.2, 0.0}, 10.0, RadiusOutcome::alreadyOutside, 12.0},
     {"NaN distance", {3.0, 4.0, 12.0}, {0.1, 0.2, 0.0}, nan, RadiusOutcome::alreadyOutside, 12.0},
     {"NaN position", {nan, 0.0, 0.0}, {0.0, 1.0, 0.0}, 2.0, RadiusOutcome::alreadyOutside, 12.0},
