@@ -105,7 +105,20 @@ void CmaesRun::setConstants() {
 }
 
 void CmaesRun::draw() {
+  if (drawnAhead_) {
+    random_ = ahead_;
+    drawnAhead_ = false;
+    return;
+  }
   for (double& z : normals_) z = random_.normal();
+}
+
+// The numbers of the generation asked are no longer needed once its
+// candidates are made, so the next ones take their place.
+void CmaesRun::drawAhead() {
+  ahead_ = random_;
+  for (double& z : normals_) z = ahead_.normal();
+  drawnAhead_ = true;
 }
 
 void CmaesRun::sample(std::size_t first, std::size_t last) {
@@ -239,6 +252,7 @@ void CmaesRun::read(std::istream& in, std::size_t n, std::size_t population) {
     return;
   }
   finished_ = finished == 1;
+  drawnAhead_ = false;
   readDoubles(in, lower_, n);
   readDoubles(in, upper_, n);
   if (lower_.size() != n || upper_.size() != n) in.setstate(std::ios::failbit);

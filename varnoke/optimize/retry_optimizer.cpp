@@ -89,7 +89,11 @@ std::vector<Found> RetryOptimizer::step(const BatchObjective& objective,
       static_cast<std::size_t>(std::min<std::uint64_t>(total, maxEvaluations));
   std::vector<Found> improvements;
   if (count == 0) return improvements;
-  objective(points_.data(), count, values_.data());
+  // While the batch is evaluated, the runs draw the random numbers of
+  // their next generation, a good part of their updates.
+  workers_->forEach(
+      runs_.size(), [&](std::size_t, std::size_t slot) { runs_[slot].drawAhead(); },
+      [&] { objective(points_.data(), count, values_.data()); });
   for (std::size_t j = 0; j < count; ++j) {
     const double value = values_[j];
     if (!std::isnan(value) && (bestPoint_.empty() || value < bestValue_)) {
@@ -102,7 +106,7 @@ std::vector<Found> RetryOptimizer::step(const BatchObjective& objective,
   if (count < total) return improvements;
 
   // Each run touches only its own state and its own share of the points,
-  // so the runs can go on any threads in any order; each draws the random
+  // so the runs can go on any threads in any order; each takes the random
   // numbers of its next generation here, layOut makes the candidates.
   workers_->forEach(runs_.size(), [&](std::size_t, std::size_t slot) {
     SearchRun& run = runs_[slot];

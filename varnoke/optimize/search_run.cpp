@@ -51,6 +51,10 @@ void SearchRun::sample(std::size_t first, std::size_t last) {
   if (!evolving_) cmaes_.sample(first, last);
 }
 
+void SearchRun::drawAhead() {
+  if (!evolving_) cmaes_.drawAhead();
+}
+
 const std::vector<double>& SearchRun::asked() const {
   return evolving_ ? evolution_.asked() : cmaes_.asked();
 }

@@ -75,7 +75,16 @@ void WorkerPool::run(const std::function<void(std::size_t)>& work) {
 
 void WorkerPool::forEach(std::size_t items,
                          const std::function<void(std::size_t, std::size_t)>& work) {
-  if (items == 0) return;
+  forEach(items, work, nullptr);
+}
+
+void WorkerPool::forEach(std::size_t items,
+                         const std::function<void(std::size_t, std::size_t)>& work,
+                         const std::function<void()>& alongside) {
+  if (items == 0) {
+    if (alongside) alongside();
+    return;
+  }
   if (items > itemMask) throw std::length_error("WorkerPool::forEach: too many items");
   std::uint64_t job = 0;
   {
@@ -89,13 +98,27 @@ void WorkerPool::forEach(std::size_t items,
     failedItem_ = items;
     itemFailure_ = nullptr;
   }
-  // A helper per item beyond the caller's first; the others sleep on.
-  const std::size_t wanted = std::min(items - 1, helpers_.size());
-  for (std::size_t h = 0; h < wanted; ++h) jobPosted_.notify_one();
+  // A helper per item the caller does not start at once; the others sleep
+  // on. (One call wakes them all, where each notify_one is a system call.)
+  const std::size_t wanted = std::min(alongside ? items : items - 1, helpers_.size());
+  if (wanted == helpers_.size()) {
+    jobPosted_.notify_all();
+  } else {
+    for (std::size_t h = 0; h < wanted; ++h) jobPosted_.notify_one();
+  }
+  std::exception_ptr alongsideFailure;
+  if (alongside) {
+    try {
+      alongside();
+    } catch (...) {
+      alongsideFailure = std::current_exception();
+    }
+  }
   serveItems(0, job, items, work);
   std::unique_lock<std::mutex> lock(mutex_);
   jobDone_.wait(lock, [&] { return done_.load(std::memory_order_acquire) == items; });
   eachItem_ = nullptr;
+  if (alongsideFailure) std::rethrow_exception(alongsideFailure);
   if (itemFailure_) std::rethrow_exception(itemFailure_);
 }
 

@@ -50,6 +50,15 @@ class WorkerPool {
   void forEach(std::size_t items,
                const std::function<void(std::size_t worker, std::size_t item)>& work);
 
+  // As forEach, but the calling thread first runs alongside() on its own
+  // while the pool's threads start on the items (as many threads as there
+  // are items), and then joins them: for work that must stay on the
+  // calling thread, overlapped with the items. An exception from
+  // alongside() leaves before any from an item, once all items are done.
+  void forEach(std::size_t items,
+               const std::function<void(std::size_t worker, std::size_t item)>& work,
+               const std::function<void()>& alongside);
+
  private:
   void serve(std::size_t worker);
   void serveItems(std::size_t worker, std::uint64_t job, std::size_t items,

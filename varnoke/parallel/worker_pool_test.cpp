@@ -129,5 +129,37 @@ TEST(WorkerPool, ForEachRethrowsTheLowestItemsFailure) {
   EXPECT_EQ(after.load(), 5);
 }
 
+// The caller's own work runs on the calling thread beside the items, and
+// its exception leaves before an item's, once every item is done.
+TEST(WorkerPool, ForEachAlongsideRunsTheCallersWorkOnTheCaller) {
+  for (unsigned threads : {1u, 3u}) {
+    SCOPED_TRACE(threads);
+    WorkerPool pool(threads);
+    for (std::size_t items : {0u, 1u, 6u}) {
+      std::vector<std::atomic<int>> calls(items);
+      std::thread::id ranOn;
+      pool.forEach(
+          items, [&](std::size_t, std::size_t item) { calls[item].fetch_add(1); },
+          [&] { ranOn = std::this_thread::get_id(); });
+      EXPECT_EQ(ranOn, std::this_thread::get_id());
+      for (std::size_t i = 0; i < items; ++i) EXPECT_EQ(calls[i].load(), 1) << "item " << i;
+    }
+    std::atomic<int> done{0};
+    try {
+      pool.forEach(
+          4,
+          [&](std::size_t, std::size_t) {
+            done.fetch_add(1);
+            throw std::runtime_error("item");
+          },
+          [] { throw std::runtime_error("alongside"); });
+      FAIL() << "no exception";
+    } catch (const std::runtime_error& error) {
+      EXPECT_STREQ(error.what(), "alongside");
+    }
+    EXPECT_EQ(done.load(), 4);
+  }
+}
+
 }  // namespace
 }  // namespace varnoke

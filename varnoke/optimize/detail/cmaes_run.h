@@ -50,6 +50,13 @@ class CmaesRun {
   void sample(std::size_t first, std::size_t last);
   const std::vector<double>& asked() const { return candidates_; }
 
+  // Draws the numbers of the generation after the one asked already, while
+  // that one is still out for evaluation: they depend on nothing but the
+  // generator. The next draw() then takes them. Until it does, the state
+  // (write) holds the generator as it was before, so that drawing ahead
+  // changes no state text and a run read back draws the same numbers.
+  void drawAhead();
+
   // Takes the objectives of the generation last asked, in its order. NaN
   // ranks below every number.
   void tell(const double* objectives);
@@ -99,6 +106,8 @@ class CmaesRun {
   std::vector<double> candidates_;  // the generation asked
 
   std::vector<double> normals_;     // work space of draw() and sample()
+  Random ahead_;                    // the generator after drawAhead()'s numbers
+  bool drawnAhead_ = false;
   std::vector<std::size_t> order_;  // work space of tell()
 };
 

@@ -30,6 +30,9 @@ class SearchRun {
   void draw();
   void sample(std::size_t first, std::size_t last);
   const std::vector<double>& asked() const;
+  // CmaesRun::drawAhead in the CMA-ES phase; nothing in DE, whose trials
+  // depend on the values of the generation out.
+  void drawAhead();
   void tell(const double* objectives);
   bool finished() const;
   double bestValue() const { return bestValue_; }
