@@ -73,8 +73,8 @@ mxArray* pictureOf(varnoke::DecisionVectorView x, char (&message)[200]) {
     mxSetFieldByNumber(orbits, k, 2, points(orbit.points));
   }
   const std::vector<varnoke::PlotMarker> found = varnoke::plotMarkers(data.description);
-  const char* markerFields[] = {"manoeuvre", "colour", "position", "size", "label"};
-  mxArray* markers = mxCreateStructMatrix(1, found.size(), 5, markerFields);
+  const char* markerFields[] = {"manoeuvre", "colour", "position", "size", "label", "labelled"};
+  mxArray* markers = mxCreateStructMatrix(1, found.size(), 6, markerFields);
   for (std::size_t k = 0; k < found.size(); ++k) {
     const varnoke::PlotMarker& m = found[k];
     mxSetFieldByNumber(markers, k, 0, scalar(m.manoeuvre ? 1.0 : 0.0));
@@ -83,6 +83,7 @@ mxArray* pictureOf(varnoke::DecisionVectorView x, char (&message)[200]) {
     mxSetFieldByNumber(markers, k, 2, points({m.position}));
     mxSetFieldByNumber(markers, k, 3, scalar(m.size));
     mxSetFieldByNumber(markers, k, 4, mxCreateString(m.label.c_str()));
+    mxSetFieldByNumber(markers, k, 5, scalar(m.labelled ? 1.0 : 0.0));
   }
   const std::vector<std::string> noteLines = varnoke::plotNotes(data.description);
   std::string notes;

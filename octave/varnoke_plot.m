@@ -86,7 +86,9 @@ function h = varnoke_plot(x, view, ax)
     end
     plot(ax, m.position(1) / au, m.position(vertical) / au, shape, 'markerfacecolor', m.colour, ...
          'markeredgecolor', p.colours.ink, 'markersize', m.size);
-    text(ax, m.position(1) / au, m.position(vertical) / au, ['  ' m.label], 'fontsize', 8);
+    if m.labelled
+      text(ax, m.position(1) / au, m.position(vertical) / au, ['  ' m.label], 'fontsize', 8);
+    end
   end
   title(ax, p.title);
   xlabel(ax, 'x (au)');

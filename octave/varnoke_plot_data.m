@@ -7,7 +7,8 @@
 %   heliocentric positions, km: per leg a coast, then its transfer arc, all
 %   p.pieces of them of equal length), p.orbits (name, colour, points: one
 %   revolution of each body visited), p.markers (manoeuvre, colour,
-%   position, size in pixels of the command's picture, label), p.notes
+%   position, size in pixels of the command's picture, label, labelled:
+%   false for a manoeuvre below 1 mm/s, whose label is not drawn), p.notes
 %   (the legend's lines) and p.colours (ink, path, sun, manoeuvre).
 %
 %   A vector whose objective is not finite has nothing to draw: the call

@@ -286,7 +286,8 @@ dict
     title, caption, path_km (K x 3, per leg a coast and a transfer arc of
     equal length), pieces (their number), orbits (name, colour,
     points_km), markers (manoeuvre, colour, position_km, size in pixels of
-    varnoke plot's picture, label), notes and colours.
+    varnoke plot's picture, label, labelled: whether the label is drawn),
+    notes and colours.
 
 Raises
 ------
@@ -355,7 +356,7 @@ py::dict pictureOf(const PlotData& data, View view) {
     markers.append(py::dict("manoeuvre"_a = m.manoeuvre,
                             "colour"_a = rgb(m.manoeuvre ? manoeuvreColour : bodyColour(m.body)),
                             "position_km"_a = vectorArray(m.position), "size"_a = m.size,
-                            "label"_a = m.label));
+                            "label"_a = m.label, "labelled"_a = m.labelled));
   }
   std::vector<Vector3> beyond;
   for (const PathPoint& p : data.beyond) beyond.push_back(p.position);

@@ -274,7 +274,8 @@ def _draw_picture(picture: _Dict[str, _Any], ax: _Any, view: str) -> _Any:
                 markeredgecolor=colours["ink"], markersize=1.5 * marker["size"],
                 label=kind if kind not in shown else "_nolegend_", zorder=3)
         shown.add(kind)
-        labels.append((marker["label"], (float(u), float(v)), 0.75 * marker["size"]))
+        if marker["labelled"]:
+            labels.append((marker["label"], (float(u), float(v)), 0.75 * marker["size"]))
 
     ax.set_title(picture["title"] + "\n" + picture["caption"], loc="left", fontsize=10)
     ax.set_xlabel("x (au)")

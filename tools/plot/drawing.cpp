@@ -42,6 +42,17 @@ class LabelPlacer {
     cairo_text_extents_t extents;
     cairo_text_extents(cr_, text.c_str(), &extents);
     const Box chosen = layout_.place(x, y, extents.x_advance, clearance);
+    // A label pushed away by a crowd is joined to its marker.
+    const double nearX = std::clamp(x, chosen.left, chosen.right);
+    const double nearY = std::clamp(y, chosen.top, chosen.bottom);
+    const double gap = std::hypot(nearX - x, nearY - y);
+    if (gap > clearance + 3.0 * labelSize) {
+      cairo_move_to(cr_, x + (nearX - x) * clearance / gap, y + (nearY - y) * clearance / gap);
+      cairo_line_to(cr_, nearX, nearY);
+      cairo_set_source_rgb(cr_, 0.55, 0.55, 0.58);
+      cairo_set_line_width(cr_, 0.6);
+      cairo_stroke(cr_);
+    }
     // A white halo keeps the text readable over lines.
     cairo_move_to(cr_, chosen.left + 1.0, chosen.bottom - 3.0);
     cairo_text_path(cr_, text.c_str());
@@ -339,7 +350,9 @@ void drawPicture(cairo_t* cr, const PlotData& data, View view) {
   }
   for (const Placed& p : placed) labels.reserve(p.x, p.y, p.marker.size);
   labels.place(sunX, sunY, "Sun", 8.0);
-  for (const Placed& p : placed) labels.place(p.x, p.y, p.marker.label, p.marker.size);
+  for (const Placed& p : placed) {
+    if (p.marker.labelled) labels.place(p.x, p.y, p.marker.label, p.marker.size);
+  }
 
   drawLegend(cr, data);
   drawTitle(cr, data, view);

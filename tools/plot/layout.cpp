@@ -38,24 +38,38 @@ std::string tickText(double value) {
 Box LabelLayout::place(double x, double y, double width, double clearance) {
   const double w = width;
   const double h = labelSize;
+  const auto fits = [&](double left, double baseline) {
+    const Box box{left - 1.0, baseline - h, left + w + 1.0, baseline + 3.0};
+    const bool onPage = box.left >= page.left && box.right <= page.right &&
+                        box.top >= page.top && box.bottom <= page.bottom;
+    if (!onPage || std::any_of(placed_.begin(), placed_.end(),
+                               [&box](const Box& other) { return box.overlaps(other); })) {
+      return false;
+    }
+    placed_.push_back(box);
+    return true;
+  };
+  // Beside the marker first: at its four corners, then stacked above and
+  // below them.
   const double d = clearance + 3.0;
-  const double candidates[][2] = {
+  const double beside[][2] = {
       {d, -d},           {d, d + h},       {-d - w, -d},           {-d - w, d + h},
       {d, -d - 1.2 * h}, {d, d + 2.2 * h}, {-d - w, -d - 1.2 * h}, {-d - w, d + 2.2 * h},
       {d, -d - 2.4 * h}, {d, d + 3.4 * h}, {-d - w, -d - 2.4 * h}, {-d - w, d + 3.4 * h},
   };
-  for (const auto& offset : candidates) {
-    const double left = x + offset[0];
-    const double baseline = y + offset[1];
-    const Box box{left - 1.0, baseline - h, left + w + 1.0, baseline + 3.0};
-    if (box.left < page.left || box.right > page.right || box.top < page.top ||
-        box.bottom > page.bottom) {
-      continue;
-    }
-    if (std::none_of(placed_.begin(), placed_.end(),
-                     [&box](const Box& other) { return box.overlaps(other); })) {
-      placed_.push_back(box);
-      return box;
+  for (const auto& offset : beside) {
+    if (fits(x + offset[0], y + offset[1])) return placed_.back();
+  }
+  // In a crowd, farther out ring by ring (the drawing joins such a label to
+  // its marker by a line): the corners, above and below, left and right.
+  for (int ring = 1; ring <= 8; ++ring) {
+    const double r = d + 1.5 * h * ring;
+    const double around[][2] = {
+        {r, -r},       {r, r + h},       {-r - w, -r},     {-r - w, r + h},
+        {-0.5 * w, -r}, {-0.5 * w, r + h}, {r, 0.5 * h - 1.0}, {-r - w, 0.5 * h - 1.0},
+    };
+    for (const auto& offset : around) {
+      if (fits(x + offset[0], y + offset[1])) return placed_.back();
     }
   }
   const double left = x + d;

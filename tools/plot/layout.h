@@ -63,15 +63,16 @@ struct Box {
   }
 };
 
-// Where labels go: each at the first free place of a few around its
-// marker, clear of the labels and markers before it and of the page's
-// edges and the legend.
+// Where labels go: each at the first free place of a few beside its
+// marker, or in a crowd of rings farther out, clear of the labels and
+// markers before it and of the page's edges and the legend.
 class LabelLayout {
  public:
   // Returns the box of a label of the given width next to the marker at
-  // (x, y) of radius clearance, and keeps it. Where no place around the
-  // marker is free, the label goes above right of it, moved inside the
-  // page if need be, and may then cover another.
+  // (x, y) of radius clearance, or up to 8 rings of 1.5 labels' height
+  // farther out, and keeps it. Where no place is free, the label goes
+  // above right of the marker, moved inside the page if need be, and may
+  // then cover another.
   Box place(double x, double y, double width, double clearance);
 
   // Keeps labels off a marker.

@@ -102,6 +102,22 @@ const CrowdCase crowdCases[] = {
     {"a row", {{300, 300, 5}, {320, 300, 5}, {340, 300, 5}, {360, 300, 5}}, 120.0},
     {"by the legend", {{845, 300, 6}, {845, 330, 6}}, 150.0},
     {"top left corner", {{4, 52, 6}}, 60.0},
+    // The inner solar system of an outer-planet tour: the Sun, launch,
+    // flybys and manoeuvres within a few pixels of each other.
+    {"a cluster",
+     {{400, 400, 8},
+      {410, 395, 5},
+      {392, 407, 5},
+      {405, 410, 5},
+      {398, 390, 5},
+      {415, 402, 5},
+      {388, 398, 5},
+      {402, 385, 5},
+      {420, 410, 5},
+      {395, 415, 5},
+      {408, 420, 5},
+      {385, 385, 5}},
+     150.0},
     {"bottom edge", {{500, 815, 6}, {520, 815, 6}}, 80.0},
 };
 

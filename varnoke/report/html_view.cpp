@@ -83,6 +83,7 @@ json pageData(const PlotData& data) {
                        {"size", m.size},
                        {"epoch", finiteOrNull(m.mjd2000)},
                        {"label", m.label},
+                       {"labelled", m.labelled},
                        {"details", m.details}});
   }
   return {{"title", plotTitle(data)},

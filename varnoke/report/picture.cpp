@@ -51,9 +51,15 @@ Colour bodyColour(BodyCode body) {
     case 4:
       return {0.82, 0.28, 0.12};
     case 5:
-      return {0.65, 0.45, 0.25};
+      return {0.55, 0.35, 0.10};
     case 6:
-      return {0.75, 0.65, 0.35};
+      return {0.80, 0.42, 0.64};
+    case 7:
+      return {0.30, 0.68, 0.88};
+    case 8:
+      return {0.10, 0.22, 0.55};
+    case 9:
+      return {0.30, 0.30, 0.30};
     default:
       return {0.20, 0.60, 0.45};
   }
@@ -155,6 +161,7 @@ std::vector<PlotMarker> plotMarkers(const TrajectoryDescription& d) {
     marker.position = leg.manoeuvrePosition;
     marker.size = 3.0 + 9.0 * std::sqrt(std::max(leg.deltaV, 0.0) / largest);
     marker.label = "\xce\x94v" + std::to_string(leg.index + 1) + " " + deltaVText(leg.deltaV);
+    marker.labelled = leg.deltaV >= 1e-6;
     marker.mjd2000 = leg.manoeuvreEpoch.mjd2000;
     marker.details = "manoeuvre " + std::to_string(leg.index + 1) + ": \xce\x94v " +
                      deltaVText(leg.deltaV) + "\n" + whenText(leg.manoeuvreEpoch) + "\n" +

@@ -78,13 +78,16 @@ std::string plotTitle(const PlotData& data);
 // body's colour (time to a distance: the last body's "final flyby" and
 // where and when the distance is reached), then the manoeuvres as diamonds whose size grows with
 // the square root of their velocity change (against the largest, or 0.1 km/s where all are
-// smaller).
+// smaller). A manoeuvre below 1 mm/s, nothing for any mission (an
+// optimum's zero comes out as 1e-9 m/s and the like), keeps its marker and
+// details but is not labelled.
 struct PlotMarker {
   bool manoeuvre = false;
   BodyCode body = 0;                // the encounter's body; 0 for a manoeuvre
   Vector3 position{0.0, 0.0, 0.0};  // km, heliocentric
   double size = 0.0;                // radius, in pixels of a 1100 x 820 picture
   std::string label;                // "Earth flyby 2007-11-10", "Δv2 0.313 m/s"
+  bool labelled = true;             // whether the label is written beside the marker
   double mjd2000 = 0.0;             // when it happens, days
   std::string details;              // lines for a pointer held over it: the full
                                     // date and what the report tells of the event

@@ -135,7 +135,7 @@ const overlay = element('overlay');
 // date), epoch (of an event), x, y, visible}: where each was drawn last.
 const items = [];
 
-function addItem(at, radius, className, colour, labelText, details) {
+function addItem(at, radius, className, colour, labelText, details, labelled = true) {
   const dot = document.createElement('div');
   dot.className = className;
   dot.style.setProperty('--size', `${2 * radius}px`);
@@ -143,7 +143,7 @@ function addItem(at, radius, className, colour, labelText, details) {
   if (labelText) dot.dataset.label = labelText;
   overlay.append(dot);
   let label = null;
-  if (labelText) {
+  if (labelText && labelled) {
     label = document.createElement('div');
     // A body's name in grey italics; the spacecraft's and the events' in ink.
     label.className = className === 'body' ? 'label body-label' : 'label';
@@ -161,7 +161,7 @@ addItem(() => new Vector3(0, 0, 0), 8, 'marker', data.colours.sun, 'Sun', 'Sun')
 for (const m of markers) {
   const item = addItem(
       () => m.position, m.size, m.manoeuvre ? 'marker diamond' : 'marker', m.colour, m.label,
-      m.details);
+      m.details, m.labelled);
   item.epoch = m.epoch;
 }
 
