@@ -176,10 +176,10 @@ double largest(double value) {
   return all;
 }
 
-// A file name of the test's own, the same on every rank.
-std::string scratch(const std::string& name) {
-  return std::string(testing::TempDir()) + "islands_job_test_" + name;
-}
+// A file name of the test's own, the same on every rank: in the working
+// folder (the build tree's), since /tmp is shared by every build's tests
+// that run at once.
+std::string scratch(const std::string& name) { return "islands_job_test_" + name; }
 
 void writeText(const std::string& path, const std::string& text) {
   if (rank() == 0) std::ofstream(path, std::ios::binary) << text;

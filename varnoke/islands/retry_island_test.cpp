@@ -180,7 +180,9 @@ TEST(RetryIslands, IslandsThatCannotFindTheNeedleAloneGetItByMigration) {
 TEST(RetryIslands, ResumedFromItsCheckpointEndsAsWithoutTheStop) {
   const IslandJobSettings s = jobSettings(6, ranks(), 12000, 900, varnoke::Topology::full);
   const Outcome whole = runNeedle(s);
-  const std::string path = std::string(testing::TempDir()) + "retry_islands_resume.checkpoint";
+  // In the working folder (the build tree's): /tmp is shared by every
+  // build's tests that run at once.
+  const std::string path = "retry_islands_resume.checkpoint";
   const Outcome stopped = runNeedle(s, 1700, 1, path);
   ASSERT_EQ(stopped.result.end, StopReason::interrupted);
   ASSERT_LT(stopped.result.evaluations, 12000u);
