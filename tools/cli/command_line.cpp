@@ -62,7 +62,8 @@ int runProgram(const std::vector<std::string>& arguments, const std::string& ver
                const std::vector<Subcommand>& subcommands, std::istream& standardInput,
                std::ostream& results, std::ostream& messages) {
   CLI::App program(
-      "The mission's trajectory for decision vectors: objective, description, path.\n"
+      "Trajectories of decision vectors, of the built-in mission or of a problem\n"
+      "file: objective, description, path, search.\n"
       "Run 'varnoke COMMAND --help' or 'varnoke help COMMAND' for a command's options.",
       "varnoke");
   program.set_version_flag("--version", "varnoke " + version);

@@ -17,16 +17,16 @@ namespace varnoke::eval {
 const char* const evalUsage =
     "usage: varnoke eval [--problem FILE] [--threads N] [FILE...]\n"
     "\n"
-    "Prints the mission's total velocity change (km/s), or the objective of\n"
-    "the problem of --problem, for every decision vector read from the FILEs\n"
-    "in turn, or from standard input when no FILE is named or for the FILE\n"
-    "\"-\".\n"
+    "Prints the objective of the problem (the built-in mission's total\n"
+    "velocity change in km/s, or the objective of the problem of --problem)\n"
+    "for every decision vector read from the FILEs in turn, or from standard\n"
+    "input when no FILE is named or for the FILE \"-\".\n"
     "\n"
-    "Input: one vector a line, 22 numbers separated by white space or commas\n"
-    "(4n - 2 for a problem of n bodies, 4n for time-to-distance; varnoke\n"
-    "problem FILE shows the layout);\n"
-    "'#' starts a comment that runs to the end of the line; blank lines are\n"
-    "skipped; a line longer than 1048576 characters (1 MiB) is malformed.\n"
+    "Input: one vector a line, its numbers separated by white space or\n"
+    "commas: 22 for the mission, 4n - 2 for a problem of n bodies, 4n for\n"
+    "time-to-distance ('varnoke problem FILE' shows the layout); '#' starts\n"
+    "a comment that runs to the end of the line; blank lines are skipped; a\n"
+    "line longer than 1048576 characters (1 MiB) is malformed.\n"
     "A FILE named more than once, \"-\" included, is read each time.\n"
     "\n"
     "Output: one line per vector, in input order: the objective with 17\n"
@@ -105,6 +105,6 @@ int runEval(const std::vector<std::string>& arguments, std::istream& standardInp
 }
 
 const cli::Subcommand evalSubcommand = {
-    "eval", "The mission's objective for decision vectors read as text", runEval};
+    "eval", "The objective of decision vectors read as text", runEval};
 
 }  // namespace varnoke::eval

@@ -24,18 +24,18 @@ const char* const optimizeUsage =
     "usage: varnoke optimize [--problem FILE] [--seed S] [--max-evals N] [--target F]\n"
     "                        [--time SECONDS] [--threads T] [--output FILE] [--log FILE]\n"
     "\n"
-    "Searches the mission's standard box for the decision vector of the lowest\n"
-    "total velocity change (or the box of the problem of --problem for its\n"
-    "lowest objective), until the first of: N evaluations, a best value of\n"
-    "at most F km/s (years for time-to-distance), SECONDS of wall time, or\n"
-    "Ctrl-C, SIGTERM or a hang-up (which stop cleanly).\n"
+    "Searches the problem's box (the built-in mission's standard box, or the\n"
+    "box of the problem of --problem) for the decision vector of the lowest\n"
+    "objective, until the first of: N evaluations, a best value of at most F\n"
+    "(km/s; years for time-to-distance), SECONDS of wall time, or Ctrl-C,\n"
+    "SIGTERM or a hang-up (which stop cleanly).\n"
     "The same seed gives the same result on any number of threads.\n"
     "\n"
-    "Output: the best vector as one line of 22 numbers (as many as the\n"
-    "problem's vector has) that 'varnoke eval' reads, then a comment line with its objective "
-    "(re-evaluated), the\n"
-    "evaluations, the seconds and what ended the run. On a terminal, standard\n"
-    "error shows one status line while it runs.\n"
+    "Output: the best vector as one line of numbers (22 for the mission, as\n"
+    "many as the problem's vector has) that 'varnoke eval' reads, then a\n"
+    "comment line with its objective (re-evaluated), the evaluations, the\n"
+    "seconds and what ended the run. On a terminal, standard error shows one\n"
+    "status line while it runs.\n"
     "\n"
     "Exit status: 0 when the run ended by N, F or SECONDS; after Ctrl-C,\n"
     "SIGTERM or a hang-up, with the best still printed and written, 128 + the\n"
@@ -47,14 +47,14 @@ const char* const optimizeUsage =
     "                    and its box instead of the built-in mission\n"
     "  --seed S          seed of the search, a whole number (default 1)\n"
     "  --max-evals N     evaluation budget, exactly, N >= 1 (default 50000000)\n"
-    "  --target F        stop once the best is at most F km/s\n"
+    "  --target F        stop once the best is at most F (the objective's unit)\n"
     "  --time SECONDS    stop after this much wall time, > 0\n"
     "  --threads T       evaluate on T threads, T >= 1 (default: one per CPU\n"
     "                    that the process may use: taskset, CPU quota)\n"
     "  --output FILE     also write the two output lines to FILE, replaced\n"
     "                    whole, never half-written\n"
     "  --log FILE        write one line per improvement of the best:\n"
-    "                    evaluations, seconds, best (km/s)\n"
+    "                    evaluations, seconds, best (the objective's unit)\n"
     "  --help            print this text\n";
 
 namespace {
@@ -154,6 +154,6 @@ int runOptimize(const std::vector<std::string>& arguments, std::istream&, std::o
 }
 
 const cli::Subcommand optimizeSubcommand = {
-    "optimize", "Search the mission's box for the lowest total velocity change", runOptimize};
+    "optimize", "Search the problem's box for the lowest objective", runOptimize};
 
 }  // namespace varnoke::optimize
