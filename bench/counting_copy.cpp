@@ -18,7 +18,7 @@ namespace varnokeBench {
 namespace {
 
 EvaluationProfile* active = nullptr;
-Kernel currentKernel = Legs;
+Kernel currentKernel = legsKernel;
 
 double record(MathFunction f, double x) {
   if (active) {
@@ -33,7 +33,7 @@ double record(MathFunction f, double x) {
 class KernelScope {
  public:
   explicit KernelScope(Kernel k) : outer_(currentKernel) {
-    if (currentKernel == Legs) currentKernel = k;
+    if (currentKernel == legsKernel) currentKernel = k;
     if (active) active->kernelCalls[k] += 1.0;
   }
   ~KernelScope() { currentKernel = outer_; }
@@ -95,22 +95,22 @@ double __real_exp(double);
 double __real_log(double);
 double __real_fmod(double, double);
 
-double __wrap_sqrt(double x) { return __real_sqrt(record(varnokeBench::Sqrt, x)); }
-double __wrap_sin(double x) { return __real_sin(record(varnokeBench::Sin, x)); }
-double __wrap_cos(double x) { return __real_cos(record(varnokeBench::Cos, x)); }
+double __wrap_sqrt(double x) { return __real_sqrt(record(varnokeBench::sqrtCall, x)); }
+double __wrap_sin(double x) { return __real_sin(record(varnokeBench::sinCall, x)); }
+double __wrap_cos(double x) { return __real_cos(record(varnokeBench::cosCall, x)); }
 void __wrap_sincos(double x, double* s, double* c) {
-  __real_sincos(record(varnokeBench::Sincos, x), s, c);
+  __real_sincos(record(varnokeBench::sincosCall, x), s, c);
 }
-double __wrap_tan(double x) { return __real_tan(record(varnokeBench::Tan, x)); }
-double __wrap_asin(double x) { return __real_asin(record(varnokeBench::Asin, x)); }
-double __wrap_acos(double x) { return __real_acos(record(varnokeBench::Acos, x)); }
-double __wrap_atan(double x) { return __real_atan(record(varnokeBench::Atan, x)); }
-double __wrap_sinh(double x) { return __real_sinh(record(varnokeBench::Sinh, x)); }
-double __wrap_exp(double x) { return __real_exp(record(varnokeBench::Exp, x)); }
-double __wrap_log(double x) { return __real_log(record(varnokeBench::Log, x)); }
+double __wrap_tan(double x) { return __real_tan(record(varnokeBench::tanCall, x)); }
+double __wrap_asin(double x) { return __real_asin(record(varnokeBench::asinCall, x)); }
+double __wrap_acos(double x) { return __real_acos(record(varnokeBench::acosCall, x)); }
+double __wrap_atan(double x) { return __real_atan(record(varnokeBench::atanCall, x)); }
+double __wrap_sinh(double x) { return __real_sinh(record(varnokeBench::sinhCall, x)); }
+double __wrap_exp(double x) { return __real_exp(record(varnokeBench::expCall, x)); }
+double __wrap_log(double x) { return __real_log(record(varnokeBench::logCall, x)); }
 double __wrap_fmod(double x, double y) {
   if (active) active->fmodDivisors.push_back(y);
-  return __real_fmod(record(varnokeBench::Fmod, x), y);
+  return __real_fmod(record(varnokeBench::fmodCall, x), y);
 }
 
 // The kernels, by their mangled names in the renamed namespace.
@@ -127,7 +127,7 @@ varnoke::LambertArc __real__ZN15varnokeCounting12solveLambertERKNS_7Vector3ES2_d
 
 varnoke::StateVector __wrap__ZN15varnokeCounting15planetEphemerisEdi(double mjd2000, int code) {
   if (active) active->planetCalls.push_back({mjd2000, code});
-  KernelScope scope(varnokeBench::PlanetEphemeris);
+  KernelScope scope(varnokeBench::planetEphemerisKernel);
   return __real__ZN15varnokeCounting15planetEphemerisEdi(mjd2000, code);
 }
 
@@ -138,7 +138,7 @@ varnoke::StateVector __wrap__ZN15varnokeCounting19customBodyEphemerisEddPKd(
     for (int k = 0; k < 6; ++k) call.elements[k] = elements[k];
     active->customBodyCalls.push_back(call);
   }
-  KernelScope scope(varnokeBench::CustomBodyEphemeris);
+  KernelScope scope(varnokeBench::customBodyEphemerisKernel);
   return __real__ZN15varnokeCounting19customBodyEphemerisEddPKd(mjd2000, epochMjd, elements);
 }
 
@@ -150,7 +150,7 @@ double __wrap__ZN15varnokeCounting17eccentricFromMeanEdd(double M, double e) {
 varnoke::StateVector __wrap__ZN15varnokeCounting16propagateTwoBodyERKNS_7Vector3ES2_dd(
     const Vector3& r0, const Vector3& v0, double t, double mu) {
   if (active) active->propagateCalls.push_back({vec(r0), vec(v0), t, mu});
-  KernelScope scope(varnokeBench::PropagateTwoBody);
+  KernelScope scope(varnokeBench::propagateTwoBodyKernel);
   return __real__ZN15varnokeCounting16propagateTwoBodyERKNS_7Vector3ES2_dd(r0, v0, t, mu);
 }
 
@@ -158,7 +158,7 @@ varnoke::LambertArc __wrap__ZN15varnokeCounting12solveLambertERKNS_7Vector3ES2_d
     const Vector3& r1, const Vector3& r2, double t, double mu, bool longWay) {
   varnoke::LambertArc arc;
   {
-    KernelScope scope(varnokeBench::SolveLambert);
+    KernelScope scope(varnokeBench::solveLambertKernel);
     arc = __real__ZN15varnokeCounting12solveLambertERKNS_7Vector3ES2_ddb(r1, r2, t, mu, longWay);
   }
   if (active) active->lambertCalls.push_back({vec(r1), vec(r2), t, mu, longWay, vec(arc.v2)});

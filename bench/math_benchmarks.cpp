@@ -65,23 +65,23 @@ std::string mathBenchmarkName(MathFunction f, bool latency) {
 
 void registerMathBenchmarks(const BenchInputs& in) {
   const auto& a = in.mathArguments;
-  registerFunction(Sqrt, a[Sqrt], [](std::size_t, double x) { return std::sqrt(x); });
-  registerFunction(Sin, a[Sin], [](std::size_t, double x) { return std::sin(x); });
-  registerFunction(Cos, a[Cos], [](std::size_t, double x) { return std::cos(x); });
-  registerFunction(Sincos, a[Sincos], [](std::size_t, double x) {
+  registerFunction(sqrtCall, a[sqrtCall], [](std::size_t, double x) { return std::sqrt(x); });
+  registerFunction(sinCall, a[sinCall], [](std::size_t, double x) { return std::sin(x); });
+  registerFunction(cosCall, a[cosCall], [](std::size_t, double x) { return std::cos(x); });
+  registerFunction(sincosCall, a[sincosCall], [](std::size_t, double x) {
     double s, c;
     ::sincos(x, &s, &c);
     return s + c;
   });
-  registerFunction(Tan, a[Tan], [](std::size_t, double x) { return std::tan(x); });
-  registerFunction(Asin, a[Asin], [](std::size_t, double x) { return std::asin(x); });
-  registerFunction(Acos, a[Acos], [](std::size_t, double x) { return std::acos(x); });
-  registerFunction(Atan, a[Atan], [](std::size_t, double x) { return std::atan(x); });
-  registerFunction(Sinh, a[Sinh], [](std::size_t, double x) { return std::sinh(x); });
-  registerFunction(Exp, a[Exp], [](std::size_t, double x) { return std::exp(x); });
-  registerFunction(Log, a[Log], [](std::size_t, double x) { return std::log(x); });
+  registerFunction(tanCall, a[tanCall], [](std::size_t, double x) { return std::tan(x); });
+  registerFunction(asinCall, a[asinCall], [](std::size_t, double x) { return std::asin(x); });
+  registerFunction(acosCall, a[acosCall], [](std::size_t, double x) { return std::acos(x); });
+  registerFunction(atanCall, a[atanCall], [](std::size_t, double x) { return std::atan(x); });
+  registerFunction(sinhCall, a[sinhCall], [](std::size_t, double x) { return std::sinh(x); });
+  registerFunction(expCall, a[expCall], [](std::size_t, double x) { return std::exp(x); });
+  registerFunction(logCall, a[logCall], [](std::size_t, double x) { return std::log(x); });
   const std::vector<double>& divisors = in.fmodDivisors;
-  registerFunction(Fmod, a[Fmod],
+  registerFunction(fmodCall, a[fmodCall],
                    [&divisors](std::size_t k, double x) { return std::fmod(x, divisors[k]); });
 }
 

@@ -20,29 +20,29 @@ struct Vec {
 // as the compiled code calls them: where the compiler pairs sin and cos of
 // one argument it calls sincos instead, which counts as one call here.
 enum MathFunction {
-  Sqrt,
-  Sin,
-  Cos,
-  Sincos,
-  Tan,
-  Asin,
-  Acos,
-  Atan,
-  Sinh,
-  Exp,
-  Log,
-  Fmod,
+  sqrtCall,
+  sinCall,
+  cosCall,
+  sincosCall,
+  tanCall,
+  asinCall,
+  acosCall,
+  atanCall,
+  sinhCall,
+  expCall,
+  logCall,
+  fmodCall,
   mathFunctionCount
 };
 
 // The kernels that the calls are charged to: the outermost one running
-// when the call is made; Legs for the trajectory code outside them.
+// when the call is made; legsKernel for the trajectory code outside them.
 enum Kernel {
-  PlanetEphemeris,
-  CustomBodyEphemeris,
-  PropagateTwoBody,
-  SolveLambert,
-  Legs,
+  planetEphemerisKernel,
+  customBodyEphemerisKernel,
+  propagateTwoBodyKernel,
+  solveLambertKernel,
+  legsKernel,
   kernelCount
 };
 

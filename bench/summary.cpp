@@ -40,7 +40,7 @@ void printKernels(const BenchInputs& in, double evaluation) {
   std::printf("%-34s %9s %10s %9s %11s %7s\n", "kernel", "per call", "calls/eval", "per eval",
               "math floor", "ratio");
   double kernels = 0.0;
-  for (int k = 0; k < Legs; ++k) {
+  for (int k = 0; k < legsKernel; ++k) {
     const Kernel kernel = static_cast<Kernel>(k);
     const double perCall = nanosecondsPerCall(std::string("kernel/") + kernelName(kernel));
     const double calls = perEvaluation(in, in.profile.kernelCalls[k]);
@@ -49,7 +49,7 @@ void printKernels(const BenchInputs& in, double evaluation) {
     std::printf("%-34s %9.1f %10.2f %9.1f %11.1f %7.2f\n", kernelName(kernel), perCall, calls,
                 perCall * calls, floor, perCall * calls / floor);
   }
-  const double legsFloor = kernelFloor(in, Legs);
+  const double legsFloor = kernelFloor(in, legsKernel);
   std::printf("%-34s %9s %10s %9.1f %11.1f %7.2f\n", "legs (evaluation minus the above)", "", "",
               evaluation - kernels, legsFloor, (evaluation - kernels) / legsFloor);
 
@@ -99,8 +99,8 @@ void printFloor(const BenchInputs& in, double evaluation) {
       "sincos is one call that the compiler makes for a sin and a cos of one argument; as the\n"
       "source writes them, sin %.2f and cos %.2f calls per evaluation. sqrt counts the source's\n"
       "square roots, which the real build computes with an instruction.\n",
-      functionCalls(in, Sin) + functionCalls(in, Sincos),
-      functionCalls(in, Cos) + functionCalls(in, Sincos));
+      functionCalls(in, sinCall) + functionCalls(in, sincosCall),
+      functionCalls(in, cosCall) + functionCalls(in, sincosCall));
   std::printf("\nfloor (throughput costs)   %9.1f ns\n", floor);
   std::printf("floor (latency costs)      %9.1f ns\n", latencyFloor);
   std::printf("evaluation                 %9.1f ns\n", evaluation);

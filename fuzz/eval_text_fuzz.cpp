@@ -70,15 +70,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t end = lineBreak == std::string::npos ? text.size() : lineBreak;
     const std::string_view line(text.data() + begin, end - begin);
     switch (varnoke::cli::parseVectorLine(line, varnoke::missionVectorSize, values, problem)) {
-      case LineKind::Blank:
+      case LineKind::blank:
         check(values.empty() && problem.empty(), "a blank line left values or a problem");
         break;
-      case LineKind::Vector:
+      case LineKind::vector:
         check(values.size() == varnoke::missionVectorSize && problem.empty(),
               "a vector line without 22 values, or with a problem");
         ++counts.results;
         break;
-      case LineKind::Malformed:
+      case LineKind::malformed:
         check(values.empty() && !problem.empty(), "a malformed line with values or no reason");
         check(problem.size() <= maxProblemLength, "a reason longer than a cut token makes it");
         ++counts.results;

@@ -37,10 +37,10 @@ struct InputArray {
 };
 
 InputArray arrayFrom(FuzzInput& input) {
-  const ArrayClass classes[] = {ArrayClass::Double, ArrayClass::Single, ArrayClass::Int32,
-                                ArrayClass::Logical, ArrayClass::Char};
+  const ArrayClass classes[] = {ArrayClass::doubleArray, ArrayClass::singleArray, ArrayClass::int32Array,
+                                ArrayClass::logicalArray, ArrayClass::charArray};
   const unsigned chosenClass = input.below(8);  // double more often than the others
-  const ArrayClass arrayClass = chosenClass < 5 ? classes[chosenClass] : ArrayClass::Double;
+  const ArrayClass arrayClass = chosenClass < 5 ? classes[chosenClass] : ArrayClass::doubleArray;
   const bool complex = input.below(8) == 0;
   const bool sparse = input.below(8) == 0;
   // Mostly the 22 rows that the gateways expect, sometimes any up to 40;
@@ -49,11 +49,11 @@ InputArray arrayFrom(FuzzInput& input) {
   const mwSize n = input.below(7);
   ArrayHandle array =
       varnoke::host::createArray(arrayClass, m, n, complex ? mxCOMPLEX : mxREAL, sparse);
-  if (arrayClass == ArrayClass::Double) {
+  if (arrayClass == ArrayClass::doubleArray) {
     double* values = mxGetPr(array.get());
     for (mwSize i = 0; i < m * n; ++i) values[i] = input.next<double>();
   }
-  const bool realFullDouble = arrayClass == ArrayClass::Double && !complex && !sparse;
+  const bool realFullDouble = arrayClass == ArrayClass::doubleArray && !complex && !sparse;
   return {std::move(array), realFullDouble};
 }
 
@@ -94,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             "a rejection without a message, or with outputs");
     } else if (reportGateway) {
       const mxArray* s = outcome.outputs.at(0).get();
-      check(s != nullptr && varnoke::host::classOf(s) == ArrayClass::Struct && mxGetM(s) == 1 &&
+      check(s != nullptr && varnoke::host::classOf(s) == ArrayClass::structArray && mxGetM(s) == 1 &&
                 mxGetN(s) == 1,
             "the report is not a 1x1 struct");
     } else {

@@ -123,7 +123,7 @@ py::object valueFrom(FuzzInput& input) {
 }
 
 void convertVectors(const py::object& argument) {
-  const Layout layouts[] = {Layout::Single, Layout::Rows, Layout::Columns, Layout::Flat};
+  const Layout layouts[] = {Layout::single, Layout::rows, Layout::columns, Layout::flat};
   for (Layout layout : layouts) {
     varnoke::python::DecisionVectors vectors;
     try {

@@ -41,19 +41,19 @@ using varnoke::fuzz::sameBits;
 constexpr double untouched = 1234.5;  // what the caller's objective and workspace hold
 
 bool isKnownKind(ObjectiveKind kind) {
-  return kind == varnoke::ObjectiveKind::OrbitInsertion ||
-         kind == varnoke::ObjectiveKind::OrbitInsertionPlusLaunch ||
-         kind == varnoke::ObjectiveKind::Rendezvous ||
-         kind == varnoke::ObjectiveKind::RendezvousPlusLaunch ||
-         kind == varnoke::ObjectiveKind::TimeToDistance;
+  return kind == varnoke::ObjectiveKind::orbitInsertion ||
+         kind == varnoke::ObjectiveKind::orbitInsertionPlusLaunch ||
+         kind == varnoke::ObjectiveKind::rendezvous ||
+         kind == varnoke::ObjectiveKind::rendezvousPlusLaunch ||
+         kind == varnoke::ObjectiveKind::timeToDistance;
 }
 
 TrajectoryProblem problemFrom(FuzzInput& input) {
   TrajectoryProblem problem;
   const ObjectiveKind kinds[] = {
-      varnoke::ObjectiveKind::OrbitInsertion, varnoke::ObjectiveKind::OrbitInsertionPlusLaunch,
-      varnoke::ObjectiveKind::Rendezvous, varnoke::ObjectiveKind::RendezvousPlusLaunch,
-      varnoke::ObjectiveKind::TimeToDistance};
+      varnoke::ObjectiveKind::orbitInsertion, varnoke::ObjectiveKind::orbitInsertionPlusLaunch,
+      varnoke::ObjectiveKind::rendezvous, varnoke::ObjectiveKind::rendezvousPlusLaunch,
+      varnoke::ObjectiveKind::timeToDistance};
   const unsigned kind = input.below(6);
   problem.objectiveKind = kind < 5 ? kinds[kind] : static_cast<ObjectiveKind>(input.next<int>());
   const unsigned bodies = input.below(13);

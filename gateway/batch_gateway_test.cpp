@@ -49,24 +49,24 @@ double singleCallObjective(const double* column) {
 }
 
 const RejectionCase rejectionCases[] = {
-    {"NoOutput", 0, 1, ArrayClass::Double, 22, 3, mxREAL, false, countMessage},
-    {"TwoOutputs", 2, 1, ArrayClass::Double, 22, 3, mxREAL, false, countMessage},
-    {"NoInput", 1, 0, ArrayClass::Double, 22, 3, mxREAL, false, countMessage},
-    {"TwoInputs", 1, 2, ArrayClass::Double, 22, 3, mxREAL, false, countMessage},
-    {"RowVector", 1, 1, ArrayClass::Double, 1, 22, mxREAL, false, shapeMessage},
-    {"TwentyOneRows", 1, 1, ArrayClass::Double, 21, 3, mxREAL, false, shapeMessage},
-    {"TwentyThreeRows", 1, 1, ArrayClass::Double, 23, 1, mxREAL, false, shapeMessage},
-    {"Transposed", 1, 1, ArrayClass::Double, 3, 22, mxREAL, false, shapeMessage},
-    {"Empty", 1, 1, ArrayClass::Double, 0, 0, mxREAL, false, shapeMessage},
+    {"NoOutput", 0, 1, ArrayClass::doubleArray, 22, 3, mxREAL, false, countMessage},
+    {"TwoOutputs", 2, 1, ArrayClass::doubleArray, 22, 3, mxREAL, false, countMessage},
+    {"NoInput", 1, 0, ArrayClass::doubleArray, 22, 3, mxREAL, false, countMessage},
+    {"TwoInputs", 1, 2, ArrayClass::doubleArray, 22, 3, mxREAL, false, countMessage},
+    {"RowVector", 1, 1, ArrayClass::doubleArray, 1, 22, mxREAL, false, shapeMessage},
+    {"TwentyOneRows", 1, 1, ArrayClass::doubleArray, 21, 3, mxREAL, false, shapeMessage},
+    {"TwentyThreeRows", 1, 1, ArrayClass::doubleArray, 23, 1, mxREAL, false, shapeMessage},
+    {"Transposed", 1, 1, ArrayClass::doubleArray, 3, 22, mxREAL, false, shapeMessage},
+    {"Empty", 1, 1, ArrayClass::doubleArray, 0, 0, mxREAL, false, shapeMessage},
     // The shape is checked before the class.
-    {"Int32Transposed", 1, 1, ArrayClass::Int32, 3, 22, mxREAL, false, shapeMessage},
-    {"Single", 1, 1, ArrayClass::Single, 22, 3, mxREAL, false, classMessage},
-    {"SingleWithoutColumns", 1, 1, ArrayClass::Single, 22, 0, mxREAL, false, classMessage},
-    {"Int32", 1, 1, ArrayClass::Int32, 22, 3, mxREAL, false, classMessage},
-    {"Logical", 1, 1, ArrayClass::Logical, 22, 3, mxREAL, false, classMessage},
-    {"Char", 1, 1, ArrayClass::Char, 22, 3, mxREAL, false, classMessage},
-    {"Complex", 1, 1, ArrayClass::Double, 22, 3, mxCOMPLEX, false, classMessage},
-    {"Sparse", 1, 1, ArrayClass::Double, 22, 3, mxREAL, true, classMessage},
+    {"Int32Transposed", 1, 1, ArrayClass::int32Array, 3, 22, mxREAL, false, shapeMessage},
+    {"Single", 1, 1, ArrayClass::singleArray, 22, 3, mxREAL, false, classMessage},
+    {"SingleWithoutColumns", 1, 1, ArrayClass::singleArray, 22, 0, mxREAL, false, classMessage},
+    {"Int32", 1, 1, ArrayClass::int32Array, 22, 3, mxREAL, false, classMessage},
+    {"Logical", 1, 1, ArrayClass::logicalArray, 22, 3, mxREAL, false, classMessage},
+    {"Char", 1, 1, ArrayClass::charArray, 22, 3, mxREAL, false, classMessage},
+    {"Complex", 1, 1, ArrayClass::doubleArray, 22, 3, mxCOMPLEX, false, classMessage},
+    {"Sparse", 1, 1, ArrayClass::doubleArray, 22, 3, mxREAL, true, classMessage},
 };
 
 class BatchGatewayRejects : public testing::TestWithParam<RejectionCase> {};
@@ -105,7 +105,7 @@ TEST(BatchGateway, ReturnsOneRowOfTheColumnsObjectives) {
 }
 
 TEST(BatchGateway, NoColumnsGiveAnEmptyRow) {
-  const ArrayHandle input = createArray(ArrayClass::Double, 22, 0);
+  const ArrayHandle input = createArray(ArrayClass::doubleArray, 22, 0);
   const std::size_t arraysBefore = liveArrayCount();
   {
     const CallOutcome outcome = callGateway(batchGateway(), 1, {input.get()});

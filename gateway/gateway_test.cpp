@@ -50,22 +50,22 @@ double scalarResult(const CallOutcome& outcome) {
 }
 
 const RejectionCase rejectionCases[] = {
-    {"NoOutput", 0, 1, ArrayClass::Double, 22, 1, mxREAL, false, countMessage},
-    {"TwoOutputs", 2, 1, ArrayClass::Double, 22, 1, mxREAL, false, countMessage},
-    {"NoInput", 1, 0, ArrayClass::Double, 22, 1, mxREAL, false, countMessage},
-    {"TwoInputs", 1, 2, ArrayClass::Double, 22, 1, mxREAL, false, countMessage},
-    {"RowVector", 1, 1, ArrayClass::Double, 1, 22, mxREAL, false, shapeMessage},
-    {"TwoColumns", 1, 1, ArrayClass::Double, 22, 2, mxREAL, false, shapeMessage},
-    {"TwentyOneRows", 1, 1, ArrayClass::Double, 21, 1, mxREAL, false, shapeMessage},
-    {"Empty", 1, 1, ArrayClass::Double, 0, 0, mxREAL, false, shapeMessage},
+    {"NoOutput", 0, 1, ArrayClass::doubleArray, 22, 1, mxREAL, false, countMessage},
+    {"TwoOutputs", 2, 1, ArrayClass::doubleArray, 22, 1, mxREAL, false, countMessage},
+    {"NoInput", 1, 0, ArrayClass::doubleArray, 22, 1, mxREAL, false, countMessage},
+    {"TwoInputs", 1, 2, ArrayClass::doubleArray, 22, 1, mxREAL, false, countMessage},
+    {"RowVector", 1, 1, ArrayClass::doubleArray, 1, 22, mxREAL, false, shapeMessage},
+    {"TwoColumns", 1, 1, ArrayClass::doubleArray, 22, 2, mxREAL, false, shapeMessage},
+    {"TwentyOneRows", 1, 1, ArrayClass::doubleArray, 21, 1, mxREAL, false, shapeMessage},
+    {"Empty", 1, 1, ArrayClass::doubleArray, 0, 0, mxREAL, false, shapeMessage},
     // The shape is checked before the class.
-    {"Int32RowVector", 1, 1, ArrayClass::Int32, 1, 22, mxREAL, false, shapeMessage},
-    {"Single", 1, 1, ArrayClass::Single, 22, 1, mxREAL, false, classMessage},
-    {"Int32", 1, 1, ArrayClass::Int32, 22, 1, mxREAL, false, classMessage},
-    {"Logical", 1, 1, ArrayClass::Logical, 22, 1, mxREAL, false, classMessage},
-    {"Char", 1, 1, ArrayClass::Char, 22, 1, mxREAL, false, classMessage},
-    {"Complex", 1, 1, ArrayClass::Double, 22, 1, mxCOMPLEX, false, classMessage},
-    {"Sparse", 1, 1, ArrayClass::Double, 22, 1, mxREAL, true, classMessage},
+    {"Int32RowVector", 1, 1, ArrayClass::int32Array, 1, 22, mxREAL, false, shapeMessage},
+    {"Single", 1, 1, ArrayClass::singleArray, 22, 1, mxREAL, false, classMessage},
+    {"Int32", 1, 1, ArrayClass::int32Array, 22, 1, mxREAL, false, classMessage},
+    {"Logical", 1, 1, ArrayClass::logicalArray, 22, 1, mxREAL, false, classMessage},
+    {"Char", 1, 1, ArrayClass::charArray, 22, 1, mxREAL, false, classMessage},
+    {"Complex", 1, 1, ArrayClass::doubleArray, 22, 1, mxCOMPLEX, false, classMessage},
+    {"Sparse", 1, 1, ArrayClass::doubleArray, 22, 1, mxREAL, true, classMessage},
 };
 
 class GatewayRejects : public testing::TestWithParam<RejectionCase> {};

@@ -27,7 +27,7 @@ std::vector<double> sampleVector() {
 }
 
 host::ArrayHandle missionMatrix(const std::vector<double>& columns) {
-  host::ArrayHandle matrix = host::createArray(host::ArrayClass::Double, missionVectorSize,
+  host::ArrayHandle matrix = host::createArray(host::ArrayClass::doubleArray, missionVectorSize,
                                                columns.size() / missionVectorSize);
   std::copy(columns.begin(), columns.end(), mxGetPr(matrix.get()));
   return matrix;

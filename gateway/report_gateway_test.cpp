@@ -41,14 +41,14 @@ const char* const classMessage =
     "Expected real double values: convert x with double(x) and full(x)";
 
 const RejectionCase rejectionCases[] = {
-    {"NoOutput", 0, 1, ArrayClass::Double, 22, 1, mxREAL, false, countMessage},
-    {"TwoOutputs", 2, 1, ArrayClass::Double, 22, 1, mxREAL, false, countMessage},
-    {"TwoInputs", 1, 2, ArrayClass::Double, 22, 1, mxREAL, false, countMessage},
-    {"RowVector", 1, 1, ArrayClass::Double, 1, 22, mxREAL, false, shapeMessage},
-    {"Empty", 1, 1, ArrayClass::Double, 0, 0, mxREAL, false, shapeMessage},
-    {"Single", 1, 1, ArrayClass::Single, 22, 1, mxREAL, false, classMessage},
-    {"Complex", 1, 1, ArrayClass::Double, 22, 1, mxCOMPLEX, false, classMessage},
-    {"Sparse", 1, 1, ArrayClass::Double, 22, 1, mxREAL, true, classMessage},
+    {"NoOutput", 0, 1, ArrayClass::doubleArray, 22, 1, mxREAL, false, countMessage},
+    {"TwoOutputs", 2, 1, ArrayClass::doubleArray, 22, 1, mxREAL, false, countMessage},
+    {"TwoInputs", 1, 2, ArrayClass::doubleArray, 22, 1, mxREAL, false, countMessage},
+    {"RowVector", 1, 1, ArrayClass::doubleArray, 1, 22, mxREAL, false, shapeMessage},
+    {"Empty", 1, 1, ArrayClass::doubleArray, 0, 0, mxREAL, false, shapeMessage},
+    {"Single", 1, 1, ArrayClass::singleArray, 22, 1, mxREAL, false, classMessage},
+    {"Complex", 1, 1, ArrayClass::doubleArray, 22, 1, mxCOMPLEX, false, classMessage},
+    {"Sparse", 1, 1, ArrayClass::doubleArray, 22, 1, mxREAL, true, classMessage},
 };
 
 class ReportGatewayRejects : public testing::TestWithParam<RejectionCase> {};
@@ -76,7 +76,7 @@ void expectHostForm(const mxArray* actual, const Json& expected, const std::stri
                        (expected.is_array() && !expected.empty() && expected.front().is_object());
   if (objects) {
     const Json list = expected.is_object() ? Json::array({expected}) : expected;
-    ASSERT_EQ(classOf(actual), ArrayClass::Struct);
+    ASSERT_EQ(classOf(actual), ArrayClass::structArray);
     ASSERT_EQ(mxGetN(actual), list.size());
     for (std::size_t i = 0; i < list.size(); ++i) {
       for (const auto& item : list[i].items()) {
@@ -85,7 +85,7 @@ void expectHostForm(const mxArray* actual, const Json& expected, const std::stri
       }
     }
   } else if (expected.is_string()) {
-    ASSERT_EQ(classOf(actual), ArrayClass::Char);
+    ASSERT_EQ(classOf(actual), ArrayClass::charArray);
     EXPECT_EQ(varnoke::host::text(actual), expected.get<std::string>());
   } else if (expected.is_array() && !expected.empty()) {
     ASSERT_TRUE(mxIsDouble(actual));

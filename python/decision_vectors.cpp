@@ -37,14 +37,14 @@ std::string shapeText(const py::array& a) {
 std::string expectedShape(Layout layout, py::ssize_t size) {
   const std::string n = std::to_string(size);
   switch (layout) {
-    case Layout::Single:
+    case Layout::single:
       return "one decision vector of " + n + " entries, shape (" + n + ",)";
-    case Layout::Rows:
+    case Layout::rows:
       return "one decision vector of " + n + " entries per row, shape (m, " + n + ")";
-    case Layout::Columns:
+    case Layout::columns:
       return "one decision vector of " + n + " entries per column, shape (" + n +
              ", S), or one of shape (" + n + ",)";
-    case Layout::Flat:
+    case Layout::flat:
       return "decision vectors of " + n +
              " entries one after the other, a flat array whose length is a multiple of " + n;
   }
@@ -56,15 +56,15 @@ std::string expectedShape(Layout layout, py::ssize_t size) {
 bool geometryOf(const py::array& a, Layout layout, py::ssize_t size, Geometry& g) {
   const py::ssize_t n = a.ndim();
   switch (layout) {
-    case Layout::Single:
+    case Layout::single:
       if (n != 1 || a.shape(0) != size) return false;
       g = {1, 0, a.strides(0), true};
       return true;
-    case Layout::Rows:
+    case Layout::rows:
       if (n != 2 || a.shape(1) != size) return false;
       g = {static_cast<std::size_t>(a.shape(0)), a.strides(0), a.strides(1), false};
       return true;
-    case Layout::Columns:
+    case Layout::columns:
       if (n == 1 && a.shape(0) == size) {
         g = {1, 0, a.strides(0), true};
         return true;
@@ -72,7 +72,7 @@ bool geometryOf(const py::array& a, Layout layout, py::ssize_t size, Geometry& g
       if (n != 2 || a.shape(0) != size) return false;
       g = {static_cast<std::size_t>(a.shape(1)), a.strides(1), a.strides(0), false};
       return true;
-    case Layout::Flat:
+    case Layout::flat:
       if (n != 1 || a.shape(0) % size != 0) return false;
       g = {static_cast<std::size_t>(a.shape(0) / size), size * a.strides(0), a.strides(0), false};
       return true;
@@ -260,7 +260,7 @@ DecisionVectors toDecisionVectors(py::handle input, Layout layout, const char* f
   checkRealNumbers(values, function);
   Geometry g;
   if (!geometryOf(values, layout, size, g)) {
-    const char* hint = layout == Layout::Single && values.ndim() == 2
+    const char* hint = layout == Layout::single && values.ndim() == 2
                            ? " (objectives(X) takes one vector per row)"
                            : "";
     throw py::value_error(std::string(function) + ": expected " + expectedShape(layout, size) +

@@ -8,10 +8,10 @@ namespace varnoke::python {
 
 // How a Python caller lays out its decision vectors.
 enum class Layout {
-  Single,   // one vector, shape (22,)
-  Rows,     // one vector per row, shape (m, 22)
-  Columns,  // one vector per column, shape (22, S), or one vector, shape (22,)
-  Flat,     // vectors one after the other, shape (22 m,)
+  single,   // one vector, shape (22,)
+  rows,     // one vector per row, shape (m, 22)
+  columns,  // one vector per column, shape (22, S), or one vector, shape (22,)
+  flat,     // vectors one after the other, shape (22 m,)
 };
 
 // The type of the entries as they lie in the caller's array (native byte

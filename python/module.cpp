@@ -373,7 +373,7 @@ View viewOf(const std::string& view) {
   if (view != "top" && view != "side") {
     throw py::value_error("plot(x, view): view must be \"top\" or \"side\", not \"" + view + "\"");
   }
-  return view == "top" ? View::Top : View::Side;
+  return view == "top" ? View::top : View::side;
 }
 
 // A problem file's problem, as the package's TrajectoryProblem holds it.
@@ -440,14 +440,14 @@ PYBIND11_MODULE(_core, m) {
   m.def(
       "objective",
       [](py::handle x) {
-        return objectiveOf(toDecisionVectors(x, Layout::Single, "objective(x)"));
+        return objectiveOf(toDecisionVectors(x, Layout::single, "objective(x)"));
       },
       "x"_a, objectiveDoc);
   m.def(
       "objectives",
       [](py::handle x, py::handle threads) {
         const unsigned count = threadCount(threads, "objectives(X, threads)");
-        return objectivesOf(toDecisionVectors(x, Layout::Rows, "objectives(X)"), count);
+        return objectivesOf(toDecisionVectors(x, Layout::rows, "objectives(X)"), count);
       },
       "X"_a, "threads"_a = py::none(), objectivesDoc);
   m.def(
@@ -455,7 +455,7 @@ PYBIND11_MODULE(_core, m) {
       [](py::handle x, py::handle threads) -> py::object {
         const unsigned count = threadCount(threads, "column_objectives(X, threads)");
         const DecisionVectors vectors =
-            toDecisionVectors(x, Layout::Columns, "column_objectives(X)");
+            toDecisionVectors(x, Layout::columns, "column_objectives(X)");
         if (vectors.single) return py::float_(objectiveOf(vectors));
         return objectivesOf(vectors, count);
       },
@@ -464,13 +464,13 @@ PYBIND11_MODULE(_core, m) {
       "flat_objectives",
       [](py::handle dvs, py::handle threads) {
         const unsigned count = threadCount(threads, "flat_objectives(dvs, threads)");
-        return objectivesOf(toDecisionVectors(dvs, Layout::Flat, "flat_objectives(dvs)"), count);
+        return objectivesOf(toDecisionVectors(dvs, Layout::flat, "flat_objectives(dvs)"), count);
       },
       "dvs"_a, "threads"_a = py::none(), flatObjectivesDoc);
   m.def(
       "report_json",
       [](py::handle x) {
-        return reportOf(toDecisionVectors(x, Layout::Single, "report(x)"), "report(x)",
+        return reportOf(toDecisionVectors(x, Layout::single, "report(x)"), "report(x)",
                         mission());
       },
       "x"_a, reportJsonDoc);
@@ -479,7 +479,7 @@ PYBIND11_MODULE(_core, m) {
       [](py::handle x, const std::string& view) {
         const View chosen = viewOf(view);
         return pictureOf(
-            plotDataOf(toDecisionVectors(x, Layout::Single, "plot(x)"), "plot(x)", mission()),
+            plotDataOf(toDecisionVectors(x, Layout::single, "plot(x)"), "plot(x)", mission()),
             chosen);
       },
       "x"_a, "view"_a, plotDataDoc);
@@ -487,7 +487,7 @@ PYBIND11_MODULE(_core, m) {
       "plot_page",
       [](py::handle x) {
         return trajectoryPage(
-            plotDataOf(toDecisionVectors(x, Layout::Single, "plot_html(x)"), "plot_html(x)",
+            plotDataOf(toDecisionVectors(x, Layout::single, "plot_html(x)"), "plot_html(x)",
                        mission()));
       },
       "x"_a, plotPageDoc);
@@ -549,21 +549,21 @@ PYBIND11_MODULE(_core, m) {
            })
       .def("objective",
            [](const LoadedProblem& p, py::handle x) {
-             return objectiveOf(toDecisionVectors(x, Layout::Single, "objective(x)", p.size()),
+             return objectiveOf(toDecisionVectors(x, Layout::single, "objective(x)", p.size()),
                                 &p.definition.problem);
            })
       .def("objectives",
            [](const LoadedProblem& p, py::handle x, py::handle threads, const std::string& layout) {
-             const Layout chosen = layout == "rows"      ? Layout::Rows
-                                   : layout == "columns" ? Layout::Columns
-                                                         : Layout::Flat;
+             const Layout chosen = layout == "rows"      ? Layout::rows
+                                   : layout == "columns" ? Layout::columns
+                                                         : Layout::flat;
              const std::string function = layout == "rows"      ? "objectives(X)"
                                           : layout == "columns" ? "column_objectives(X)"
                                                                 : "batch_fitness(dvs)";
              const unsigned count = threadCount(threads, function.c_str());
              const DecisionVectors vectors =
                  toDecisionVectors(x, chosen, function.c_str(), p.size());
-             if (chosen == Layout::Columns && vectors.single) {
+             if (chosen == Layout::columns && vectors.single) {
                return py::object(py::float_(objectiveOf(vectors, &p.definition.problem)));
              }
              py::array_t<double> objectives(static_cast<py::ssize_t>(vectors.count));
@@ -573,20 +573,20 @@ PYBIND11_MODULE(_core, m) {
            })
       .def("report_json",
            [](const LoadedProblem& p, py::handle x) {
-             return reportOf(toDecisionVectors(x, Layout::Single, "report(x)", p.size()),
+             return reportOf(toDecisionVectors(x, Layout::single, "report(x)", p.size()),
                              "report(x)", p.definition);
            })
       .def("plot_data",
            [](const LoadedProblem& p, py::handle x, const std::string& view) {
              const View chosen = viewOf(view);
-             return pictureOf(plotDataOf(toDecisionVectors(x, Layout::Single, "plot(x)", p.size()),
+             return pictureOf(plotDataOf(toDecisionVectors(x, Layout::single, "plot(x)", p.size()),
                                          "plot(x)", p.definition),
                               chosen);
            })
       .def("plot_page",
            [](const LoadedProblem& p, py::handle x) {
              return trajectoryPage(
-                 plotDataOf(toDecisionVectors(x, Layout::Single, "plot_html(x)", p.size()),
+                 plotDataOf(toDecisionVectors(x, Layout::single, "plot_html(x)", p.size()),
                             "plot_html(x)", p.definition));
            })
       .def("optimize",

@@ -32,7 +32,7 @@ std::vector<mxArray*>* callArrays = nullptr;
 mxArray* newArray(ArrayClass arrayClass, mwSize m, mwSize n, mxComplexity complexity, bool sparse) {
   std::unique_ptr<mxArray> array(
       new mxArray{arrayClass, m, n, complexity == mxCOMPLEX, sparse, {}, {}, {}, {}});
-  if (arrayClass == ArrayClass::Double) array->real.assign(m * n, 0.0);
+  if (arrayClass == ArrayClass::doubleArray) array->real.assign(m * n, 0.0);
   ++liveArrays;
   return array.release();
 }
@@ -137,18 +137,18 @@ double* mxGetPr(const mxArray* array) {
   return const_cast<double*>(array->real.data());
 }
 
-bool mxIsDouble(const mxArray* array) { return array->arrayClass == ArrayClass::Double; }
+bool mxIsDouble(const mxArray* array) { return array->arrayClass == ArrayClass::doubleArray; }
 
 bool mxIsComplex(const mxArray* array) { return array->complex; }
 
 bool mxIsSparse(const mxArray* array) { return array->sparse; }
 
 mxArray* mxCreateDoubleMatrix_700(mwSize m, mwSize n, mxComplexity complexity) {
-  return newCallArray(ArrayClass::Double, m, n, complexity);
+  return newCallArray(ArrayClass::doubleArray, m, n, complexity);
 }
 
 mxArray* mxCreateStructMatrix(mwSize m, mwSize n, int nfields, const char** fieldnames) {
-  mxArray* array = newCallArray(ArrayClass::Struct, m, n, mxREAL);
+  mxArray* array = newCallArray(ArrayClass::structArray, m, n, mxREAL);
   array->fieldNames.assign(fieldnames, fieldnames + nfields);
   array->fields.assign(m * n * static_cast<std::size_t>(nfields), nullptr);
   return array;
@@ -158,7 +158,7 @@ mxArray* mxCreateStructMatrix(mwSize m, mwSize n, int nfields, const char** fiel
 // field is set once, to an array the module created in this call.
 void mxSetFieldByNumber(mxArray* array, mwIndex index, int field, mxArray* value) {
   const std::size_t names = array->fieldNames.size();
-  if (array->arrayClass != ArrayClass::Struct || index >= array->m * array->n || field < 0 ||
+  if (array->arrayClass != ArrayClass::structArray || index >= array->m * array->n || field < 0 ||
       static_cast<std::size_t>(field) >= names) {
     throw HostError("mxSetFieldByNumber: no such element or field");
   }
@@ -176,7 +176,7 @@ void mxSetFieldByNumber(mxArray* array, mwIndex index, int field, mxArray* value
 
 mxArray* mxCreateString(const char* text) {
   const std::string characters(text);
-  mxArray* array = newCallArray(ArrayClass::Char, 1, characters.size(), mxREAL);
+  mxArray* array = newCallArray(ArrayClass::charArray, 1, characters.size(), mxREAL);
   array->text = characters;
   return array;
 }

@@ -49,7 +49,7 @@ bool syncFolder(const std::string& folder) {
   return synced;
 }
 
-enum class Kind { Replaced, WrittenThrough };
+enum class Kind { replaced, writtenThrough };
 
 }  // namespace
 
@@ -71,14 +71,14 @@ class OutputFile::Destination : public std::streambuf {
   }
 
   std::ostream& stream() { return stream_; }
-  bool replaces() const { return kind_ == Kind::Replaced; }
+  bool replaces() const { return kind_ == Kind::replaced; }
 
   bool commit(std::string& problem) {
     if (!stream_.flush() || !opened()) {
       problem = problem_;
       return false;
     }
-    if (kind_ == Kind::WrittenThrough) {
+    if (kind_ == Kind::writtenThrough) {
       const int descriptor = descriptor_;
       descriptor_ = -1;
       return closed(descriptor, problem);
@@ -115,7 +115,7 @@ class OutputFile::Destination : public std::streambuf {
   bool opened() {
     if (descriptor_ >= 0) return true;
     if (!problem_.empty()) return false;
-    if (kind_ == Kind::Replaced) {
+    if (kind_ == Kind::replaced) {
       descriptor_ = createTemporary(path_, temporary_);
     } else {
       descriptor_ = ::open(path_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
@@ -166,7 +166,7 @@ OutputFile::~OutputFile() = default;
 bool OutputFile::open(std::string& problem) {
   if (name_ == "-" && standardOutput_ != nullptr) return true;
   std::string path = name_;
-  Kind kind = Kind::Replaced;
+  Kind kind = Kind::replaced;
   struct stat target = {};
   if (stat(name_.c_str(), &target) == 0) {
     if (S_ISDIR(target.st_mode)) {
@@ -182,7 +182,7 @@ bool OutputFile::open(std::string& problem) {
       return false;
     }
     if (!S_ISREG(target.st_mode)) {
-      kind = Kind::WrittenThrough;
+      kind = Kind::writtenThrough;
     } else {
       struct stat link = {};
       if (lstat(name_.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
@@ -202,7 +202,7 @@ bool OutputFile::open(std::string& problem) {
       return false;
     }
   }
-  if (kind == Kind::Replaced && access(folderOf(path).c_str(), W_OK | X_OK) != 0) {
+  if (kind == Kind::replaced && access(folderOf(path).c_str(), W_OK | X_OK) != 0) {
     problem = std::strerror(errno);
     return false;
   }

@@ -61,7 +61,7 @@ bool readNumber(const char* begin, const char* end, double& value, std::string& 
 LineKind malformed(std::vector<double>& values, std::string& problem, std::string reason) {
   values.clear();
   problem = std::move(reason);
-  return LineKind::Malformed;
+  return LineKind::malformed;
 }
 
 }  // namespace
@@ -91,7 +91,7 @@ LineKind parseVectorLine(std::string_view line, std::size_t count, std::vector<d
       double value;
       if (!readNumber(line.data() + i, line.data() + tokenEnd, value, problem)) {
         values.clear();
-        return LineKind::Malformed;
+        return LineKind::malformed;
       }
       values.push_back(value);
       numberBeforeComma = true;
@@ -100,14 +100,14 @@ LineKind parseVectorLine(std::string_view line, std::size_t count, std::vector<d
     }
   }
   if (commaPending) return malformed(values, problem, "a comma without a number after it");
-  if (values.empty()) return LineKind::Blank;
+  if (values.empty()) return LineKind::blank;
   if (values.size() != count) {
     const std::size_t found = values.size();
     return malformed(
         values, problem,
         "expected " + std::to_string(count) + " numbers, found " + std::to_string(found));
   }
-  return LineKind::Vector;
+  return LineKind::vector;
 }
 
 void appendObjective(double objective, std::string& text) {

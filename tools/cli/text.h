@@ -14,9 +14,9 @@ constexpr std::size_t quotedTokenLength = 40;
 
 // What one line of input holds.
 enum class LineKind {
-  Blank,      // only white space and a comment, or nothing
-  Vector,     // the expected count of numbers
-  Malformed,  // anything else
+  blank,      // only white space and a comment, or nothing
+  vector,     // the expected count of numbers
+  malformed,  // anything else
 };
 
 // Reads one line of decision-vector text: numbers separated by white space

@@ -86,7 +86,7 @@ TEST(ParseVectorLine, ReadsValidLines) {
     SCOPED_TRACE(c.name);
     std::vector<double> values{99.0};
     std::string problem = "stale";
-    EXPECT_EQ(parseVectorLine(c.line, count, values, problem), LineKind::Vector);
+    EXPECT_EQ(parseVectorLine(c.line, count, values, problem), LineKind::vector);
     ASSERT_EQ(values.size(), count);
     for (std::size_t i = 0; i < count; ++i) {
       EXPECT_EQ(values[i], c.expected[i]) << "entry " << i;
@@ -102,7 +102,7 @@ TEST(ParseVectorLine, ReadsNaN) {
     std::vector<double> values;
     std::string problem;
     ASSERT_EQ(parseVectorLine(numbers(" ", count, 2, text), count, values, problem),
-              LineKind::Vector);
+              LineKind::vector);
     EXPECT_TRUE(std::isnan(values[2]));
   }
 }
@@ -112,7 +112,7 @@ TEST(ParseVectorLine, SkipsBlankAndCommentLines) {
     SCOPED_TRACE("line \"" + line + "\"");
     std::vector<double> values{1.0};
     std::string problem = "stale";
-    EXPECT_EQ(parseVectorLine(line, count, values, problem), LineKind::Blank);
+    EXPECT_EQ(parseVectorLine(line, count, values, problem), LineKind::blank);
     EXPECT_TRUE(values.empty());
     EXPECT_EQ(problem, "");
   }
@@ -165,7 +165,7 @@ TEST(ParseVectorLine, RejectsMalformedLinesWithTheReason) {
     SCOPED_TRACE(c.name);
     std::vector<double> values{1.0};
     std::string problem;
-    EXPECT_EQ(parseVectorLine(c.line, count, values, problem), LineKind::Malformed);
+    EXPECT_EQ(parseVectorLine(c.line, count, values, problem), LineKind::malformed);
     EXPECT_EQ(problem, c.problem);
     EXPECT_TRUE(values.empty());
   }

@@ -29,13 +29,13 @@ bool readSource(std::istream& in, const std::string& name, std::size_t vectorSiz
       continue;
     }
     switch (parseVectorLine({text.data(), length}, vectorSize, values, problem)) {
-      case LineKind::Blank:
+      case LineKind::blank:
         break;
-      case LineKind::Malformed:
+      case LineKind::malformed:
         messages << name << ':' << number << ": " << problem << '\n';
         sound = false;
         break;
-      case LineKind::Vector:
+      case LineKind::vector:
         stopped = !visit(values, name, number);
         break;
     }
@@ -82,13 +82,13 @@ bool readVectorOnLine(const std::vector<std::string>& files, std::istream& stand
         }
         std::string problem;
         switch (parseVectorLine({text.data(), length}, vectorSize, x, problem)) {
-          case LineKind::Vector:
+          case LineKind::vector:
             found = true;
             return true;
-          case LineKind::Blank:
+          case LineKind::blank:
             messages << name << ':' << number << ": no decision vector (a blank or comment line)\n";
             return false;
-          case LineKind::Malformed:
+          case LineKind::malformed:
             messages << name << ':' << number << ": " << problem << '\n';
             return false;
         }

@@ -67,20 +67,20 @@ void parseChunk(unsigned threads, std::size_t vectorSize, LineChunk& chunk) {
         values.reserve(vectorSize);
         for (std::size_t i = begin; i < end; ++i) {
           if (chunk.tooLong[i]) {
-            chunk.kinds[i] = cli::LineKind::Malformed;
+            chunk.kinds[i] = cli::LineKind::malformed;
             chunk.problems[i] = cli::lineTooLong();
             continue;
           }
           chunk.kinds[i] =
               cli::parseVectorLine(lineText(chunk, i), vectorSize, values, chunk.problems[i]);
-          if (chunk.kinds[i] == cli::LineKind::Vector) {
+          if (chunk.kinds[i] == cli::LineKind::vector) {
             std::copy(values.begin(), values.end(), chunk.columns.begin() + i * vectorSize);
           }
         }
       });
   chunk.vectorCount = 0;
   for (std::size_t i = 0; i < chunk.lineCount; ++i) {
-    if (chunk.kinds[i] != cli::LineKind::Vector) continue;
+    if (chunk.kinds[i] != cli::LineKind::vector) continue;
     if (chunk.vectorCount != i) {
       const auto slot = chunk.columns.begin() + i * vectorSize;
       std::copy(slot, slot + vectorSize, chunk.columns.begin() + chunk.vectorCount * vectorSize);
@@ -104,13 +104,13 @@ bool reportChunk(const std::string& name, LineChunk& chunk, std::ostream& result
   std::size_t next = 0;
   for (std::size_t i = 0; i < chunk.lineCount; ++i) {
     switch (chunk.kinds[i]) {
-      case cli::LineKind::Blank:
+      case cli::LineKind::blank:
         break;
-      case cli::LineKind::Vector:
+      case cli::LineKind::vector:
         cli::appendObjective(chunk.objectives[next++], chunk.output);
         chunk.output += '\n';
         break;
-      case cli::LineKind::Malformed:
+      case cli::LineKind::malformed:
         chunk.messageText += name + ':' + std::to_string(chunk.firstLine + static_cast<long>(i)) +
                              ": " + chunk.problems[i] + '\n';
         chunk.output += "error\n";

@@ -47,19 +47,19 @@ class Draw {
 // any planet (or the custom body) to depart from and arrive at where the
 // kind allows it, and a box of random pairs within the loader's limits.
 void drawProblem(Draw& draw, TrajectoryProblem& problem, Box& box) {
-  const ObjectiveKind kinds[] = {ObjectiveKind::OrbitInsertion,
-                                 ObjectiveKind::OrbitInsertionPlusLaunch, ObjectiveKind::Rendezvous,
-                                 ObjectiveKind::RendezvousPlusLaunch,
-                                 ObjectiveKind::TimeToDistance};
+  const ObjectiveKind kinds[] = {ObjectiveKind::orbitInsertion,
+                                 ObjectiveKind::orbitInsertionPlusLaunch, ObjectiveKind::rendezvous,
+                                 ObjectiveKind::rendezvousPlusLaunch,
+                                 ObjectiveKind::timeToDistance};
   problem = TrajectoryProblem{};
   problem.objectiveKind = kinds[draw.integer(0, 4)];
   const int n = draw.integer(2, 8);
-  const bool insertion = problem.objectiveKind == ObjectiveKind::OrbitInsertion ||
-                         problem.objectiveKind == ObjectiveKind::OrbitInsertionPlusLaunch;
+  const bool insertion = problem.objectiveKind == ObjectiveKind::orbitInsertion ||
+                         problem.objectiveKind == ObjectiveKind::orbitInsertionPlusLaunch;
   problem.sequence.push_back(draw.integer(0, 4) == 0 ? firstCustomBody : draw.integer(1, 9));
   for (int b = 1; b + 1 < n; ++b) problem.sequence.push_back(draw.integer(1, 6));
   BodyCode last = draw.integer(0, 3) == 0 ? firstCustomBody : draw.integer(1, insertion ? 8 : 9);
-  if (problem.objectiveKind == ObjectiveKind::TimeToDistance) last = draw.integer(1, 6);
+  if (problem.objectiveKind == ObjectiveKind::timeToDistance) last = draw.integer(1, 6);
   problem.sequence.push_back(last);
   problem.targetPericentreRadius = draw.uniform(1000.0, 100000.0);
   problem.targetEccentricity = draw.uniform(0.0, 0.95);
@@ -90,7 +90,7 @@ void drawProblem(Draw& draw, TrajectoryProblem& problem, Box& box) {
   add(legs, 0.0, 0.99);
   add(legs - 1, 1.05, 10.0);
   add(legs - 1, -pi, pi);
-  if (problem.objectiveKind == ObjectiveKind::TimeToDistance) {
+  if (problem.objectiveKind == ObjectiveKind::timeToDistance) {
     add(1, 1.05, 10.0);
     add(1, -pi, pi);
   }

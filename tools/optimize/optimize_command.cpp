@@ -111,7 +111,7 @@ int runOptimize(const std::vector<std::string>& arguments, std::istream&, std::o
   }
   ProblemDefinition definition;
   if (!cli::readProblem(request.problem, "optimize", said, definition)) return cli::exitFailed;
-  if (definition.problem.objectiveKind == ObjectiveKind::TimeToDistance) request.unit = "years";
+  if (definition.problem.objectiveKind == ObjectiveKind::timeToDistance) request.unit = "years";
   if (launchedByMpi() || !islandOptions.checkpoint.empty() || !islandOptions.resume.empty()) {
     return runIslands(request, definition, islandOptions, quiet ? silent : results, said);
   }
@@ -127,7 +127,7 @@ int runOptimize(const std::vector<std::string>& arguments, std::istream&, std::o
   if (!cli::readProblem(request.problem, "optimize", messages, definition)) {
     return cli::exitFailed;
   }
-  if (definition.problem.objectiveKind == ObjectiveKind::TimeToDistance) request.unit = "years";
+  if (definition.problem.objectiveKind == ObjectiveKind::timeToDistance) request.unit = "years";
 #endif
 
   SearchReporter reporter(request,

@@ -240,8 +240,8 @@ bool chartKindOfFileName(const std::string& fileName, ChartKind& kind) {
   }
   plot::FileFormat format;
   if (!plot::formatOfFileName(fileName, format)) return false;
-  kind = format == plot::FileFormat::Svg   ? ChartKind::svg
-         : format == plot::FileFormat::Pdf ? ChartKind::pdf
+  kind = format == plot::FileFormat::svg   ? ChartKind::svg
+         : format == plot::FileFormat::pdf ? ChartKind::pdf
                                            : ChartKind::png;
   return true;
 }
@@ -255,9 +255,9 @@ bool drawFrontChart(const ProblemDefinition& definition, const SweepResult& resu
     problem = "the stream failed";
     return false;
   }
-  const plot::FileFormat format = kind == ChartKind::svg   ? plot::FileFormat::Svg
-                                  : kind == ChartKind::pdf ? plot::FileFormat::Pdf
-                                                           : plot::FileFormat::Png;
+  const plot::FileFormat format = kind == ChartKind::svg   ? plot::FileFormat::svg
+                                  : kind == ChartKind::pdf ? plot::FileFormat::pdf
+                                                           : plot::FileFormat::png;
   return plot::drawPage(
       format, chartWidth, chartHeight,
       [&](cairo_t* cr) { drawChart(cr, definition, result, summary); }, out, problem);

@@ -190,7 +190,7 @@ int runPareto(const std::vector<std::string>& arguments, std::istream&, std::ost
 
   FrontSummary summary;
   summary.unit =
-      definition.problem.objectiveKind == ObjectiveKind::TimeToDistance ? "years" : "km/s";
+      definition.problem.objectiveKind == ObjectiveKind::timeToDistance ? "years" : "km/s";
   summary.second = secondObjectiveName(search.second);
   summary.secondUnit = secondObjectiveUnit(search.second);
   summary.seed = request.seed;

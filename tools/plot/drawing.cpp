@@ -29,7 +29,7 @@ struct PlanePoint {
 };
 
 PlanePoint project(const Vector3& p, View view) {
-  return {p.x / auKm, (view == View::Top ? p.y : p.z) / auKm};
+  return {p.x / auKm, (view == View::top ? p.y : p.z) / auKm};
 }
 
 // Labels written where the layout puts them.
@@ -134,7 +134,7 @@ PageMap mapFor(const PlotData& data, View view) {
   const double uSpan = uMax - uMin;
   const double vSpan = vMax - vMin;
   const double wanted = 0.9 * uSpan * (areaBottom - areaTop) / (areaRight - areaLeft);
-  if (view == View::Side && vSpan > 0.0 && vSpan < wanted) {
+  if (view == View::side && vSpan > 0.0 && vSpan < wanted) {
     const double power = std::pow(10.0, std::floor(std::log10(wanted / vSpan)));
     stretch = power;
     for (double factor : {2.0, 5.0}) {
@@ -188,10 +188,10 @@ void drawAxes(cairo_t* cr, const PageMap& map, View view) {
   cairo_move_to(cr, areaLeft - 48.0, 0.5 * (areaTop + areaBottom) + 60.0);
   cairo_rotate(cr, -halfPi);
   const std::string vAxis =
-      view == View::Top ? "y (au)"
+      view == View::top ? "y (au)"
                         : "z (au), stretched " + formatted("%g", map.stretch()) + "\xc3\x97";
   cairo_show_text(cr,
-                  map.stretch() == 1.0 ? (view == View::Top ? "y (au)" : "z (au)") : vAxis.c_str());
+                  map.stretch() == 1.0 ? (view == View::top ? "y (au)" : "z (au)") : vAxis.c_str());
   cairo_restore(cr);
 
   // Scale bar: one step, bottom left inside the frame.
@@ -373,11 +373,11 @@ bool formatOfFileName(const std::string& fileName, FileFormat& format) {
   std::string extension = fileName.substr(dot + 1);
   for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   if (extension == "svg") {
-    format = FileFormat::Svg;
+    format = FileFormat::svg;
   } else if (extension == "png") {
-    format = FileFormat::Png;
+    format = FileFormat::png;
   } else if (extension == "pdf") {
-    format = FileFormat::Pdf;
+    format = FileFormat::pdf;
   } else {
     return false;
   }
@@ -389,15 +389,15 @@ bool drawPage(FileFormat format, double width, double height,
               std::string& problem) {
   cairo_surface_t* surface = nullptr;
   switch (format) {
-    case FileFormat::Svg:
+    case FileFormat::svg:
       surface = cairo_svg_surface_create_for_stream(writeBytes, &out, width, height);
       break;
-    case FileFormat::Pdf:
+    case FileFormat::pdf:
       surface = cairo_pdf_surface_create_for_stream(writeBytes, &out, width, height);
       cairo_pdf_surface_set_metadata(surface, CAIRO_PDF_METADATA_CREATE_DATE,
                                      "2000-01-01T00:00:00Z");
       break;
-    case FileFormat::Png:
+    case FileFormat::png:
       surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(width),
                                            static_cast<int>(height));
       break;
@@ -406,7 +406,7 @@ bool drawPage(FileFormat format, double width, double height,
   draw(cr);
   cairo_status_t status = cairo_status(cr);
   cairo_destroy(cr);
-  if (status == CAIRO_STATUS_SUCCESS && format == FileFormat::Png) {
+  if (status == CAIRO_STATUS_SUCCESS && format == FileFormat::png) {
     status = cairo_surface_write_to_png_stream(surface, writeBytes, &out);
   }
   cairo_surface_finish(surface);

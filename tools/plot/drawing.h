@@ -13,7 +13,7 @@ typedef struct _cairo cairo_t;
 namespace varnoke::plot {
 
 // File formats, chosen by the output's extension.
-enum class FileFormat { Svg, Png, Pdf };
+enum class FileFormat { svg, png, pdf };
 
 // The format that a file name's extension (any case) names; false for any
 // other extension.

@@ -60,7 +60,7 @@ namespace {
 struct PlotRequest {
   bool help = false;
   std::string output;  // empty: trajectory.png, which the command names when done
-  int view = 0;         // View::Top or View::Side, in their order
+  int view = 0;         // View::top or View::side, in their order
   long line = 0;        // 0: the first vector
   std::string problem;  // empty: the mission
   std::vector<std::string> files;
@@ -106,7 +106,7 @@ int runPlot(const std::vector<std::string>& arguments, std::istream& standardInp
   }
   const bool named = !request.output.empty();
   if (!named) request.output = "trajectory.png";
-  FileFormat format = FileFormat::Png;
+  FileFormat format = FileFormat::png;
   const bool page = namesPage(request.output);
   // Standard output takes the default's format.
   if (!page && request.output != "-" && !formatOfFileName(request.output, format)) {

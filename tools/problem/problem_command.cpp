@@ -40,17 +40,17 @@ std::string shortest(double value) {
 // What an objective measures, in words that stand on their own.
 const char* objectiveMeaning(ObjectiveKind kind) {
   switch (kind) {
-    case ObjectiveKind::OrbitInsertion:
+    case ObjectiveKind::orbitInsertion:
       return "the manoeuvres and the insertion into the target orbit (km/s)";
-    case ObjectiveKind::OrbitInsertionPlusLaunch:
+    case ObjectiveKind::orbitInsertionPlusLaunch:
       return "the manoeuvres, the insertion into the target orbit and the launch excess speed "
              "(km/s)";
-    case ObjectiveKind::Rendezvous:
+    case ObjectiveKind::rendezvous:
       return "the manoeuvres and the speed relative to the last body (km/s)";
-    case ObjectiveKind::RendezvousPlusLaunch:
+    case ObjectiveKind::rendezvousPlusLaunch:
       return "the manoeuvres, the speed relative to the last body and the launch excess speed "
              "(km/s)";
-    case ObjectiveKind::TimeToDistance:
+    case ObjectiveKind::timeToDistance:
       return "years until the distance is reached after a flyby of the last body";
   }
   return "none";
@@ -66,12 +66,12 @@ void describe(const ProblemDefinition& d, std::ostream& out) {
     out << (i == 0 ? "" : ", ") << bodyName(d, p.sequence[i]);
   }
   out << '\n';
-  if (p.objectiveKind == ObjectiveKind::OrbitInsertion ||
-      p.objectiveKind == ObjectiveKind::OrbitInsertionPlusLaunch) {
+  if (p.objectiveKind == ObjectiveKind::orbitInsertion ||
+      p.objectiveKind == ObjectiveKind::orbitInsertionPlusLaunch) {
     out << "target orbit  pericentre radius " << shortest(p.targetPericentreRadius)
         << " km, eccentricity " << shortest(p.targetEccentricity) << '\n';
   }
-  if (p.objectiveKind == ObjectiveKind::TimeToDistance) {
+  if (p.objectiveKind == ObjectiveKind::timeToDistance) {
     out << "distance    " << shortest(p.targetDistance) << " AU; thresholds "
         << shortest(p.totalDeltaVThreshold) << " km/s in all, "
         << shortest(p.onboardDeltaVThreshold) << " km/s onboard\n";

@@ -50,7 +50,7 @@ const char* const reportUsage =
 
 namespace {
 
-enum class Format { Text, Json, Csv };
+enum class Format { text, json, csv };
 
 struct ReportRequest {
   bool help = false;
@@ -73,7 +73,7 @@ void declareOptions(CLI::App& app, ReportRequest& request) {
 bool writeReports(const ReportRequest& request, const ProblemDefinition& definition,
                   std::istream& standardInput, std::ostream& out, std::ostream& messages) {
   TrajectoryEvaluator evaluator(definition.problem);
-  if (static_cast<Format>(request.format) == Format::Csv) out << reportCsvHeader();
+  if (static_cast<Format>(request.format) == Format::csv) out << reportCsvHeader();
   bool first = true;
   const bool sound = cli::readVectorLines(
       request.files, standardInput, "report", decisionVectorSize(definition.problem), messages,
@@ -89,17 +89,17 @@ bool writeReports(const ReportRequest& request, const ProblemDefinition& definit
         const nlohmann::ordered_json document =
             reportDocument(description, view, definition.name);
         switch (static_cast<Format>(request.format)) {
-          case Format::Json: {
+          case Format::json: {
             // Which input line the document describes, in front.
             nlohmann::ordered_json located = {{"source", source}, {"line", line}};
             for (const auto& item : document.items()) located[item.key()] = item.value();
             out << reportJsonLine(located);
             break;
           }
-          case Format::Csv:
+          case Format::csv:
             out << reportCsvRows(document, source, line);
             break;
-          case Format::Text:
+          case Format::text:
             if (!first) out << '\n';
             out << reportText(document, source, line);
             break;

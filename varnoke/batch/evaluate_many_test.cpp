@@ -53,8 +53,8 @@ std::vector<double> vectorsFor(const TrajectoryProblem& problem, std::size_t cou
 // sequence and the kind. Counts that leave a short last block and are no
 // multiple of the thread count; 0 threads asks for the machine's count.
 TEST(EvaluateMany, MatchesOneEvaluatorBitForBitForEveryThreadCount) {
-  const TrajectoryProblem problems[] = {problemOf({earth, venus, mars}, ObjectiveKind::Rendezvous),
-                                        problemOf({earth, mars}, ObjectiveKind::TimeToDistance)};
+  const TrajectoryProblem problems[] = {problemOf({earth, venus, mars}, ObjectiveKind::rendezvous),
+                                        problemOf({earth, mars}, ObjectiveKind::timeToDistance)};
   for (const TrajectoryProblem& problem : problems) {
     SCOPED_TRACE(problem.sequence.size());
     const std::size_t count = 37;
@@ -76,7 +76,7 @@ TEST(EvaluateMany, MatchesOneEvaluatorBitForBitForEveryThreadCount) {
 // One evaluator, batch after batch of different sizes, on threads kept
 // between them: each batch as fresh evaluations give it.
 TEST(BatchEvaluator, GivesEveryBatchTheBitsOfFreshEvaluations) {
-  const TrajectoryProblem problem = problemOf({earth, venus, mars}, ObjectiveKind::Rendezvous);
+  const TrajectoryProblem problem = problemOf({earth, venus, mars}, ObjectiveKind::rendezvous);
   const std::vector<double> vectors = vectorsFor(problem, 53);
   TrajectoryEvaluator single(problem);
   const std::size_t size = single.vectorSize();
@@ -102,9 +102,9 @@ TEST(BatchEvaluator, GivesEveryBatchTheBitsOfFreshEvaluations) {
 // elliptic ones. 45 candidates leave the last block of 16 short.
 TEST(BatchEvaluator, GivesTheBitsOfSingleEvaluationsForEveryKind) {
   std::vector<TrajectoryProblem> problems;
-  for (ObjectiveKind kind : {ObjectiveKind::OrbitInsertion, ObjectiveKind::OrbitInsertionPlusLaunch,
-                             ObjectiveKind::Rendezvous, ObjectiveKind::RendezvousPlusLaunch,
-                             ObjectiveKind::TimeToDistance}) {
+  for (ObjectiveKind kind : {ObjectiveKind::orbitInsertion, ObjectiveKind::orbitInsertionPlusLaunch,
+                             ObjectiveKind::rendezvous, ObjectiveKind::rendezvousPlusLaunch,
+                             ObjectiveKind::timeToDistance}) {
     TrajectoryProblem problem = problemOf({earth, venus, mars, firstCustomBody}, kind);
     problem.targetEccentricity = 0.9;
     problem.targetPericentreRadius = 7000.0;
@@ -152,16 +152,16 @@ TEST(EvaluateMany, RejectsAProblemBeforeWritingAnything) {
   std::vector<double> vectors(22, 0.5);
   double untouched = -1.0;
   EXPECT_THROW(
-      evaluateMany(problemOf({earth}, ObjectiveKind::Rendezvous), vectors.data(), 1, &untouched, 2),
+      evaluateMany(problemOf({earth}, ObjectiveKind::rendezvous), vectors.data(), 1, &untouched, 2),
       std::invalid_argument);
-  EXPECT_THROW(BatchEvaluator(problemOf({earth}, ObjectiveKind::Rendezvous), 2),
+  EXPECT_THROW(BatchEvaluator(problemOf({earth}, ObjectiveKind::rendezvous), 2),
                std::invalid_argument);
   EXPECT_EQ(untouched, -1.0);
 }
 
 TEST(EvaluateMany, NoVectorsWritesNothing) {
   double untouched = -1.0;
-  evaluateMany(problemOf({earth, mars}, ObjectiveKind::Rendezvous), nullptr, 0, &untouched, 2);
+  evaluateMany(problemOf({earth, mars}, ObjectiveKind::rendezvous), nullptr, 0, &untouched, 2);
   EXPECT_EQ(untouched, -1.0);
 }
 

@@ -31,7 +31,7 @@ double changesAfterLaunch(const TrajectoryEvaluator& evaluator) {
 TEST(MissionProblem, IsTheFixedRendezvous) {
   const TrajectoryProblem problem = missionProblem();
   EXPECT_EQ(problem.sequence, (std::vector<BodyCode>{3, 3, 4, 3, 3, 10}));
-  EXPECT_EQ(problem.objectiveKind, ObjectiveKind::Rendezvous);
+  EXPECT_EQ(problem.objectiveKind, ObjectiveKind::rendezvous);
   const double elements[6] = {3.50294972836275, 0.6319356, 7.12723, 50.92302, 11.36788, 0.0};
   for (int k = 0; k < 6; ++k) EXPECT_EQ(problem.customElements[k], elements[k]);
   EXPECT_EQ(problem.customEpoch, 52504.23754000012);

@@ -12,7 +12,7 @@ namespace {
 // The kind's number as the first fingerprints took it, when time to
 // distance was 5: checkpoints written then still name their problem.
 std::uint64_t fingerprintKindCode(ObjectiveKind kind) {
-  return kind == ObjectiveKind::TimeToDistance ? 5 : static_cast<std::uint64_t>(kind);
+  return kind == ObjectiveKind::timeToDistance ? 5 : static_cast<std::uint64_t>(kind);
 }
 
 }  // namespace

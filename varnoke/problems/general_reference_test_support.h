@@ -35,7 +35,7 @@ inline std::vector<double> referenceNumbers(const std::string& text) {
 // The data numbers the kinds 0, 1, 2, 3 and 5 (time to distance), as the
 // kinds were numbered when it was made.
 inline ObjectiveKind referenceKind(int code) {
-  return code == 5 ? ObjectiveKind::TimeToDistance : static_cast<ObjectiveKind>(code);
+  return code == 5 ? ObjectiveKind::timeToDistance : static_cast<ObjectiveKind>(code);
 }
 
 inline std::vector<GeneralReferenceRow> generalReferenceRows(const char* path) {
@@ -91,7 +91,7 @@ inline Box generalReferenceBox(const TrajectoryProblem& problem) {
   add(n - 1, 0.01, 0.99);
   add(n - 2, 1.05, 10.0);
   add(n - 2, -pi, pi);
-  if (problem.objectiveKind == ObjectiveKind::TimeToDistance) {
+  if (problem.objectiveKind == ObjectiveKind::timeToDistance) {
     add(1, 1.05, 10.0);
     add(1, -pi, pi);
   }

@@ -24,7 +24,7 @@ std::vector<VectorEntry> vectorLayout(const ProblemDefinition& definition) {
   for (std::size_t b = 1; b + 1 < n; ++b) {
     entries.push_back({"flyby " + std::to_string(b) + " plane angle, " + name(b), "rad"});
   }
-  if (definition.problem.objectiveKind == ObjectiveKind::TimeToDistance) {
+  if (definition.problem.objectiveKind == ObjectiveKind::timeToDistance) {
     entries.push_back({"final flyby radius factor, " + name(n - 1), "radii of " + name(n - 1)});
     entries.push_back({"final flyby plane angle, " + name(n - 1), "rad"});
   }

@@ -121,7 +121,7 @@ final_flyby_radius = [2.0, 3.0]
 )",
                                                     "out.toml");
   const TrajectoryProblem& problem = definition.problem;
-  EXPECT_EQ(problem.objectiveKind, ObjectiveKind::TimeToDistance);
+  EXPECT_EQ(problem.objectiveKind, ObjectiveKind::timeToDistance);
   EXPECT_EQ(problem.sequence, (std::vector<BodyCode>{firstCustomBody, 3, 5}));
   EXPECT_EQ(problem.targetDistance, 25.0);
   EXPECT_EQ(problem.totalDeltaVThreshold, 9.5);
@@ -157,7 +157,7 @@ manoeuvre_fraction = [0.1, 0.9]
 )",
                                                     "");
   EXPECT_EQ(definition.name, "problem");
-  EXPECT_EQ(definition.problem.objectiveKind, ObjectiveKind::OrbitInsertionPlusLaunch);
+  EXPECT_EQ(definition.problem.objectiveKind, ObjectiveKind::orbitInsertionPlusLaunch);
   EXPECT_EQ(definition.problem.targetPericentreRadius, 80000.0);
   EXPECT_EQ(definition.problem.targetEccentricity, 0.95);
   EXPECT_EQ(definition.box.lower.size(), 6u);

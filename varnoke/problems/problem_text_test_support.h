@@ -23,13 +23,13 @@ inline std::string tomlNumber(double value) {
 
 inline const char* objectiveKeyword(ObjectiveKind kind) {
   switch (kind) {
-    case ObjectiveKind::OrbitInsertion:
+    case ObjectiveKind::orbitInsertion:
       return "orbit-insertion";
-    case ObjectiveKind::OrbitInsertionPlusLaunch:
+    case ObjectiveKind::orbitInsertionPlusLaunch:
       return "orbit-insertion+launch";
-    case ObjectiveKind::Rendezvous:
+    case ObjectiveKind::rendezvous:
       return "rendezvous";
-    case ObjectiveKind::RendezvousPlusLaunch:
+    case ObjectiveKind::rendezvousPlusLaunch:
       return "rendezvous+launch";
     default:
       return "time-to-distance";
@@ -52,12 +52,12 @@ inline std::string problemText(const TrajectoryProblem& problem, const Box& box)
             (code >= firstCustomBody ? "Target" : bodyName(code)) + "\"";
   }
   text += "]\n";
-  if (kind == ObjectiveKind::OrbitInsertion || kind == ObjectiveKind::OrbitInsertionPlusLaunch) {
+  if (kind == ObjectiveKind::orbitInsertion || kind == ObjectiveKind::orbitInsertionPlusLaunch) {
     text +=
         "[orbit_insertion]\npericentre_radius_km = " + tomlNumber(problem.targetPericentreRadius) +
         "\neccentricity = " + tomlNumber(problem.targetEccentricity) + "\n";
   }
-  if (kind == ObjectiveKind::TimeToDistance) {
+  if (kind == ObjectiveKind::timeToDistance) {
     text += "[time_to_distance]\ndistance_au = " + tomlNumber(problem.targetDistance) +
             "\ntotal_delta_v_threshold_km_s = " + tomlNumber(problem.totalDeltaVThreshold) +
             "\nonboard_delta_v_threshold_km_s = " + tomlNumber(problem.onboardDeltaVThreshold) +
@@ -94,7 +94,7 @@ inline std::string problemText(const TrajectoryProblem& problem, const Box& box)
   pairs("manoeuvre_fraction", n + 3, n - 1, true);
   pairs("flyby_radius", 2 * n + 2, n - 2, true);
   pairs("flyby_plane_angle_rad", 3 * n, n - 2, true);
-  if (kind == ObjectiveKind::TimeToDistance) {
+  if (kind == ObjectiveKind::timeToDistance) {
     pairs("final_flyby_radius", 4 * n - 2, 1, false);
     pairs("final_flyby_plane_angle_rad", 4 * n - 1, 1, false);
   }

@@ -19,7 +19,7 @@ constexpr BodyCode firstPlanet = 1;
 constexpr BodyCode lastPlanet = 9;
 
 bool isOrbitInsertion(ObjectiveKind kind) {
-  return kind == ObjectiveKind::OrbitInsertion || kind == ObjectiveKind::OrbitInsertionPlusLaunch;
+  return kind == ObjectiveKind::orbitInsertion || kind == ObjectiveKind::orbitInsertionPlusLaunch;
 }
 
 std::optional<BodyCode> planetCode(const std::string& name) {
@@ -207,7 +207,7 @@ ProblemDefinition definitionOf(const toml::table& root, const std::string& origi
   if (sequenceKnown) {
     // Every body flown by needs a radius: the intermediate ones, and the
     // last for time-to-distance, which flies by it at the end.
-    const std::size_t flybys = kind == ObjectiveKind::TimeToDistance ? n : n - 1;
+    const std::size_t flybys = kind == ObjectiveKind::timeToDistance ? n : n - 1;
     for (std::size_t b = 1; b < flybys; ++b) {
       const BodyCode code = problem.sequence[b];
       const std::string fault = radiusFault(code, bodyName(definition, code));
@@ -236,7 +236,7 @@ ProblemDefinition definitionOf(const toml::table& root, const std::string& origi
           faults);
     }
     if (const toml::table* distance =
-            section(root, "time_to_distance", kind == ObjectiveKind::TimeToDistance,
+            section(root, "time_to_distance", kind == ObjectiveKind::timeToDistance,
                     "the time-to-distance objective", faults)) {
       const std::string s = "time_to_distance";
       checkKeys(*distance, s,
@@ -278,7 +278,7 @@ ProblemDefinition definitionOf(const toml::table& root, const std::string& origi
     const auto positive = [](double lower, double) { return lower > 0.0 ? "" : "must be > 0"; };
     const std::size_t legs = n - 1;
     const std::size_t flybys = n - 2;
-    const std::size_t finals = kind == ObjectiveKind::TimeToDistance ? 1 : 0;
+    const std::size_t finals = kind == ObjectiveKind::timeToDistance ? 1 : 0;
     BoundsReader reader(*bounds, faults);
     const char* once = "";
     const char* noFlybys = "a sequence of two bodies has no flybys between departure and arrival";

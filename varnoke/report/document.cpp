@@ -66,7 +66,7 @@ nlohmann::ordered_json reportDocument(const TrajectoryDescription& d, DecisionVe
   document["problem"] = problemName;
   document["objective_kind"] = objectiveKindName(d.objectiveKind);
   document["objective"] = d.objective;
-  document["objective_unit"] = d.objectiveKind == ObjectiveKind::TimeToDistance ? "years" : "km/s";
+  document["objective_unit"] = d.objectiveKind == ObjectiveKind::timeToDistance ? "years" : "km/s";
   document["decision_vector"] = Json(std::vector<double>(x.data(), x.data() + x.size()));
   document["dv_km_s"] = d.deltaV;
 
@@ -114,7 +114,7 @@ nlohmann::ordered_json reportDocument(const TrajectoryDescription& d, DecisionVe
   arrivalObject["counted"] = arrival.counted;
   arrivalObject["counted_as"] = arrival.countedAs;
   document["arrival"] = arrivalObject;
-  if (d.objectiveKind == ObjectiveKind::TimeToDistance) {
+  if (d.objectiveKind == ObjectiveKind::timeToDistance) {
     Json distance;
     distance["distance_au"] = d.distance.au;
     distance["reached"] = d.distance.reached;

@@ -31,7 +31,7 @@ std::string whenText(const Epoch& epoch) {
 }  // namespace
 
 const char* viewCaption(View view) {
-  return view == View::Top ? "Top view: the ecliptic plane (x, y), heliocentric"
+  return view == View::top ? "Top view: the ecliptic plane (x, y), heliocentric"
                            : "Side view: the plane (x, z), heliocentric";
 }
 
@@ -72,7 +72,7 @@ PlotData plotData(TrajectoryEvaluator& evaluator, DecisionVectorView x, const st
   const TrajectoryWorkspace& work = evaluator.workspace();
   data.path = sampleTrajectoryPath(work, samplesPerArc);
   const TrajectoryDescription::Distance& distance = data.description.distance;
-  if (data.description.objectiveKind == ObjectiveKind::TimeToDistance && distance.reached &&
+  if (data.description.objectiveKind == ObjectiveKind::timeToDistance && distance.reached &&
       std::isfinite(distance.days)) {
     const EncounterState& flyby = data.description.flybys.back().encounter;
     for (int j = 0; j <= samplesPerArc; ++j) {
@@ -104,7 +104,7 @@ PlotData plotData(TrajectoryEvaluator& evaluator, DecisionVectorView x, const st
 
 std::string plotObjective(const PlotData& data) {
   const TrajectoryDescription& d = data.description;
-  const std::string unit = d.objectiveKind == ObjectiveKind::TimeToDistance ? " years" : " km/s";
+  const std::string unit = d.objectiveKind == ObjectiveKind::timeToDistance ? " years" : " km/s";
   return "objective " + formatted("%.6g", d.objective) + unit;
 }
 
@@ -135,7 +135,7 @@ std::vector<PlotMarker> plotMarkers(const TrajectoryDescription& d) {
   }
   // Time to a distance: the last body is flown by, and the trajectory
   // ends where the distance is reached.
-  const bool toDistance = d.objectiveKind == ObjectiveKind::TimeToDistance;
+  const bool toDistance = d.objectiveKind == ObjectiveKind::timeToDistance;
   encounter(d.arrival.encounter, toDistance ? "final flyby" : "arrival",
             "relative speed " + deltaVText(d.arrival.relativeSpeed) + "\n\xce\x94v " +
                 deltaVText(d.arrival.deltaV) + ": " + d.arrival.countedAs);
@@ -173,19 +173,19 @@ std::vector<PlotMarker> plotMarkers(const TrajectoryDescription& d) {
 }
 
 const char* plotEncounterLegend(const TrajectoryDescription& d) {
-  return d.objectiveKind == ObjectiveKind::TimeToDistance ? "launch, flyby, distance reached"
+  return d.objectiveKind == ObjectiveKind::timeToDistance ? "launch, flyby, distance reached"
                                                           : "launch, flyby, arrival";
 }
 
 std::vector<std::string> plotNotes(const TrajectoryDescription& d) {
   const double days = d.arrival.encounter.epoch.mjd2000 - d.launch.encounter.epoch.mjd2000;
-  if (d.objectiveKind == ObjectiveKind::TimeToDistance && !d.distance.reached) {
+  if (d.objectiveKind == ObjectiveKind::timeToDistance && !d.distance.reached) {
     return {"launch " + dayOf(d.launch.encounter.epoch.date),
             "final flyby " + dayOf(d.arrival.encounter.epoch.date),
             formatted("%g AU never reached", d.distance.au),
             "launch v\xe2\x88\x9e " + deltaVText(d.launch.excessSpeed)};
   }
-  if (d.objectiveKind == ObjectiveKind::TimeToDistance) {
+  if (d.objectiveKind == ObjectiveKind::timeToDistance) {
     const double total = d.distance.epoch.mjd2000 - d.launch.encounter.epoch.mjd2000;
     return {"launch " + dayOf(d.launch.encounter.epoch.date),
             "final flyby " + dayOf(d.arrival.encounter.epoch.date),

@@ -14,8 +14,8 @@ namespace varnoke {
 
 // Which plane a picture shows.
 enum class View {
-  Top,   // the ecliptic, x to the right, y up
-  Side,  // x to the right, z up
+  top,   // the ecliptic, x to the right, y up
+  side,  // x to the right, z up
 };
 
 // The caption under the title: which plane, which frame.
@@ -40,7 +40,7 @@ struct PlotData {
   // km; per leg a coast to the manoeuvre, then the transfer arc, each of
   // the same number of points (varnoke/trajectory/path.h)
   std::vector<PathPoint> path;
-  // TimeToDistance: the coast after the final flyby up to the target
+  // timeToDistance: the coast after the final flyby up to the target
   // distance, 400 steps; empty when the distance is never reached
   std::vector<PathPoint> beyond;
   struct Orbit {

@@ -33,11 +33,11 @@ EncounterState encounterOf(const TrajectoryProblem& problem, const TrajectoryWor
 
 const char* countedAtArrival(ObjectiveKind kind) {
   switch (kind) {
-    case ObjectiveKind::OrbitInsertion:
-    case ObjectiveKind::OrbitInsertionPlusLaunch:
+    case ObjectiveKind::orbitInsertion:
+    case ObjectiveKind::orbitInsertionPlusLaunch:
       return "insertion into the target orbit";
-    case ObjectiveKind::Rendezvous:
-    case ObjectiveKind::RendezvousPlusLaunch:
+    case ObjectiveKind::rendezvous:
+    case ObjectiveKind::rendezvousPlusLaunch:
       return "speed relative to the body (rendezvous)";
     default:
       return "nothing";
@@ -64,8 +64,8 @@ TrajectoryDescription describeTrajectory(TrajectoryEvaluator& evaluator, Decisio
   launch.inPlaneAngle = work.launch.inPlaneAngle * degreesPerRadian;
   launch.outOfPlaneAngle = work.launch.outOfPlaneAngle * degreesPerRadian;
   launch.excessVelocity = work.launch.excessVelocity;
-  launch.counted = problem.objectiveKind == ObjectiveKind::OrbitInsertionPlusLaunch ||
-                   problem.objectiveKind == ObjectiveKind::RendezvousPlusLaunch;
+  launch.counted = problem.objectiveKind == ObjectiveKind::orbitInsertionPlusLaunch ||
+                   problem.objectiveKind == ObjectiveKind::rendezvousPlusLaunch;
 
   for (std::size_t i = 0; i + 1 < n; ++i) {
     const LegState& state = work.legs[i];
@@ -87,9 +87,9 @@ TrajectoryDescription describeTrajectory(TrajectoryEvaluator& evaluator, Decisio
   }
 
   // Flyby k of body k + 1: between two legs, and of the last body for
-  // TimeToDistance.
+  // timeToDistance.
   const std::size_t flybys =
-      n - 2 + (problem.objectiveKind == ObjectiveKind::TimeToDistance ? 1 : 0);
+      n - 2 + (problem.objectiveKind == ObjectiveKind::timeToDistance ? 1 : 0);
   for (std::size_t k = 0; k < flybys; ++k) {
     const FlybyState& state = work.flybys[k];
     const std::size_t b = k + 1;
@@ -119,7 +119,7 @@ TrajectoryDescription describeTrajectory(TrajectoryEvaluator& evaluator, Decisio
   arrival.countedAs = countedAtArrival(problem.objectiveKind);
   arrival.counted = arrival.countedAs != std::string("nothing");
 
-  if (problem.objectiveKind == ObjectiveKind::TimeToDistance) {
+  if (problem.objectiveKind == ObjectiveKind::timeToDistance) {
     // The evaluation's own steps on the states it kept, so the same bits.
     TrajectoryDescription::Distance& distance = description.distance;
     distance.au = problem.targetDistance;

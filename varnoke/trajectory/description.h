@@ -74,10 +74,10 @@ struct ArrivalDescription {
 
 // One evaluated trajectory, in flight order: launch, then per leg its
 // manoeuvre and the encounter that ends it (a flyby, or the arrival for the
-// last leg); for TimeToDistance, a flyby of the last body after the
+// last leg); for timeToDistance, a flyby of the last body after the
 // arrival.
 struct TrajectoryDescription {
-  ObjectiveKind objectiveKind = ObjectiveKind::Rendezvous;
+  ObjectiveKind objectiveKind = ObjectiveKind::rendezvous;
   double objective = 0.0;  // as TrajectoryEvaluator::objective gives it
   LaunchDescription launch;
   std::vector<LegDescription> legs;
@@ -85,11 +85,11 @@ struct TrajectoryDescription {
   ArrivalDescription arrival;
   // The evaluation's velocity changes (km/s), in flight order: the launch
   // excess speed, the manoeuvres, the change at the last body. The
-  // objective of the Rendezvous and OrbitInsertion kinds is the sum of
+  // objective of the rendezvous and orbit-insertion kinds is the sum of
   // entries 1 to n in that order, and that of the WithLaunch kinds this
   // sum plus entry 0, bit for bit.
   std::vector<double> deltaV;
-  // TimeToDistance only: after the final flyby, when the spacecraft
+  // timeToDistance only: after the final flyby, when the spacecraft
   // reaches the target distance.
   struct Distance {
     double au = 0.0;                  // the target distance

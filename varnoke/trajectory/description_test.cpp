@@ -22,8 +22,8 @@ double angleBetween(const Vector3& a, const Vector3& b) {
 }
 
 TEST(DescribeTrajectory, ListsTheVelocityChangesThatMakeTheObjective) {
-  for (ObjectiveKind kind : {ObjectiveKind::OrbitInsertion, ObjectiveKind::OrbitInsertionPlusLaunch,
-                             ObjectiveKind::Rendezvous, ObjectiveKind::RendezvousPlusLaunch}) {
+  for (ObjectiveKind kind : {ObjectiveKind::orbitInsertion, ObjectiveKind::orbitInsertionPlusLaunch,
+                             ObjectiveKind::rendezvous, ObjectiveKind::rendezvousPlusLaunch}) {
     SCOPED_TRACE(objectiveKindName(kind));
     TrajectoryEvaluator evaluator(fourBodyProblem(kind));
     const double objective = evaluator.objective(fourBodyVector);
@@ -35,8 +35,8 @@ TEST(DescribeTrajectory, ListsTheVelocityChangesThatMakeTheObjective) {
     for (std::size_t i = 1; i < d.deltaV.size(); ++i) sum += d.deltaV[i];
     if (d.launch.counted) sum += d.deltaV[0];
     EXPECT_EQ(sum, objective);
-    EXPECT_EQ(d.launch.counted, kind == ObjectiveKind::OrbitInsertionPlusLaunch ||
-                                    kind == ObjectiveKind::RendezvousPlusLaunch);
+    EXPECT_EQ(d.launch.counted, kind == ObjectiveKind::orbitInsertionPlusLaunch ||
+                                    kind == ObjectiveKind::rendezvousPlusLaunch);
     EXPECT_EQ(d.deltaV[0], d.launch.excessSpeed);
     for (const LegDescription& leg : d.legs) EXPECT_EQ(leg.deltaV, d.deltaV[leg.index + 1]);
     EXPECT_EQ(d.arrival.deltaV, d.deltaV[4]);
@@ -45,7 +45,7 @@ TEST(DescribeTrajectory, ListsTheVelocityChangesThatMakeTheObjective) {
 }
 
 TEST(DescribeTrajectory, DatesEveryEventInFlightOrder) {
-  TrajectoryEvaluator evaluator(fourBodyProblem(ObjectiveKind::Rendezvous));
+  TrajectoryEvaluator evaluator(fourBodyProblem(ObjectiveKind::rendezvous));
   const TrajectoryDescription d = describeTrajectory(evaluator, fourBodyVector);
   EXPECT_EQ(d.launch.encounter.epoch.mjd2000, 3000.0);
   EXPECT_EQ(d.launch.encounter.epoch.date, "2008-03-19T00:00:00");
@@ -75,7 +75,7 @@ TEST(DescribeTrajectory, DatesEveryEventInFlightOrder) {
 }
 
 TEST(DescribeTrajectory, LaunchAnglesAndExcessVelocityFollowTheVector) {
-  TrajectoryEvaluator evaluator(fourBodyProblem(ObjectiveKind::Rendezvous));
+  TrajectoryEvaluator evaluator(fourBodyProblem(ObjectiveKind::rendezvous));
   const TrajectoryDescription d = describeTrajectory(evaluator, fourBodyVector);
   const LaunchDescription& launch = d.launch;
   EXPECT_EQ(launch.excessSpeed, 3.2);
@@ -93,7 +93,7 @@ TEST(DescribeTrajectory, LaunchAnglesAndExcessVelocityFollowTheVector) {
 }
 
 TEST(DescribeTrajectory, ManoeuvresAndFlybysAgreeWithTheirVelocities) {
-  TrajectoryEvaluator evaluator(fourBodyProblem(ObjectiveKind::Rendezvous));
+  TrajectoryEvaluator evaluator(fourBodyProblem(ObjectiveKind::rendezvous));
   const TrajectoryDescription d = describeTrajectory(evaluator, fourBodyVector);
   for (const LegDescription& leg : d.legs) {
     SCOPED_TRACE(leg.index);
@@ -128,7 +128,7 @@ TEST(DescribeTrajectory, ManoeuvresAndFlybysAgreeWithTheirVelocities) {
 }
 
 TEST(DescribeTrajectory, TimeToDistanceAddsTheFlybyOfTheLastBody) {
-  TrajectoryProblem problem = problemWith({earth, venus, earth}, ObjectiveKind::TimeToDistance);
+  TrajectoryProblem problem = problemWith({earth, venus, earth}, ObjectiveKind::timeToDistance);
   problem.targetDistance = 5.0;
   problem.totalDeltaVThreshold = 100.0;
   problem.onboardDeltaVThreshold = 100.0;
@@ -144,7 +144,7 @@ TEST(DescribeTrajectory, TimeToDistanceAddsTheFlybyOfTheLastBody) {
 }
 
 TEST(DescribeTrajectory, RejectsAVectorOfTheWrongLength) {
-  TrajectoryEvaluator evaluator(fourBodyProblem(ObjectiveKind::Rendezvous));
+  TrajectoryEvaluator evaluator(fourBodyProblem(ObjectiveKind::rendezvous));
   const DecisionVector shorter{{3000.0, 3.2}};
   EXPECT_THROW(describeTrajectory(evaluator, shorter), std::invalid_argument);
 }

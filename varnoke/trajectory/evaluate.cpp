@@ -104,15 +104,15 @@ void evaluateTrajectory(DecisionVectorView x, const TrajectoryProblem& problem,
   dv[0] = x.launchExcessSpeed();
 
   switch (problem.objectiveKind) {
-    case ObjectiveKind::OrbitInsertion:
-    case ObjectiveKind::Rendezvous:
+    case ObjectiveKind::orbitInsertion:
+    case ObjectiveKind::rendezvous:
       objective = sum;
       break;
-    case ObjectiveKind::OrbitInsertionPlusLaunch:
-    case ObjectiveKind::RendezvousPlusLaunch:
+    case ObjectiveKind::orbitInsertionPlusLaunch:
+    case ObjectiveKind::rendezvousPlusLaunch:
       objective = sum + x.launchExcessSpeed();
       break;
-    case ObjectiveKind::TimeToDistance:
+    case ObjectiveKind::timeToDistance:
       objective = timeToReachDistanceObjective(x, problem, work, velocity);
       break;
     default:

@@ -19,10 +19,10 @@ void checkProblem(const TrajectoryProblem& problem);
 //   work.deltaV   launch excess speed, the n - 1 manoeuvres and the change
 //                 at the last body, in flight order (km/s)
 //   objective     by problem.objectiveKind:
-//     OrbitInsertion, Rendezvous: S, the sum of the manoeuvres and the
+//     orbitInsertion, rendezvous: S, the sum of the manoeuvres and the
 //       change at the last body (km/s);
-//     OrbitInsertionPlusLaunch, RendezvousPlusLaunch: S + x[1];
-//     TimeToDistance: years until targetDistance (AU) is reached after
+//     orbitInsertionPlusLaunch, rendezvousPlusLaunch: S + x[1];
+//     timeToDistance: years until targetDistance (AU) is reached after
 //       a flyby of the last body with the two final entries of x (radius
 //       factor, plane angle), plus a budget penalty of 3652.5 days (ten
 //       years) per km/s by which the total velocity change exceeds
@@ -35,8 +35,8 @@ void checkProblem(const TrajectoryProblem& problem);
 // a vector of another length than decisionVectorSize(problem) or a
 // workspace sized for another n throw std::invalid_argument. The values
 // themselves are not validated: NaN and infinities propagate into the
-// objective, the thresholds of TimeToDistance included. A flyby (the
-// final one of TimeToDistance included) of a body without a radius in
+// objective, the thresholds of timeToDistance included. A flyby (the
+// final one of timeToDistance included) of a body without a radius in
 // the tables, or an orbit insertion at one without a gravitational
 // parameter, gives NaN. A NaN objective is always the positive quiet NaN.
 void evaluateTrajectory(DecisionVectorView x, const TrajectoryProblem& problem,

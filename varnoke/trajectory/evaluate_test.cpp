@@ -51,7 +51,7 @@ double sumFromOne(const std::vector<double>& dv) {
 }
 
 TEST(EvaluateTrajectory, DeltaVHoldsLaunchManoeuvresAndArrivalInFlightOrder) {
-  for (ObjectiveKind kind : {ObjectiveKind::OrbitInsertion, ObjectiveKind::Rendezvous}) {
+  for (ObjectiveKind kind : {ObjectiveKind::orbitInsertion, ObjectiveKind::rendezvous}) {
     SCOPED_TRACE(objectiveKindName(kind));
     TrajectoryProblem problem = fourBodyProblem(kind);
     TrajectoryWorkspace work{problem};
@@ -74,8 +74,8 @@ TEST(EvaluateTrajectory, DeltaVHoldsLaunchManoeuvresAndArrivalInFlightOrder) {
 
 TEST(EvaluateTrajectory, WithLaunchKindsAddTheExcessSpeedOnce) {
   const ObjectiveKind pairs[][2] = {
-      {ObjectiveKind::OrbitInsertion, ObjectiveKind::OrbitInsertionPlusLaunch},
-      {ObjectiveKind::Rendezvous, ObjectiveKind::RendezvousPlusLaunch}};
+      {ObjectiveKind::orbitInsertion, ObjectiveKind::orbitInsertionPlusLaunch},
+      {ObjectiveKind::rendezvous, ObjectiveKind::rendezvousPlusLaunch}};
   for (const auto& pair : pairs) {
     SCOPED_TRACE(objectiveKindName(pair[1]));
     TrajectoryProblem without = fourBodyProblem(pair[0]);
@@ -103,7 +103,7 @@ TEST(EvaluateTrajectory, UnlistedKindsLeaveTheCallersObjective) {
 // Six entries and nothing beyond them: a flyby would read entries 6 and up.
 TEST(EvaluateTrajectory, TwoBodiesRunNoFlyby) {
   const DecisionVector x{{2000.0, 2.5, 0.1, 0.4, 260.0, 0.3}};
-  TrajectoryProblem problem = problemWith({earth, mars}, ObjectiveKind::Rendezvous);
+  TrajectoryProblem problem = problemWith({earth, mars}, ObjectiveKind::rendezvous);
   TrajectoryWorkspace work{problem};
   const std::vector<double> legs = legByLegChanges(x, problem);
   const double objective = evaluated(x, problem, work);
@@ -121,7 +121,7 @@ TEST(EvaluateTrajectory, NoLambertArcGivesNaNAndOneLine) {
     SCOPED_TRACE(leg);
     DecisionVector x = fourBodyVector;
     x.entries[7 + leg] = 1.0;
-    TrajectoryProblem problem = fourBodyProblem(ObjectiveKind::Rendezvous);
+    TrajectoryProblem problem = fourBodyProblem(ObjectiveKind::rendezvous);
     TrajectoryWorkspace work{problem};
     double objective = 0.0;
     EXPECT_EQ(lambertReports([&] { objective = evaluated(x, problem, work); }), lambertLine);
@@ -140,12 +140,12 @@ struct MissingTableEntryCase {
 };
 
 const MissingTableEntryCase missingTableEntryCases[] = {
-    {"flyby of Uranus", {earth, 7, mars}, ObjectiveKind::Rendezvous},
-    {"flyby of Neptune", {earth, 8, mars}, ObjectiveKind::Rendezvous},
-    {"flyby of Pluto", {earth, 9, mars}, ObjectiveKind::Rendezvous},
-    {"flyby of the custom body", {earth, firstCustomBody, mars}, ObjectiveKind::Rendezvous},
-    {"insertion at Pluto", {earth, 9}, ObjectiveKind::OrbitInsertion},
-    {"insertion at Pluto, launch counted", {earth, 9}, ObjectiveKind::OrbitInsertionPlusLaunch},
+    {"flyby of Uranus", {earth, 7, mars}, ObjectiveKind::rendezvous},
+    {"flyby of Neptune", {earth, 8, mars}, ObjectiveKind::rendezvous},
+    {"flyby of Pluto", {earth, 9, mars}, ObjectiveKind::rendezvous},
+    {"flyby of the custom body", {earth, firstCustomBody, mars}, ObjectiveKind::rendezvous},
+    {"insertion at Pluto", {earth, 9}, ObjectiveKind::orbitInsertion},
+    {"insertion at Pluto, launch counted", {earth, 9}, ObjectiveKind::orbitInsertionPlusLaunch},
 };
 
 TrajectoryProblem withCustomBody(const std::vector<BodyCode>& sequence, ObjectiveKind kind) {
@@ -172,7 +172,7 @@ TEST(EvaluateTrajectory, MissingTableEntryGivesNaN) {
 
 TEST(EvaluateTrajectory, RendezvousAtPlutoNeedsNoTableEntry) {
   const DecisionVector x{{2000.0, 2.5, 0.1, 0.4, 3000.0, 0.3}};
-  TrajectoryProblem problem = problemWith({earth, 9}, ObjectiveKind::Rendezvous);
+  TrajectoryProblem problem = problemWith({earth, 9}, ObjectiveKind::rendezvous);
   TrajectoryWorkspace work{problem};
   EXPECT_TRUE(std::isfinite(evaluated(x, problem, work)));
 }
@@ -183,7 +183,7 @@ TEST(EvaluateTrajectory, RendezvousAtPlutoNeedsNoTableEntry) {
 // from the Sun, moving along +y at sqrt(mu (1 + e) / (a (1 - e))).
 TEST(EncounterStates, DatesEachBodyByTheLegsBeforeIt) {
   TrajectoryProblem problem =
-      problemWith({earth, earth, firstCustomBody}, ObjectiveKind::Rendezvous);
+      problemWith({earth, earth, firstCustomBody}, ObjectiveKind::rendezvous);
   TrajectoryWorkspace work{problem};
   const double elements[6] = {2.0, 0.5, 0.0, 0.0, 0.0, 0.0};
   for (int k = 0; k < 6; ++k) problem.customElements[k] = elements[k];
@@ -223,7 +223,7 @@ class TimeToDistanceTest : public testing::Test {
     return {{2500.0, 3.0, 0.2, 0.5, days, eta, radiusFactor, 0.3}};
   }
 
-  TrajectoryProblem problem = problemWith({earth, mars}, ObjectiveKind::TimeToDistance);
+  TrajectoryProblem problem = problemWith({earth, mars}, ObjectiveKind::timeToDistance);
   TrajectoryWorkspace work{problem};
 };
 

@@ -19,7 +19,7 @@ const DecisionVector twoBodyVector{{2000.0, 2.5, 0.1, 0.4, 260.0, 0.3}};
 TEST(TrajectoryEvaluator, RejectsSequencesOfFewerThanTwoBodies) {
   for (const std::vector<BodyCode>& sequence : {std::vector<BodyCode>{}, {earth}}) {
     SCOPED_TRACE(sequence.size());
-    EXPECT_THROW(TrajectoryEvaluator(problemWith(sequence, ObjectiveKind::Rendezvous)),
+    EXPECT_THROW(TrajectoryEvaluator(problemWith(sequence, ObjectiveKind::rendezvous)),
                  std::invalid_argument);
   }
 }
@@ -30,7 +30,7 @@ TEST(TrajectoryEvaluator, RejectsVectorsOfAnotherLength) {
   const struct {
     ObjectiveKind kind;
     std::size_t expected;
-  } cases[] = {{ObjectiveKind::Rendezvous, 6}, {ObjectiveKind::TimeToDistance, 8}};
+  } cases[] = {{ObjectiveKind::rendezvous, 6}, {ObjectiveKind::timeToDistance, 8}};
   for (const auto& c : cases) {
     SCOPED_TRACE(objectiveKindName(c.kind));
     TrajectoryEvaluator evaluator(problemWith({earth, mars}, c.kind));
@@ -44,8 +44,8 @@ TEST(TrajectoryEvaluator, RejectsVectorsOfAnotherLength) {
 }
 
 TEST(EvaluateTrajectory, RejectsAWorkspaceOfAnotherProblem) {
-  const TrajectoryProblem twoBodies = problemWith({earth, mars}, ObjectiveKind::Rendezvous);
-  TrajectoryWorkspace threeBodies(problemWith({earth, venus, mars}, ObjectiveKind::Rendezvous));
+  const TrajectoryProblem twoBodies = problemWith({earth, mars}, ObjectiveKind::rendezvous);
+  TrajectoryWorkspace threeBodies(problemWith({earth, venus, mars}, ObjectiveKind::rendezvous));
   double objective = -1.0;
   EXPECT_THROW(evaluateTrajectory(twoBodyVector, twoBodies, threeBodies, objective),
                std::invalid_argument);
@@ -55,7 +55,7 @@ TEST(EvaluateTrajectory, RejectsAWorkspaceOfAnotherProblem) {
 // The evaluator is the free evaluation on a workspace of its own, started
 // from 0: the same bits, the same velocity changes, call after call.
 TEST(TrajectoryEvaluator, GivesTheEvaluationsBits) {
-  for (ObjectiveKind kind : {ObjectiveKind::Rendezvous, ObjectiveKind::RendezvousPlusLaunch,
+  for (ObjectiveKind kind : {ObjectiveKind::rendezvous, ObjectiveKind::rendezvousPlusLaunch,
                              static_cast<ObjectiveKind>(5)}) {
     SCOPED_TRACE(objectiveKindName(kind));
     const TrajectoryProblem problem = problemWith({earth, mars}, kind);

@@ -145,8 +145,8 @@ void arrivalDeltaV(const TrajectoryProblem& problem, TrajectoryWorkspace& work,
 
   double change = 0.0;
   switch (problem.objectiveKind) {
-    case ObjectiveKind::OrbitInsertion:
-    case ObjectiveKind::OrbitInsertionPlusLaunch: {
+    case ObjectiveKind::orbitInsertion:
+    case ObjectiveKind::orbitInsertionPlusLaunch: {
       const double mu = gravitationalParameter(problem, problem.sequence[last]);
       const double rp = problem.targetPericentreRadius;
       const double e = problem.targetEccentricity;
@@ -154,8 +154,8 @@ void arrivalDeltaV(const TrajectoryProblem& problem, TrajectoryWorkspace& work,
                          std::sqrt(2.0 * mu / rp - mu / rp * (1.0 - e)));
       break;
     }
-    case ObjectiveKind::Rendezvous:
-    case ObjectiveKind::RendezvousPlusLaunch:
+    case ObjectiveKind::rendezvous:
+    case ObjectiveKind::rendezvousPlusLaunch:
       change = s;
       break;
     default:

@@ -43,8 +43,8 @@ double flybyLeg(DecisionVectorView x, const TrajectoryProblem& problem, Trajecto
                 int k, const Vector3& incomingVelocity, Vector3& arrivalVelocity);
 
 // Velocity change at the last body, into deltaV[n - 1]: the insertion into
-// the target orbit (OrbitInsertion kinds), the speed relative to the body
-// (Rendezvous kinds), or 0 for every other kind; the speed relative to the
+// the target orbit (the orbit-insertion kinds), the speed relative to the body
+// (the rendezvous kinds), or 0 for every other kind; the speed relative to the
 // body into arrivalRelativeSpeed.
 void arrivalDeltaV(const TrajectoryProblem& problem, TrajectoryWorkspace& work,
                    const Vector3& arrivalVelocity);

@@ -72,7 +72,7 @@ class DepartureLegTest : public testing::Test {
   }
 
   const double bodySpeed = 0.9 * std::sqrt(sunMu / (1.2 * auKm));
-  TrajectoryProblem problem = problemWith({earth, mars}, ObjectiveKind::Rendezvous);
+  TrajectoryProblem problem = problemWith({earth, mars}, ObjectiveKind::rendezvous);
   TrajectoryWorkspace work{problem};
 };
 
@@ -321,7 +321,7 @@ class FlybyLegTest : public testing::Test {
   }
 
   const KnownArc planarArc = minorAxisToApocentre(1.2 * auKm, 0.25, 0.0);
-  TrajectoryProblem problem = problemWith({earth, mars, earth, mars}, ObjectiveKind::Rendezvous);
+  TrajectoryProblem problem = problemWith({earth, mars, earth, mars}, ObjectiveKind::rendezvous);
   TrajectoryWorkspace work{problem};
   Vector3 flybyIncoming{};
 };
@@ -387,19 +387,19 @@ struct ArrivalCase {
 // sqrt(mu (1 + e) / rp) = sqrt(40 (1 + e)). The change is the difference of
 // the two pericentre speeds, whichever is larger.
 const ArrivalCase arrivalCases[] = {
-    {"insertion into a circle", ObjectiveKind::OrbitInsertion, arrivingAt13, 0.0,
+    {"insertion into a circle", ObjectiveKind::orbitInsertion, arrivingAt13, 0.0,
      std::sqrt(249.0) - std::sqrt(40.0)},
-    {"insertion into an ellipse", ObjectiveKind::OrbitInsertion, arrivingAt13, 0.5,
+    {"insertion into an ellipse", ObjectiveKind::orbitInsertion, arrivingAt13, 0.5,
      std::sqrt(249.0) - std::sqrt(60.0)},
-    {"insertion, launch counted", ObjectiveKind::OrbitInsertionPlusLaunch, arrivingAt13, 0.5,
+    {"insertion, launch counted", ObjectiveKind::orbitInsertionPlusLaunch, arrivingAt13, 0.5,
      std::sqrt(249.0) - std::sqrt(60.0)},
-    {"parabolic target", ObjectiveKind::OrbitInsertion, arrivingAt13, 1.0,
+    {"parabolic target", ObjectiveKind::orbitInsertion, arrivingAt13, 1.0,
      std::sqrt(249.0) - std::sqrt(80.0)},
-    {"target faster than the arrival", ObjectiveKind::OrbitInsertion, arrivingAtRest, 3.0,
+    {"target faster than the arrival", ObjectiveKind::orbitInsertion, arrivingAtRest, 3.0,
      std::sqrt(160.0) - std::sqrt(80.0)},
-    {"rendezvous", ObjectiveKind::Rendezvous, arrivingAt13, 0.0, 13.0},
-    {"rendezvous, launch counted", ObjectiveKind::RendezvousPlusLaunch, arrivingAt13, 0.0, 13.0},
-    {"time to reach a distance", ObjectiveKind::TimeToDistance, arrivingAt13, 0.0, 0.0},
+    {"rendezvous", ObjectiveKind::rendezvous, arrivingAt13, 0.0, 13.0},
+    {"rendezvous, launch counted", ObjectiveKind::rendezvousPlusLaunch, arrivingAt13, 0.0, 13.0},
+    {"time to reach a distance", ObjectiveKind::timeToDistance, arrivingAt13, 0.0, 0.0},
     {"kind 5", static_cast<ObjectiveKind>(5), arrivingAt13, 0.0, 0.0},
     {"kind 7", static_cast<ObjectiveKind>(7), arrivingAt13, 0.0, 0.0},
     {"kind -1", static_cast<ObjectiveKind>(-1), arrivingAt13, 0.0, 0.0},
@@ -418,7 +418,7 @@ TEST(ArrivalDeltaV, DependsOnTheObjectiveKind) {
     arrivalDeltaV(problem, work, c.arrival);
     // Two roots and a difference: a few ulps of the larger root.
     EXPECT_NEAR(work.deltaV[1], c.expected, 1e-14);
-    if (c.kind == ObjectiveKind::Rendezvous || c.kind == ObjectiveKind::RendezvousPlusLaunch) {
+    if (c.kind == ObjectiveKind::rendezvous || c.kind == ObjectiveKind::rendezvousPlusLaunch) {
       EXPECT_EQ(work.deltaV[1], 13.0);  // exactly the relative speed
     }
     if (c.expected == 0.0) {
@@ -431,7 +431,7 @@ TEST(ArrivalDeltaV, DependsOnTheObjectiveKind) {
 
 // Insertion at Mars from the table: a 200 km circular parking orbit.
 TEST(ArrivalDeltaV, InsertionUsesTheTableParameterOfPlanets) {
-  TrajectoryProblem problem = problemWith({earth, mars}, ObjectiveKind::OrbitInsertion);
+  TrajectoryProblem problem = problemWith({earth, mars}, ObjectiveKind::orbitInsertion);
   TrajectoryWorkspace work{problem};
   const double mu = 42828.3;
   const double rp = 3397.0 + 200.0;
@@ -444,14 +444,14 @@ TEST(ArrivalDeltaV, InsertionUsesTheTableParameterOfPlanets) {
 // Pluto has no gravitational parameter in the table: insertion there is NaN,
 // a rendezvous needs none.
 TEST(ArrivalDeltaV, InsertionAtPlutoGivesNaN) {
-  TrajectoryProblem problem = problemWith({earth, 9}, ObjectiveKind::OrbitInsertion);
+  TrajectoryProblem problem = problemWith({earth, 9}, ObjectiveKind::orbitInsertion);
   TrajectoryWorkspace work{problem};
   problem.targetPericentreRadius = 2000.0;
   work.velocities[1] = lastBodyVelocity;
   arrivalDeltaV(problem, work, arrivingAt13);
   EXPECT_TRUE(std::isnan(work.deltaV[1]));
 
-  problem.objectiveKind = ObjectiveKind::Rendezvous;
+  problem.objectiveKind = ObjectiveKind::rendezvous;
   arrivalDeltaV(problem, work, arrivingAt13);
   EXPECT_EQ(work.deltaV[1], 13.0);
 }

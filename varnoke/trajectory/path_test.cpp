@@ -16,7 +16,7 @@ using testsupport::distance;
 
 TEST(SampleTrajectoryPath, MeetsEveryEncounterAndManoeuvreWithinAKilometre) {
   TrajectoryEvaluator evaluator(
-      problemWith({earth, venus, earth, mars}, ObjectiveKind::Rendezvous));
+      problemWith({earth, venus, earth, mars}, ObjectiveKind::rendezvous));
   const DecisionVector x{
       {3000.0, 3.2, 0.3, 0.6, 150.0, 300.0, 250.0, 0.3, 0.5, 0.6, 1.5, 2.0, 0.4, -1.1}};
   evaluator.objective(x);

@@ -12,11 +12,11 @@ struct KindWord {
 };
 
 constexpr KindWord kindWords[] = {
-    {ObjectiveKind::OrbitInsertion, "orbit-insertion"},
-    {ObjectiveKind::OrbitInsertionPlusLaunch, "orbit-insertion+launch"},
-    {ObjectiveKind::Rendezvous, "rendezvous"},
-    {ObjectiveKind::RendezvousPlusLaunch, "rendezvous+launch"},
-    {ObjectiveKind::TimeToDistance, "time-to-distance"},
+    {ObjectiveKind::orbitInsertion, "orbit-insertion"},
+    {ObjectiveKind::orbitInsertionPlusLaunch, "orbit-insertion+launch"},
+    {ObjectiveKind::rendezvous, "rendezvous"},
+    {ObjectiveKind::rendezvousPlusLaunch, "rendezvous+launch"},
+    {ObjectiveKind::timeToDistance, "time-to-distance"},
 };
 
 }  // namespace

@@ -19,11 +19,11 @@ namespace varnoke {
 // objective: its arrival change is 0 and evaluateTrajectory leaves the
 // caller's objective as it was.
 enum class ObjectiveKind : std::int32_t {
-  OrbitInsertion,            // "orbit-insertion": manoeuvres + insertion into the target orbit
-  OrbitInsertionPlusLaunch,  // "orbit-insertion+launch": that plus the launch excess speed
-  Rendezvous,                // "rendezvous": manoeuvres + speed relative to the last body
-  RendezvousPlusLaunch,      // "rendezvous+launch": that plus the launch excess speed
-  TimeToDistance,            // "time-to-distance": years until a distance from the Sun is reached
+  orbitInsertion,            // "orbit-insertion": manoeuvres + insertion into the target orbit
+  orbitInsertionPlusLaunch,  // "orbit-insertion+launch": that plus the launch excess speed
+  rendezvous,                // "rendezvous": manoeuvres + speed relative to the last body
+  rendezvousPlusLaunch,      // "rendezvous+launch": that plus the launch excess speed
+  timeToDistance,            // "time-to-distance": years until a distance from the Sun is reached
 };
 
 // The word of an objective kind: "orbit-insertion", "orbit-insertion+launch",
@@ -36,7 +36,7 @@ const char* objectiveKindName(ObjectiveKind kind);
 bool parseObjectiveKind(std::string_view word, ObjectiveKind& kind);
 
 // One candidate trajectory over a sequence of n bodies, seen in place: 4n - 2
-// doubles (and two more for TimeToDistance, the parameters of the flyby
+// doubles (and two more for timeToDistance, the parameters of the flyby
 // of the last body) that the caller owns. Leg i runs from body i to body
 // i + 1; the flyby k is that of body k + 1. The accessors name the layout so
 // that no caller indexes by hand; none checks its index.
@@ -66,7 +66,7 @@ class DecisionVectorView {
   double manoeuvreFraction(int n, int i) const { return entries_[n + 3 + i]; }
   double flybyRadiusFactor(int n, int k) const { return entries_[2 * n + 2 + k]; }
   double flybyPlaneAngle(int n, int k) const { return entries_[3 * n + k]; }  // rad
-  // The flyby of the last body that TimeToDistance makes.
+  // The flyby of the last body that timeToDistance makes.
   double finalFlybyRadiusFactor(int n) const { return entries_[4 * n - 2]; }
   double finalFlybyPlaneAngle(int n) const { return entries_[4 * n - 1]; }  // rad
 
@@ -85,7 +85,7 @@ struct DecisionVector {
 
 // Length of the decision vector for n bodies and an objective kind.
 inline std::size_t decisionVectorSize(int n, ObjectiveKind kind) {
-  return static_cast<std::size_t>(4 * n - 2 + (kind == ObjectiveKind::TimeToDistance ? 2 : 0));
+  return static_cast<std::size_t>(4 * n - 2 + (kind == ObjectiveKind::timeToDistance ? 2 : 0));
 }
 
 // The definition of a trajectory problem: the body sequence (n >= 2 codes),
@@ -93,7 +93,7 @@ inline std::size_t decisionVectorSize(int n, ObjectiveKind kind) {
 // body. An evaluation only reads it; what it writes lives in a
 // TrajectoryWorkspace.
 struct TrajectoryProblem {
-  ObjectiveKind objectiveKind = ObjectiveKind::Rendezvous;
+  ObjectiveKind objectiveKind = ObjectiveKind::rendezvous;
   std::vector<BodyCode> sequence;
   double targetEccentricity = 0.0;      // orbit insertion only
   double targetPericentreRadius = 0.0;  // km, orbit insertion only
@@ -101,9 +101,9 @@ struct TrajectoryProblem {
   double customElements[6] = {};
   double customEpoch = 0.0;             // MJD of customElements
   double customMu = 0.0;                // km^3/s^2
-  double targetDistance = 0.0;          // AU, TimeToDistance only
-  double totalDeltaVThreshold = 0.0;    // km/s, TimeToDistance only
-  double onboardDeltaVThreshold = 0.0;  // km/s, TimeToDistance only
+  double targetDistance = 0.0;          // AU, timeToDistance only
+  double totalDeltaVThreshold = 0.0;    // km/s, timeToDistance only
+  double onboardDeltaVThreshold = 0.0;  // km/s, timeToDistance only
 };
 
 // Length of the problem's decision vector.

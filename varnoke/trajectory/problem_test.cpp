@@ -48,8 +48,8 @@ const LayoutCase sixBodyCases[] = {
 };
 
 TEST(DecisionVector, SixBodiesTakeTwentyTwoEntries) {
-  EXPECT_EQ(decisionVectorSize(6, ObjectiveKind::Rendezvous), 22u);
-  const DecisionVector x = indexVector(6, ObjectiveKind::Rendezvous);
+  EXPECT_EQ(decisionVectorSize(6, ObjectiveKind::rendezvous), 22u);
+  const DecisionVector x = indexVector(6, ObjectiveKind::rendezvous);
   for (const LayoutCase& c : sixBodyCases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(c.entry(x), c.index);
@@ -86,8 +86,8 @@ TEST(DecisionVectorView, SeesContiguousRangesOfDoublesInPlace) {
 }
 
 TEST(DecisionVector, TwoBodiesTakeSixEntries) {
-  EXPECT_EQ(decisionVectorSize(2, ObjectiveKind::Rendezvous), 6u);
-  const DecisionVector x = indexVector(2, ObjectiveKind::Rendezvous);
+  EXPECT_EQ(decisionVectorSize(2, ObjectiveKind::rendezvous), 6u);
+  const DecisionVector x = indexVector(2, ObjectiveKind::rendezvous);
   for (const LayoutCase& c : twoBodyCases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(c.entry(x), c.index);
@@ -100,14 +100,14 @@ TEST(DecisionVector, FinalFlybyEntriesFollowTheLayout) {
   for (int kind : {0, 1, 2, 3, 5, 7}) {
     EXPECT_EQ(decisionVectorSize(6, static_cast<ObjectiveKind>(kind)), 22u);
   }
-  EXPECT_EQ(decisionVectorSize(6, ObjectiveKind::TimeToDistance), 24u);
-  EXPECT_EQ(decisionVectorSize(2, ObjectiveKind::TimeToDistance), 8u);
+  EXPECT_EQ(decisionVectorSize(6, ObjectiveKind::timeToDistance), 24u);
+  EXPECT_EQ(decisionVectorSize(2, ObjectiveKind::timeToDistance), 8u);
 
-  const DecisionVector sixEntries = indexVector(6, ObjectiveKind::TimeToDistance);
+  const DecisionVector sixEntries = indexVector(6, ObjectiveKind::timeToDistance);
   const DecisionVectorView six = sixEntries;
   EXPECT_EQ(six.finalFlybyRadiusFactor(6), 22.0);
   EXPECT_EQ(six.finalFlybyPlaneAngle(6), 23.0);
-  const DecisionVector twoEntries = indexVector(2, ObjectiveKind::TimeToDistance);
+  const DecisionVector twoEntries = indexVector(2, ObjectiveKind::timeToDistance);
   const DecisionVectorView two = twoEntries;
   EXPECT_EQ(two.finalFlybyRadiusFactor(2), 6.0);
   EXPECT_EQ(two.finalFlybyPlaneAngle(2), 7.0);

@@ -59,7 +59,7 @@ struct TrajectoryWorkspace {
   LaunchState launch;
   std::vector<LegState> legs;  // n - 1, leg i from body i to body i + 1
   // n - 1, flyby k of body k + 1; that of the last body only for
-  // TimeToDistance, the entry is left as it was otherwise.
+  // timeToDistance, the entry is left as it was otherwise.
   std::vector<FlybyState> flybys;
   double arrivalRelativeSpeed = 0.0;  // km/s, at the last body
 };
