@@ -1,9 +1,10 @@
 // The host entry point: [x, f, info] = varnoke_optimize(name, value, ...),
-// the optimiser of varnoke optimize on the mission's standard box.
+// the optimiser of varnoke optimize on the mission's standard box, or on
+// the box of a problem file ('problem', FILE).
 //
 // The host's error call never returns, so the options are read into plain
-// numbers first and the search runs in a function of its own: no object
-// with a destructor is alive at an error call.
+// numbers first and the search runs in a function of its own, which also
+// loads the problem: no object with a destructor is alive at an error call.
 
 #include <cmath>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <limits>
 
+#include "gateway/problem_file_input.h"
 #include "gateway/real_double_input.h"
 #include "mex.h"
 #include "varnoke/mission/mission.h"
@@ -25,6 +27,7 @@ struct Options {
   double target = -std::numeric_limits<double>::infinity();
   double seconds = std::numeric_limits<double>::infinity();
   double threads = 0;  // 0: one per CPU this process may use
+  const mxArray* problem = nullptr;  // the problem file's name; nullptr: the mission
 };
 
 char message[200];
@@ -45,9 +48,14 @@ const char* readOptions(int nrhs, const mxArray* prhs[], Options& options) {
   char name[32];
   for (int k = 0; k < nrhs; k += 2) {
     if (!mxIsChar(prhs[k]) || mxGetString(prhs[k], name, sizeof name) != 0) {
-      return "Expected an option name: 'seed', 'max_evals', 'target', 'time' or 'threads'";
+      return "Expected an option name: 'problem', 'seed', 'max_evals', 'target', 'time' or "
+             "'threads'";
     }
     const mxArray* given = prhs[k + 1];
+    if (std::strcmp(name, "problem") == 0) {
+      options.problem = given;  // read, and checked, when the search starts
+      continue;
+    }
     if (!isRealFullDouble(given) || mxGetM(given) * mxGetN(given) != 1) {
       return badValue(name, "one real double");
     }
@@ -69,8 +77,8 @@ const char* readOptions(int nrhs, const mxArray* prhs[], Options& options) {
       options.threads = value;
     } else {
       std::snprintf(message, sizeof message,
-                    "Unknown option '%s': expected 'seed', 'max_evals', 'target', 'time' or "
-                    "'threads'",
+                    "Unknown option '%s': expected 'problem', 'seed', 'max_evals', 'target', "
+                    "'time' or 'threads'",
                     name);
       return message;
     }
@@ -84,15 +92,21 @@ mxArray* scalar(double value) {
   return array;
 }
 
-void search(const Options& options, int nlhs, mxArray* plhs[]) {
+// The search; false, with the reason in why, for a problem file that does
+// not load.
+bool search(const Options& options, int nlhs, mxArray* plhs[],
+            char (&why)[problemMessageSize]) {
+  varnoke::ProblemDefinition definition = varnoke::missionDefinition();
+  if (options.problem != nullptr && !readProblemArgument(options.problem, definition, why)) {
+    return false;
+  }
   varnoke::Search request;
   request.seed = static_cast<std::uint64_t>(options.seed);
   request.threads = static_cast<unsigned>(options.threads);
   request.stop.maxEvaluations = static_cast<std::uint64_t>(options.maxEvaluations);
   request.stop.target = options.target;
   request.stop.seconds = options.seconds;
-  const varnoke::SearchResult found =
-      varnoke::optimizeProblem(varnoke::missionDefinition(), request);
+  const varnoke::SearchResult found = varnoke::optimizeProblem(definition, request);
 
   // No finite objective at all leaves x empty.
   plhs[0] = mxCreateDoubleMatrix(found.x.size(), found.x.empty() ? 0 : 1, mxREAL);
@@ -107,6 +121,7 @@ void search(const Options& options, int nlhs, mxArray* plhs[]) {
     mxSetFieldByNumber(info, 0, 3, scalar(options.seed));
     plhs[2] = info;
   }
+  return true;
 }
 
 }  // namespace
@@ -119,5 +134,6 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
   }
   Options options;
   if (const char* wrong = readOptions(nrhs, prhs, options)) mexErrMsgTxt(wrong);
-  search(options, nlhs, plhs);
+  static char why[problemMessageSize];
+  if (!search(options, nlhs, plhs, why)) mexErrMsgTxt(why);
 }

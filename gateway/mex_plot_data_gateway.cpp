@@ -1,5 +1,6 @@
 // The host entry point: p = varnoke_plot_data(x), what varnoke plot draws
-// for a 22x1 real double column x, for varnoke_plot.m to draw in the host's
+// for a 22x1 real double column x, or p = varnoke_plot_data(FILE, x) for
+// the problem of a TOML problem file, for varnoke_plot.m to draw in the host's
 // own graphics: the title, the path (3xK, km) in its coasts and arcs, one
 // orbit of each body visited, the markers with their labels, the notes and
 // the colours.
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "gateway/problem_file_input.h"
 #include "gateway/real_double_input.h"
 #include "mex.h"
 #include "varnoke/mission/mission.h"
@@ -53,9 +55,11 @@ mxArray* structOf(const std::vector<const char*>& names) {
 
 // The picture's contents, or nullptr with the reason in message where the
 // objective is not finite (nothing to draw, as varnoke plot refuses).
-mxArray* pictureOf(varnoke::DecisionVectorView x, char (&message)[200]) {
-  varnoke::TrajectoryEvaluator evaluator(varnoke::missionProblem());
-  const varnoke::PlotData data = varnoke::plotData(evaluator, x, "Trajectory");
+mxArray* pictureOf(const varnoke::TrajectoryProblem& problem, const std::string& title,
+                   const std::string& customBodyName, varnoke::DecisionVectorView x,
+                   char (&message)[problemMessageSize]) {
+  varnoke::TrajectoryEvaluator evaluator(problem);
+  const varnoke::PlotData data = varnoke::plotData(evaluator, x, title, customBodyName);
   if (!std::isfinite(data.description.objective)) {
     std::snprintf(message, sizeof message, "%s: nothing drawn",
                   varnoke::objectiveWithoutTrajectory(data.description.objective).c_str());
@@ -107,21 +111,47 @@ mxArray* pictureOf(varnoke::DecisionVectorView x, char (&message)[200]) {
   return picture;
 }
 
+// The picture of the file's problem, or nullptr with the reason in message.
+mxArray* problemPicture(const mxArray* file, const mxArray* input,
+                        char (&message)[problemMessageSize]) {
+  varnoke::ProblemDefinition definition;
+  if (!readProblemArgument(file, definition, message)) return nullptr;
+  const std::size_t size = varnoke::decisionVectorSize(definition.problem);
+  if (mxGetN(input) != 1 || mxGetM(input) != size) {
+    std::snprintf(message, sizeof message, "Expected a column vector of size %zu", size);
+    return nullptr;
+  }
+  if (!isRealFullDouble(input)) {
+    std::snprintf(message, sizeof message, "%s", notRealDoubleMessage);
+    return nullptr;
+  }
+  return pictureOf(definition.problem, definition.name.empty() ? "Trajectory" : definition.name,
+                   definition.customBodyName, {mxGetPr(input), size}, message);
+}
+
 }  // namespace
 
 extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-  if (nlhs != 1 || nrhs != nlhs) {
+  if (nlhs != 1 || nrhs < 1 || nrhs > 2) {
     mexErrMsgTxt(
-        "Expected one input vector and one result: "
-        "p = varnoke_plot_data(x)");
+        "Expected one input vector, or a problem file's name and one vector, and one result: "
+        "p = varnoke_plot_data(x), p = varnoke_plot_data(FILE, x)");
   }
-  const mxArray* input = prhs[0];
-  if (mxGetN(input) != 1 || mxGetM(input) != varnoke::missionVectorSize) {
-    mexErrMsgTxt("Expected a column vector of size 22");
+  char message[problemMessageSize] = "";
+  mxArray* picture = nullptr;
+  if (nrhs == 2) {
+    picture = problemPicture(prhs[0], prhs[1], message);
+  } else {
+    const mxArray* input = prhs[0];
+    if (mxGetN(input) != 1 || mxGetM(input) != varnoke::missionVectorSize) {
+      mexErrMsgTxt(
+          "Expected a column vector of size 22 (for a problem file's vector, the file's name "
+          "first: FILE, x)");
+    }
+    if (!isRealFullDouble(input)) mexErrMsgTxt(notRealDoubleMessage);
+    picture = pictureOf(varnoke::missionProblem(), "Trajectory", "",
+                        {mxGetPr(input), varnoke::missionVectorSize}, message);
   }
-  if (!isRealFullDouble(input)) mexErrMsgTxt(notRealDoubleMessage);
-  char message[200] = "";
-  mxArray* picture = pictureOf({mxGetPr(input), varnoke::missionVectorSize}, message);
   if (picture == nullptr) mexErrMsgTxt(message);
   plhs[0] = picture;
 }

@@ -1,13 +1,14 @@
 % [lower, upper] = varnoke_bounds() is the search box of the command line
 % and of Python; varnoke_optimize gives what varnoke optimize gives for the
-% same seed and budget, its objective is varnoke(x) bit for bit, and its
-% options are checked.
+% same seed and budget, on the mission and on a problem file, its
+% objective is varnoke(x) bit for bit, and its options are checked.
 %
-% Usage: octave-cli bounds_and_optimize_test.m MODULE_DIR VARNOKE_PROGRAM
+% Usage: octave-cli bounds_and_optimize_test.m MODULE_DIR VARNOKE_PROGRAM PROBLEMS_DIR
 
 args = argv();
 addpath(args{1});
 program = args{2};
+mars = fullfile(args{3}, 'earth_mars_rendezvous.toml');
 
 failures = 0;
 source(fullfile(fileparts(mfilename('fullpath')), 'test_check.m'));
@@ -30,6 +31,17 @@ failures = check(failures, info.evaluations == 20000 && strcmp(info.stopped, 'bu
 printed = sscanf(strtok(text, "\n"), '%f');
 failures = check(failures, status == 0 && isequal(num2hex(printed), num2hex(x)), ...
                  'the vector of varnoke optimize --seed 3 --max-evals 20000');
+% A problem file's box: its own vector, what varnoke optimize --problem
+% gives.
+[x, f] = varnoke_optimize('problem', mars, 'seed', 3, 'max_evals', 20000, 'threads', 2);
+[status, text] = system(sprintf('"%s" optimize --problem "%s" --seed 3 --max-evals 20000', ...
+                                program, mars));
+printed = sscanf(strtok(text, "\n"), '%f');
+failures = check(failures, isequal(size(x), [6 1]) && status == 0 ...
+                 && isequal(num2hex(printed), num2hex(x)), ...
+                 'the vector of varnoke optimize --problem earth_mars_rendezvous.toml');
+failures = check(failures, strcmp(num2hex(f), num2hex(varnoke_problem(mars, x))), ...
+                 'f is varnoke_problem(FILE, x)');
 [~, ~, info] = varnoke_optimize('target', 1e6, 'threads', 2);
 failures = check(failures, strcmp(info.stopped, 'target'), 'stops at the target');
 
@@ -39,8 +51,10 @@ rejected = {
   'varnoke_optimize(''max_evals'', 1.5);', 'varnoke_optimize: Expected a whole number >= 1 for ''max_evals'''
   'varnoke_optimize(''time'', 0);', 'varnoke_optimize: Expected seconds above 0 for ''time'''
   'varnoke_optimize(''threads'', [1 2]);', 'varnoke_optimize: Expected one real double for ''threads'''
-  'varnoke_optimize(''speed'', 1);', 'varnoke_optimize: Unknown option ''speed'': expected ''seed'', ''max_evals'', ''target'', ''time'' or ''threads'''
-  'varnoke_optimize(1, 1);', 'varnoke_optimize: Expected an option name: ''seed'', ''max_evals'', ''target'', ''time'' or ''threads'''
+  'varnoke_optimize(''speed'', 1);', 'varnoke_optimize: Unknown option ''speed'': expected ''problem'', ''seed'', ''max_evals'', ''target'', ''time'' or ''threads'''
+  'varnoke_optimize(1, 1);', 'varnoke_optimize: Expected an option name: ''problem'', ''seed'', ''max_evals'', ''target'', ''time'' or ''threads'''
+  'varnoke_optimize(''problem'', 7);', 'varnoke_optimize: Expected the problem file''s name as a char row'
+  'varnoke_optimize(''problem'', ''no_such_file.toml'');', 'varnoke_optimize: no_such_file.toml: cannot read the problem file: No such file or directory'
   'lower = varnoke_bounds(1);', 'varnoke_bounds: Expected no input and two results: [lower, upper] = varnoke_bounds()'
 };
 for k = 1:rows(rejected)

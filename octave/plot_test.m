@@ -1,13 +1,15 @@
 % varnoke_plot(x) draws in Octave's own graphics, here headless (gnuplot,
 % an invisible figure, printed to PNG): every orbit, piece of path, the
 % Sun and every marker with its label, the title with the objective; the
-% side view; a vector with nothing to draw is refused.
+% side view; a problem file's vector; a vector with nothing to draw is
+% refused.
 %
-% Usage: octave-cli plot_test.m MODULE_DIR WORK_DIR
+% Usage: octave-cli plot_test.m MODULE_DIR WORK_DIR PROBLEMS_DIR
 
 args = argv();
 addpath(args{1});
 work = args{2};
+mars = fullfile(args{3}, 'earth_mars_rendezvous.toml');
 graphics_toolkit('gnuplot');
 set(0, 'defaultfigurevisible', 'off');
 
@@ -39,6 +41,23 @@ for view = {'top', 'side'}
   info = dir(file);
   failures = check(failures, ~isempty(info) && info.bytes > 10000, [view{1} ': the PNG']);
   close(get(ax, 'parent'));
+end
+
+% Earth to Mars: two orbits, one leg (a coast and an arc), launch, arrival
+% and one manoeuvre; the problem's name in the title.
+y = [10526.178476229508; 2.3560770130524897; 0.9987126421477011; 0.42702567998497865; ...
+     536.8495200279341; 0.5279948060174064];
+p = varnoke_plot_data(mars, y);
+failures = check(failures, numel(p.orbits) == 2 && p.pieces == 2 && numel(p.markers) == 3 ...
+                 && ~isempty(strfind(p.title, 'Earth to Mars')), ['Earth to Mars: ' p.title]);
+ax = varnoke_plot(mars, y, 'side');
+failures = check(failures, strcmp(get(get(ax, 'title'), 'string'), p.title), 'its title drawn');
+close(get(ax, 'parent'));
+try
+  varnoke_plot(y);
+  failures = check(failures, false, 'no error for a problem file''s vector without the file');
+catch err
+  failures = check(failures, ~isempty(strfind(err.message, 'the file''s name first')), err.message);
 end
 
 try

@@ -3,8 +3,11 @@
 %   varnoke_plot(x)
 %   varnoke_plot(x, view)
 %   h = varnoke_plot(x, view, ax)
+%   varnoke_plot(FILE, x, ...)
 %
-%   What `varnoke plot` draws for the 22x1 decision vector x, on the axes ax
+%   What `varnoke plot` draws for the 22x1 decision vector x of the mission,
+%   or for the vector x of the problem of the TOML problem file FILE (what
+%   `varnoke plot --problem FILE` draws), on the axes ax
 %   (default: new axes of a new figure): one orbit of each body visited, the
 %   spacecraft's path (coasts dashed, transfer arcs solid), the Sun, the
 %   launch, flybys and arrival as circles labelled with body and date, the
@@ -27,15 +30,28 @@
 %
 %   See also varnoke_plot_data, varnoke_report.
 
-function h = varnoke_plot(x, view, ax)
-  if nargin < 2
-    view = 'top';
+function h = varnoke_plot(varargin)
+  % A problem file's name first, or the mission's vector alone.
+  problem = {};
+  if nargin > 0 && ischar(varargin{1})
+    problem = varargin(1);
+    varargin(1) = [];
+  end
+  if isempty(varargin)
+    error('varnoke_plot: expected a vector: varnoke_plot(x) or varnoke_plot(FILE, x)');
+  end
+  x = varargin{1};
+  view = 'top';
+  if numel(varargin) >= 2
+    view = varargin{2};
   end
   if ~ischar(view) || ~any(strcmp(view, {'top', 'side'}))
     error('varnoke_plot: view must be ''top'' or ''side''');
   end
-  p = varnoke_plot_data(x);
-  if nargin < 3
+  p = varnoke_plot_data(problem{:}, x);
+  if numel(varargin) >= 3
+    ax = varargin{3};
+  else
     % The size of varnoke plot's picture, 1100 x 820 pixels, on screen and
     % in print. Without a window system gnuplot would draw a visible
     % figure as text into the terminal.
@@ -102,7 +118,7 @@ function h = varnoke_plot(x, view, ax)
   % line break inside a text for a command of its own.
   notes = strsplit(p.notes, "\n");
   for k = 1:numel(notes)
-    text(ax, 1.03, 0.035 * (numel(notes) - k), notes{k}, 'units', 'normalized', 'fontsize', 8, ...
+    text(ax, 1.03, 0.035 * (numel(notes) - k), notes{k}, 'units', 'normalized', 'fontsize', 7, ...
          'clipping', 'off');
   end
   if ~held
