@@ -31,8 +31,7 @@ using varnoke::testsupport::bitsOf;
 const double nan = std::numeric_limits<double>::quiet_NaN();
 const double inf = std::numeric_limits<double>::infinity();
 
-const char* const countMessage =
-    "Expected one input vector and one result: f = varnoke(x)";
+const char* const countMessage = "Expected one input vector and one result: f = varnoke(x)";
 const char* const shapeMessage = "Expected a column vector of size 22";
 const char* const classMessage =
     "Expected real double values: convert x with double(x) and full(x)";

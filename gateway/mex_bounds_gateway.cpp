@@ -18,8 +18,7 @@ mxArray* column(const double* values) {
 
 extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray*[]) {
   if (nrhs != 0 || nlhs > 2) {
-    mexErrMsgTxt(
-        "Expected no input and two results: [lower, upper] = varnoke_bounds()");
+    mexErrMsgTxt("Expected no input and two results: [lower, upper] = varnoke_bounds()");
   }
   plhs[0] = column(varnoke::missionBoxLower);
   if (nlhs == 2) plhs[1] = column(varnoke::missionBoxUpper);

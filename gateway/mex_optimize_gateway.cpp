@@ -26,7 +26,7 @@ struct Options {
   double maxEvaluations = 50000000;
   double target = -std::numeric_limits<double>::infinity();
   double seconds = std::numeric_limits<double>::infinity();
-  double threads = 0;  // 0: one per CPU this process may use
+  double threads = 0;                // 0: one per CPU this process may use
   const mxArray* problem = nullptr;  // the problem file's name; nullptr: the mission
 };
 
@@ -94,8 +94,7 @@ mxArray* scalar(double value) {
 
 // The search; false, with the reason in why, for a problem file that does
 // not load.
-bool search(const Options& options, int nlhs, mxArray* plhs[],
-            char (&why)[problemMessageSize]) {
+bool search(const Options& options, int nlhs, mxArray* plhs[], char (&why)[problemMessageSize]) {
   varnoke::ProblemDefinition definition = varnoke::missionDefinition();
   if (options.problem != nullptr && !readProblemArgument(options.problem, definition, why)) {
     return false;

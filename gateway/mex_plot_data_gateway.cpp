@@ -99,8 +99,7 @@ mxArray* pictureOf(const varnoke::TrajectoryProblem& problem, const std::string&
   mxSetFieldByNumber(colours, 0, 2, rgb(varnoke::sunColour));
   mxSetFieldByNumber(colours, 0, 3, rgb(varnoke::manoeuvreColour));
 
-  mxArray* picture =
-      structOf({"title", "path", "pieces", "orbits", "markers", "notes", "colours"});
+  mxArray* picture = structOf({"title", "path", "pieces", "orbits", "markers", "notes", "colours"});
   mxSetFieldByNumber(picture, 0, 0, mxCreateString(varnoke::plotTitle(data).c_str()));
   mxSetFieldByNumber(picture, 0, 1, points(path));
   mxSetFieldByNumber(picture, 0, 2, scalar(static_cast<double>(2 * data.description.legs.size())));

@@ -42,7 +42,8 @@ bool evaluate(const mxArray* name, const mxArray* input, mxArray*& result,
 extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   if (nlhs != 1 || nrhs != 2) {
     mexErrMsgTxt(
-        "Expected a problem file's name and a matrix, and one result row: f = varnoke_problem(FILE, X)");
+        "Expected a problem file's name and a matrix, and one result row: f = "
+        "varnoke_problem(FILE, X)");
   }
   char message[problemMessageSize] = "";
   mxArray* result = nullptr;

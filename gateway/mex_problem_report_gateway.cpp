@@ -38,7 +38,8 @@ mxArray* problemReport(const mxArray* name, const mxArray* input,
 extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   if (nlhs != 1 || nrhs != 2) {
     mexErrMsgTxt(
-        "Expected a problem file's name and one vector, and one result: s = varnoke_problem_report(FILE, x)");
+        "Expected a problem file's name and one vector, and one result: s = "
+        "varnoke_problem_report(FILE, x)");
   }
   char message[problemMessageSize] = "";
   mxArray* result = problemReport(prhs[0], prhs[1], message);

@@ -14,8 +14,7 @@
 
 extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
   if (nlhs != 1 || nrhs != nlhs) {
-    mexErrMsgTxt(
-        "Expected one input vector and one result: s = varnoke_report(x)");
+    mexErrMsgTxt("Expected one input vector and one result: s = varnoke_report(x)");
   }
   const mxArray* input = prhs[0];
   if (mxGetN(input) != 1 || mxGetM(input) != varnoke::missionVectorSize) {

@@ -34,8 +34,7 @@ using varnoke::test::reportGateway;
 using varnoke::testsupport::bitsOf;
 using Json = nlohmann::ordered_json;
 
-const char* const countMessage =
-    "Expected one input vector and one result: s = varnoke_report(x)";
+const char* const countMessage = "Expected one input vector and one result: s = varnoke_report(x)";
 const char* const shapeMessage = "Expected a column vector of size 22";
 const char* const classMessage =
     "Expected real double values: convert x with double(x) and full(x)";
@@ -113,9 +112,9 @@ TEST(ReportGateway, ReturnsTheReportDocumentAndThePath) {
   varnoke::TrajectoryEvaluator evaluator(varnoke::missionProblem());
   const varnoke::DecisionVectorView x(sample.data(), sample.size());
   // The mission's name, as problems/mission.toml gives it.
-  Json document = varnoke::reportDocument(
-      varnoke::describeTrajectory(evaluator, x), x,
-      "Earth-Earth-Mars-Earth-Earth to a small body, rendezvous");
+  Json document =
+      varnoke::reportDocument(varnoke::describeTrajectory(evaluator, x), x,
+                              "Earth-Earth-Mars-Earth-Earth to a small body, rendezvous");
   const std::vector<varnoke::PathPoint> path =
       varnoke::sampleTrajectoryPath(evaluator.workspace(), 400);
   // The host counts the legs from 1.

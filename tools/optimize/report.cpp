@@ -47,8 +47,7 @@ std::size_t terminalColumns() {
 
 }  // namespace
 
-std::string resultText(const SearchResult& result, std::uint64_t seed,
-                       const std::string& unit) {
+std::string resultText(const SearchResult& result, std::uint64_t seed, const std::string& unit) {
   std::string text;
   if (!result.x.empty()) {
     for (std::size_t i = 0; i < result.x.size(); ++i) {
@@ -113,9 +112,8 @@ void SearchReporter::stepped(bool hasBest, double best, std::uint64_t evaluation
 
 void SearchReporter::showStatus(bool hasBest, double best, std::uint64_t evaluations,
                                 double seconds) {
-  const std::string line =
-      statusLine(hasBest, best, evaluations, seconds, threads_, request_.maxEvaluations,
-                 request_.unit);
+  const std::string line = statusLine(hasBest, best, evaluations, seconds, threads_,
+                                      request_.maxEvaluations, request_.unit);
   // Back to the start of the row, the line, the rest of the row cleared.
   messages_ << '\r' << fittedStatus(line, terminalColumns()) << "\x1b[K";
 }

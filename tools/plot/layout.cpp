@@ -40,8 +40,8 @@ Box LabelLayout::place(double x, double y, double width, double clearance) {
   const double h = labelSize;
   const auto fits = [&](double left, double baseline) {
     const Box box{left - 1.0, baseline - h, left + w + 1.0, baseline + 3.0};
-    const bool onPage = box.left >= page.left && box.right <= page.right &&
-                        box.top >= page.top && box.bottom <= page.bottom;
+    const bool onPage = box.left >= page.left && box.right <= page.right && box.top >= page.top &&
+                        box.bottom <= page.bottom;
     if (!onPage || std::any_of(placed_.begin(), placed_.end(),
                                [&box](const Box& other) { return box.overlaps(other); })) {
       return false;
@@ -65,7 +65,7 @@ Box LabelLayout::place(double x, double y, double width, double clearance) {
   for (int ring = 1; ring <= 8; ++ring) {
     const double r = d + 1.5 * h * ring;
     const double around[][2] = {
-        {r, -r},       {r, r + h},       {-r - w, -r},     {-r - w, r + h},
+        {r, -r},        {r, r + h},        {-r - w, -r},       {-r - w, r + h},
         {-0.5 * w, -r}, {-0.5 * w, r + h}, {r, 0.5 * h - 1.0}, {-r - w, 0.5 * h - 1.0},
     };
     for (const auto& offset : around) {

@@ -59,7 +59,7 @@ namespace {
 
 struct PlotRequest {
   bool help = false;
-  std::string output;  // empty: trajectory.png, which the command names when done
+  std::string output;   // empty: trajectory.png, which the command names when done
   int view = 0;         // View::top or View::side, in their order
   long line = 0;        // 0: the first vector
   std::string problem;  // empty: the mission

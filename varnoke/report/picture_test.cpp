@@ -1,9 +1,9 @@
 #include "varnoke/report/picture.h"
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -18,8 +18,8 @@ TEST(PlotMarkers, LabelManoeuvresOfAMillimetrePerSecondAndMore) {
     double deltaV;  // km/s
     bool labelled;
   };
-  const Case cases[] = {{0.0, false},      {5.5e-13, false}, {9.99e-7, false},
-                        {1e-6, true},      {3.73e-5, true},  {0.883, true}};
+  const Case cases[] = {{0.0, false}, {5.5e-13, false}, {9.99e-7, false},
+                        {1e-6, true}, {3.73e-5, true},  {0.883, true}};
   TrajectoryDescription d;
   for (const Case& c : cases) {
     LegDescription leg;
