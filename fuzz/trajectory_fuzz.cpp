@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -38,7 +39,7 @@ using varnoke::fuzz::check;
 using varnoke::fuzz::FuzzInput;
 using varnoke::fuzz::sameBits;
 
-constexpr double untouched = 1234.5;  // what the caller's objective and workspace hold
+constexpr double untouched = 1234.5;  // what the caller's workspace holds
 
 bool isKnownKind(ObjectiveKind kind) {
   return kind == varnoke::ObjectiveKind::orbitInsertion ||
@@ -175,16 +176,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const bool fits = bodies >= 2 && length == fitting && workspaceFits;
   fill(work);
-  double objective = untouched;
+  std::optional<double> objective;
   bool threw = false;
   try {
-    varnoke::evaluateTrajectory(view, problem, work, objective);
+    objective = varnoke::evaluateTrajectory(view, problem, work);
   } catch (const std::invalid_argument&) {
     threw = true;
   }
   check(threw != fits, "evaluateTrajectory threw for a fitting call or evaluated a misfit");
   if (threw) {
-    check(objective == untouched && isUntouched(work), "a rejected evaluation wrote its results");
+    check(isUntouched(work), "a rejected evaluation wrote its results");
   }
 
   // The evaluator rejects the problem at construction, the vector per call.
@@ -195,8 +196,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       const double fromEvaluator = evaluator.objective(view);
       check(length == fitting, "the evaluator took a vector of the wrong length");
       if (fits) {
-        check(isKnownKind(problem.objectiveKind) ? sameBits(fromEvaluator, objective)
-                                                 : fromEvaluator == 0.0 && objective == untouched,
+        check(isKnownKind(problem.objectiveKind)
+                  ? objective.has_value() && sameBits(fromEvaluator, *objective)
+                  : fromEvaluator == 0.0 && !objective.has_value(),
               "the evaluator and evaluateTrajectory differ");
         check(sameContents(evaluator.workspace(), work),
               "the evaluator's workspace differs from that of evaluateTrajectory");

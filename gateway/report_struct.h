@@ -15,6 +15,7 @@
 #include "varnoke/problems/problem_file.h"
 #include "varnoke/report/document.h"
 #include "varnoke/report/formats.h"
+#include "varnoke/report/picture.h"
 #include "varnoke/trajectory/description.h"
 #include "varnoke/trajectory/path.h"
 
@@ -23,9 +24,6 @@
 namespace {
 
 using Json = nlohmann::ordered_json;
-
-// Steps per coast and per transfer arc of s.path, as varnoke plot samples.
-constexpr int pathSamples = 400;
 
 mxArray* scalar(double value) {
   mxArray* array = mxCreateDoubleMatrix(1, 1, mxREAL);
@@ -109,7 +107,7 @@ mxArray* reportOf(const varnoke::ProblemDefinition& definition, varnoke::Decisio
   // The host counts from 1, as the text tables do.
   for (Json& leg : document["legs"]) leg["index"] = leg["index"].get<int>() + 1;
   const std::vector<varnoke::PathPoint> path =
-      varnoke::sampleTrajectoryPath(evaluator.workspace(), pathSamples);
+      varnoke::sampleTrajectoryPath(evaluator.workspace(), varnoke::pathStepsPerPiece);
 
   // The document's fields and two more.
   std::vector<std::string> names;
@@ -131,7 +129,7 @@ mxArray* reportOf(const varnoke::ProblemDefinition& definition, varnoke::Decisio
     data[3 * k + 2] = path[k].position.z;
   }
   mxSetFieldByNumber(result, 0, field++, points);
-  mxSetFieldByNumber(result, 0, field, pathPieces(description.legs.size(), pathSamples + 1));
+  mxSetFieldByNumber(result, 0, field, pathPieces(description.legs.size(), varnoke::pathStepsPerPiece + 1));
   return result;
 }
 

@@ -26,6 +26,17 @@ void civilFromDays(long long days, long long& year, int& month, int& day) {
 
 }  // namespace
 
+long long daysFromCivil(long long year, int month, int day) {
+  // Counted from 2000-03-01, as civilFromDays counts, with January and
+  // February the end of the year before.
+  if (month <= 2) --year;
+  const long long era = (year >= 2000 ? year - 2000 : year - 2399) / 400;
+  const long long yearOfEra = year - 2000 - era * 400;  // [0, 399]
+  const long long dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
+  const long long dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+  return era * 146097 + dayOfEra + 60;
+}
+
 std::string calendarDate(double mjd2000) {
   if (!(std::fabs(mjd2000) <= latestDays)) return "";
   const long long seconds = std::llround(mjd2000 * static_cast<double>(secondsPerDay));

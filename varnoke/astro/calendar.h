@@ -16,4 +16,20 @@ namespace varnoke {
 //   an empty string for NaN, infinities and epochs beyond a billion days
 std::string calendarDate(double mjd2000);
 
+// Day count of a calendar date, the inverse of calendarDate's date part.
+//
+// Given:
+//   year    any, astronomical numbering (year 0 is 1 BC), Gregorian
+//           calendar without a break
+//   month   1 to 12
+//   day     1 to the month's length
+// Returned (function value):
+//           days from 2000-01-01 to that date (MJD2000 of its midnight),
+//           negative before it
+//
+// Out of domain: nothing is checked; a day beyond its month counts on into
+// the next, a month outside 1 to 12 gives a meaningless count, and years
+// beyond about +-2.5e13 overflow.
+long long daysFromCivil(long long year, int month, int day);
+
 }  // namespace varnoke

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <limits>
+#include <string>
 
 namespace varnoke {
 namespace {
@@ -40,6 +42,48 @@ TEST(CalendarDate, CountsDaysWithoutLeapSeconds) {
   for (const DateCase& c : dateCases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(calendarDate(c.mjd2000), c.date);
+  }
+}
+
+// The whole days of the table above, by their dates.
+struct CivilCase {
+  long long year;
+  int month;
+  int day;
+  long long mjd2000;
+};
+
+const CivilCase civilCases[] = {
+    {2000, 1, 1, 0},
+    {1999, 12, 31, -1},
+    {2003, 11, 17, 1416},
+    {2000, 2, 29, 59},
+    {2000, 3, 1, 60},
+    {2100, 1, 1, 36525},
+    {2100, 3, 1, 36584},
+    {1900, 1, 1, -36524},
+    {0, 1, 1, -730485},
+    {-1, 12, 31, -730486},
+    {10000, 1, 1, 2921940},
+    // 1970-01-01: 30 years of 365 days and the 7 leap days 1972 ... 1996.
+    {1970, 1, 1, -10957},
+};
+
+TEST(DaysFromCivil, CountsTheDaysOfCalendarDate) {
+  for (const CivilCase& c : civilCases) {
+    SCOPED_TRACE(c.mjd2000);
+    EXPECT_EQ(daysFromCivil(c.year, c.month, c.day), c.mjd2000);
+  }
+}
+
+TEST(DaysFromCivil, InvertsCalendarDateOverTwoEras) {
+  for (long long days = -146097; days <= 146097; days += 37) {
+    const std::string date = calendarDate(static_cast<double>(days));
+    long long year = 0;
+    int month = 0;
+    int day = 0;
+    ASSERT_EQ(std::sscanf(date.c_str(), "%lld-%d-%d", &year, &month, &day), 3) << date;
+    EXPECT_EQ(daysFromCivil(year, month, day), days) << date;
   }
 }
 

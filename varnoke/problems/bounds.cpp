@@ -1,8 +1,8 @@
 #include "varnoke/problems/detail/bounds.h"
 
 #include <cmath>
-#include <cstdint>
 
+#include "varnoke/astro/calendar.h"
 #include "varnoke/astro/constants.h"
 
 namespace varnoke {
@@ -10,21 +10,10 @@ namespace detail {
 
 namespace {
 
-// Days from 1970-01-01 to a date of the proleptic Gregorian calendar.
-std::int64_t daysFromCivil(std::int64_t year, int month, int day) {
-  year -= month <= 2;
-  const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
-  const std::int64_t yearOfEra = year - era * 400;
-  const std::int64_t dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-  const std::int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-  return era * 146097 + dayOfEra - 719468;
-}
-
 // MJD2000 of a calendar date, its time of day (UTC where an offset is
 // given) included; days of 86400 s, as everywhere in the model.
 double mjd2000Of(const toml::date& date, const toml::time& time, int offsetMinutes) {
-  const double days = static_cast<double>(daysFromCivil(date.year, date.month, date.day) -
-                                          daysFromCivil(2000, 1, 1));
+  const double days = static_cast<double>(daysFromCivil(date.year, date.month, date.day));
   const double seconds = time.hour * 3600.0 + (time.minute - offsetMinutes) * 60.0 + time.second +
                          time.nanosecond * 1e-9;
   return days + seconds / secondsPerDay;

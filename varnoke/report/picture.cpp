@@ -11,7 +11,6 @@ namespace varnoke {
 
 namespace {
 
-constexpr int samplesPerArc = 400;
 constexpr int samplesPerOrbit = 720;
 
 // A velocity change for a label: km/s from 0.1 km/s, m/s below.
@@ -70,13 +69,13 @@ PlotData plotData(TrajectoryEvaluator& evaluator, DecisionVectorView x, const st
   PlotData data;
   data.description = describeTrajectory(evaluator, x, customBodyName);
   const TrajectoryWorkspace& work = evaluator.workspace();
-  data.path = sampleTrajectoryPath(work, samplesPerArc);
+  data.path = sampleTrajectoryPath(work, pathStepsPerPiece);
   const TrajectoryDescription::Distance& distance = data.description.distance;
   if (data.description.objectiveKind == ObjectiveKind::timeToDistance && distance.reached &&
       std::isfinite(distance.days)) {
     const EncounterState& flyby = data.description.flybys.back().encounter;
-    for (int j = 0; j <= samplesPerArc; ++j) {
-      const double days = distance.days * j / samplesPerArc;
+    for (int j = 0; j <= pathStepsPerPiece; ++j) {
+      const double days = distance.days * j / pathStepsPerPiece;
       PathPoint point;
       point.mjd2000 = flyby.epoch.mjd2000 + days;
       point.position = propagateTwoBody(flyby.bodyPosition, flyby.spacecraftVelocityOut,

@@ -33,6 +33,11 @@ extern const Colour sunColour;
 // The colour of a body's orbit and markers.
 Colour bodyColour(BodyCode body);
 
+// Steps per coast and per transfer arc of a picture's path, and of the
+// coast beyond the final flyby; the hosts' report path (s.path) takes the
+// same, so that it draws as the picture does.
+constexpr int pathStepsPerPiece = 400;
+
 // What a picture shows besides the description: the spacecraft's path
 // and one full orbit of each body visited.
 struct PlotData {
@@ -41,7 +46,8 @@ struct PlotData {
   // the same number of points (varnoke/trajectory/path.h)
   std::vector<PathPoint> path;
   // timeToDistance: the coast after the final flyby up to the target
-  // distance, 400 steps; empty when the distance is never reached
+  // distance, pathStepsPerPiece steps; empty when the distance is never
+  // reached
   std::vector<PathPoint> beyond;
   struct Orbit {
     BodyCode body;
@@ -55,8 +61,8 @@ struct PlotData {
   std::string title;          // what the picture is of
 };
 
-// Evaluates x and samples what the picture shows: the path with 400 steps
-// per coast and per arc, each orbit with 720. The custom body goes by
+// Evaluates x and samples what the picture shows: the path with
+// pathStepsPerPiece steps per coast and per arc, each orbit with 720. The custom body goes by
 // customBodyName (describeTrajectory).
 //
 // Given:

@@ -73,8 +73,8 @@ void checkProblem(const TrajectoryProblem& problem) {
   }
 }
 
-void evaluateTrajectory(DecisionVectorView x, const TrajectoryProblem& problem,
-                        TrajectoryWorkspace& work, double& objective) {
+std::optional<double> evaluateTrajectory(DecisionVectorView x, const TrajectoryProblem& problem,
+                                         TrajectoryWorkspace& work) {
   checkProblem(problem);
   const std::size_t bodies = problem.sequence.size();
   if (x.size() != decisionVectorSize(problem)) {
@@ -103,6 +103,7 @@ void evaluateTrajectory(DecisionVectorView x, const TrajectoryProblem& problem,
   for (int i = n; i > 0; --i) dv[i] = dv[i - 1];
   dv[0] = x.launchExcessSpeed();
 
+  double objective;
   switch (problem.objectiveKind) {
     case ObjectiveKind::orbitInsertion:
     case ObjectiveKind::rendezvous:
@@ -116,12 +117,13 @@ void evaluateTrajectory(DecisionVectorView x, const TrajectoryProblem& problem,
       objective = timeToReachDistanceObjective(x, problem, work, velocity);
       break;
     default:
-      return;  // left as the caller set it
+      return std::nullopt;
   }
   // Which NaN an operation on two NaN gives depends on the order in which
   // the compiler hands the operands to a commutative instruction; a NaN
   // objective is always the positive quiet NaN, whatever the build.
-  if (std::isnan(objective)) objective = std::numeric_limits<double>::quiet_NaN();
+  if (std::isnan(objective)) return std::numeric_limits<double>::quiet_NaN();
+  return objective;
 }
 
 }  // namespace varnoke

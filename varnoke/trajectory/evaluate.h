@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "varnoke/trajectory/problem.h"
 #include "varnoke/trajectory/workspace.h"
 
@@ -16,9 +18,11 @@ void checkProblem(const TrajectoryProblem& problem);
 //   problem   sequence (n >= 2 bodies), kind and target data
 //   work      a workspace built for this problem (or one of the same n)
 // Returned (arguments):
-//   work.deltaV   launch excess speed, the n - 1 manoeuvres and the change
-//                 at the last body, in flight order (km/s)
-//   objective     by problem.objectiveKind:
+//   work          every state the legs pass through; work.deltaV the launch
+//                 excess speed, the n - 1 manoeuvres and the change at the
+//                 last body, in flight order (km/s)
+// Returned (function value):
+//   the objective, by problem.objectiveKind:
 //     orbitInsertion, rendezvous: S, the sum of the manoeuvres and the
 //       change at the last body (km/s);
 //     orbitInsertionPlusLaunch, rendezvousPlusLaunch: S + x[1];
@@ -29,7 +33,7 @@ void checkProblem(const TrajectoryProblem& problem);
 //       totalDeltaVThreshold or the onboard one (launch excluded) exceeds
 //       onboardDeltaVThreshold; exactly 100000 when the distance is never
 //       reached;
-//     any other kind: left as the caller set it.
+//     any other kind: none (std::nullopt).
 //
 // Checked, before anything is written: a sequence of fewer than two bodies,
 // a vector of another length than decisionVectorSize(problem) or a
@@ -39,7 +43,7 @@ void checkProblem(const TrajectoryProblem& problem);
 // final one of timeToDistance included) of a body without a radius in
 // the tables, or an orbit insertion at one without a gravitational
 // parameter, gives NaN. A NaN objective is always the positive quiet NaN.
-void evaluateTrajectory(DecisionVectorView x, const TrajectoryProblem& problem,
-                        TrajectoryWorkspace& work, double& objective);
+std::optional<double> evaluateTrajectory(DecisionVectorView x, const TrajectoryProblem& problem,
+                                         TrajectoryWorkspace& work);
 
 }  // namespace varnoke

@@ -21,9 +21,7 @@ const double nan = std::numeric_limits<double>::quiet_NaN();
 
 double evaluated(const DecisionVector& x, const TrajectoryProblem& problem,
                  TrajectoryWorkspace& work, double initial = 0.0) {
-  double objective = initial;
-  evaluateTrajectory(x, problem, work, objective);
-  return objective;
+  return evaluateTrajectory(x, problem, work).value_or(initial);
 }
 
 // The legs flown one by one, in the order of the model, on a fresh workspace.
@@ -88,12 +86,12 @@ TEST(EvaluateTrajectory, WithLaunchKindsAddTheExcessSpeedOnce) {
   }
 }
 
-TEST(EvaluateTrajectory, UnlistedKindsLeaveTheCallersObjective) {
+TEST(EvaluateTrajectory, UnlistedKindsHaveNoObjective) {
   for (int kind : {5, 6, 7, -1}) {
     SCOPED_TRACE(kind);
     TrajectoryProblem problem = fourBodyProblem(static_cast<ObjectiveKind>(kind));
     TrajectoryWorkspace work{problem};
-    EXPECT_EQ(evaluated(fourBodyVector, problem, work, 42.5), 42.5);
+    EXPECT_FALSE(evaluateTrajectory(fourBodyVector, problem, work).has_value());
     EXPECT_EQ(work.deltaV[0], 3.2);
     EXPECT_TRUE(std::isfinite(work.deltaV[1]));
     EXPECT_EQ(work.deltaV[4], 0.0);  // no change at the last body

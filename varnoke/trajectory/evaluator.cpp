@@ -17,9 +17,7 @@ TrajectoryEvaluator::TrajectoryEvaluator(TrajectoryProblem problem)
     : problem_(checked(std::move(problem))), work_(problem_) {}
 
 double TrajectoryEvaluator::objective(DecisionVectorView x) {
-  double objective = 0.0;
-  evaluateTrajectory(x, problem_, work_, objective);
-  return objective;
+  return evaluateTrajectory(x, problem_, work_).value_or(0.0);
 }
 
 }  // namespace varnoke

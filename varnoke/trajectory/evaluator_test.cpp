@@ -46,10 +46,7 @@ TEST(TrajectoryEvaluator, RejectsVectorsOfAnotherLength) {
 TEST(EvaluateTrajectory, RejectsAWorkspaceOfAnotherProblem) {
   const TrajectoryProblem twoBodies = problemWith({earth, mars}, ObjectiveKind::rendezvous);
   TrajectoryWorkspace threeBodies(problemWith({earth, venus, mars}, ObjectiveKind::rendezvous));
-  double objective = -1.0;
-  EXPECT_THROW(evaluateTrajectory(twoBodyVector, twoBodies, threeBodies, objective),
-               std::invalid_argument);
-  EXPECT_EQ(objective, -1.0);
+  EXPECT_THROW(evaluateTrajectory(twoBodyVector, twoBodies, threeBodies), std::invalid_argument);
 }
 
 // The evaluator is the free evaluation on a workspace of its own, started
@@ -60,8 +57,7 @@ TEST(TrajectoryEvaluator, GivesTheEvaluationsBits) {
     SCOPED_TRACE(objectiveKindName(kind));
     const TrajectoryProblem problem = problemWith({earth, mars}, kind);
     TrajectoryWorkspace work(problem);
-    double expected = 0.0;
-    evaluateTrajectory(twoBodyVector, problem, work, expected);
+    const double expected = evaluateTrajectory(twoBodyVector, problem, work).value_or(0.0);
 
     TrajectoryEvaluator evaluator(problem);
     for (int call = 0; call < 2; ++call) {

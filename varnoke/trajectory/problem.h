@@ -16,8 +16,8 @@ namespace varnoke {
 // (objectiveKindName). The kinds are stored as 32-bit signed integers.
 //
 // A value outside the five enumerators (only a cast makes one) has no
-// objective: its arrival change is 0 and evaluateTrajectory leaves the
-// caller's objective as it was.
+// objective: its arrival change is 0, evaluateTrajectory returns no
+// objective and TrajectoryEvaluator::objective 0.
 enum class ObjectiveKind : std::int32_t {
   orbitInsertion,            // "orbit-insertion": manoeuvres + insertion into the target orbit
   orbitInsertionPlusLaunch,  // "orbit-insertion+launch": that plus the launch excess speed

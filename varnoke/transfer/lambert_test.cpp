@@ -156,8 +156,9 @@ struct CyclingCase {
 };
 
 const CyclingCase cyclingCases[] = {
-    // Found by lambert_fuzz (seed 1, input 327); theta rounds to 0 here, so
-    // the velocities are NaN whatever the loop does.
+    // Found by the Lambert fuzz harness (its seed raw_cycling_fuzz_input);
+    // theta rounds to 0 here, so the velocities are NaN whatever the loop
+    // does.
     {"fuzz input",
      {5109177.2410447299, -752212.72645498859, 577688.17333361891},
      {5109168.4390706988, -752211.43101738533, 577687.17806200287},
