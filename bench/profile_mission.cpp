@@ -6,6 +6,10 @@
 // Usage: varnoke_profile_mission [candidates [rounds [threads]]]   (default 1024 100)
 //   without threads: one TrajectoryEvaluator, one candidate after the other;
 //   threads T >= 1: a BatchEvaluator of T threads.
+//        varnoke_profile_mission --text candidates FILE
+//   writes the same candidates to FILE as varnoke eval reads them (17
+//   significant digits, which read back as the same doubles), so that the
+//   command and the in-process batch can be timed on the same vectors.
 
 #include <cstdint>
 #include <cstdio>
@@ -19,7 +23,28 @@
 #include "varnoke/mission/search_box.h"
 #include "varnoke/trajectory/evaluator.h"
 
+namespace {
+
+int writeText(std::size_t count, const char* path) {
+  std::vector<double> columns;
+  varnoke::drawBoxCandidates(count, 20260101, columns);
+  std::FILE* file = std::fopen(path, "w");
+  if (file == nullptr) return 1;
+  for (std::size_t j = 0; j < count; ++j) {
+    for (int k = 0; k < varnoke::missionVectorSize; ++k) {
+      std::fprintf(file, k == 0 ? "%.17g" : " %.17g", columns[j * varnoke::missionVectorSize + k]);
+    }
+    std::fputc('\n', file);
+  }
+  return std::fclose(file) == 0 ? 0 : 1;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (argc == 4 && std::strcmp(argv[1], "--text") == 0) {
+    return writeText(std::strtoull(argv[2], nullptr, 10), argv[3]);
+  }
   const std::size_t count = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 1024;
   const long rounds = argc > 2 ? std::strtol(argv[2], nullptr, 10) : 100;
   const unsigned threads = argc > 3 ? static_cast<unsigned>(std::strtoul(argv[3], nullptr, 10)) : 0;

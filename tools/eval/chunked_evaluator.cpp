@@ -1,25 +1,30 @@
 #include "tools/eval/chunked_evaluator.h"
 
 #include <algorithm>
-#include <future>
+#include <functional>
 #include <istream>
+#include <memory>
 #include <ostream>
 #include <string_view>
 #include <utility>
 
 #include "tools/cli/line_reader.h"
 #include "tools/cli/messages.h"
-#include "varnoke/batch/evaluate_many.h"
 #include "varnoke/mission/mission.h"
-#include "varnoke/parallel/threads.h"
+#include "varnoke/parallel/worker_pool.h"
+#include "varnoke/trajectory/evaluator.h"
 
 namespace varnoke::eval {
 
 namespace {
 
-// Fewest lines that make parsing them worth a thread of its own: starting
-// one costs about as much as parsing a few dozen lines.
+// Fewest lines of a chunk that make a thread of their own worth starting.
 constexpr std::size_t minLinesPerThread = 256;
+
+// Lines that a thread claims at a time: a block parses and evaluates in
+// well under a millisecond, so that claiming it costs nothing next to its
+// work, and a full chunk makes about a thousand blocks to share out.
+constexpr std::size_t blockLines = 64;
 
 // Reads the next line into chunk.text from `used` on and records its end;
 // false if the source had none left. A line beyond maxLineLength is read
@@ -55,59 +60,18 @@ std::string_view lineText(const LineChunk& chunk, std::size_t i) {
   return {chunk.text.data() + begin, chunk.lineEnds[i] - begin};
 }
 
-void parseChunk(unsigned threads, std::size_t vectorSize, LineChunk& chunk) {
-  chunk.kinds.resize(chunk.lineCount);
-  if (chunk.problems.size() < chunk.lineCount) chunk.problems.resize(chunk.lineCount);
-  chunk.columns.resize(chunk.lineCount * vectorSize);
-  // Every line parses into its own slot; the vectors close ranks afterwards.
-  forEachShare(
-      chunk.lineCount, threads, minLinesPerThread,
-      [&chunk, vectorSize](std::size_t begin, std::size_t end) {
-        std::vector<double> values;
-        values.reserve(vectorSize);
-        for (std::size_t i = begin; i < end; ++i) {
-          if (chunk.tooLong[i]) {
-            chunk.kinds[i] = cli::LineKind::malformed;
-            chunk.problems[i] = cli::lineTooLong();
-            continue;
-          }
-          chunk.kinds[i] =
-              cli::parseVectorLine(lineText(chunk, i), vectorSize, values, chunk.problems[i]);
-          if (chunk.kinds[i] == cli::LineKind::vector) {
-            std::copy(values.begin(), values.end(), chunk.columns.begin() + i * vectorSize);
-          }
-        }
-      });
-  chunk.vectorCount = 0;
-  for (std::size_t i = 0; i < chunk.lineCount; ++i) {
-    if (chunk.kinds[i] != cli::LineKind::vector) continue;
-    if (chunk.vectorCount != i) {
-      const auto slot = chunk.columns.begin() + i * vectorSize;
-      std::copy(slot, slot + vectorSize, chunk.columns.begin() + chunk.vectorCount * vectorSize);
-    }
-    ++chunk.vectorCount;
-  }
-}
-
-void evaluateChunk(const TrajectoryProblem& problem, unsigned threads, LineChunk& chunk) {
-  parseChunk(threads, decisionVectorSize(problem), chunk);
-  chunk.objectives.resize(chunk.vectorCount);
-  evaluateMany(problem, chunk.columns.data(), chunk.vectorCount, chunk.objectives.data(), threads);
-}
-
 // Writes the chunk's messages and results; false if a line was malformed.
 bool reportChunk(const std::string& name, LineChunk& chunk, std::ostream& results,
                  std::ostream& messages) {
   bool allWellFormed = true;
   chunk.output.clear();
   chunk.messageText.clear();
-  std::size_t next = 0;
   for (std::size_t i = 0; i < chunk.lineCount; ++i) {
     switch (chunk.kinds[i]) {
       case cli::LineKind::blank:
         break;
       case cli::LineKind::vector:
-        cli::appendObjective(chunk.objectives[next++], chunk.output);
+        cli::appendObjective(chunk.objectives[i], chunk.output);
         chunk.output += '\n';
         break;
       case cli::LineKind::malformed:
@@ -127,12 +91,78 @@ bool reportChunk(const std::string& name, LineChunk& chunk, std::ostream& result
 
 }  // namespace
 
+// The threads of an evaluator, each with its own evaluator (built on that
+// thread, so that the evaluations allocate nothing and the workspaces of
+// different threads share no cache lines) and its own parsed values.
+class ChunkedEvaluator::Workers {
+ public:
+  Workers(const TrajectoryProblem& problem, unsigned helpers)
+      : vectorSize_(decisionVectorSize(problem)), scratch_(helpers + 1), pool_(helpers + 1) {
+    pool_.run([&](std::size_t worker) {
+      scratch_[worker].evaluator = std::make_unique<TrajectoryEvaluator>(problem);
+      scratch_[worker].values.reserve(vectorSize_);
+    });
+  }
+
+  std::size_t helpers() const { return pool_.size() - 1; }
+
+  // Parses and evaluates every line of chunk, block by block, while the
+  // calling thread runs alongside() and then takes blocks too.
+  void evaluate(LineChunk& chunk, const std::function<void()>& alongside) {
+    chunk.kinds.resize(chunk.lineCount);
+    if (chunk.problems.size() < chunk.lineCount) chunk.problems.resize(chunk.lineCount);
+    chunk.objectives.resize(chunk.lineCount);
+    const std::size_t blocks = (chunk.lineCount + blockLines - 1) / blockLines;
+    pool_.forEach(
+        blocks,
+        [&](std::size_t worker, std::size_t block) {
+          Scratch& own = scratch_[worker];
+          const std::size_t end = std::min(chunk.lineCount, (block + 1) * blockLines);
+          for (std::size_t i = block * blockLines; i < end; ++i) {
+            if (chunk.tooLong[i]) {
+              chunk.kinds[i] = cli::LineKind::malformed;
+              chunk.problems[i] = cli::lineTooLong();
+              continue;
+            }
+            chunk.kinds[i] = cli::parseVectorLine(lineText(chunk, i), vectorSize_, own.values,
+                                                  chunk.problems[i]);
+            if (chunk.kinds[i] == cli::LineKind::vector) {
+              chunk.objectives[i] = own.evaluator->objective({own.values.data(), vectorSize_});
+            }
+          }
+        },
+        alongside);
+  }
+
+ private:
+  struct Scratch {
+    std::unique_ptr<TrajectoryEvaluator> evaluator;
+    std::vector<double> values;
+  };
+
+  std::size_t vectorSize_;
+  std::vector<Scratch> scratch_;  // one per worker
+  WorkerPool pool_;
+};
+
 ChunkedEvaluator::ChunkedEvaluator(unsigned threads, std::size_t chunkLines)
     : ChunkedEvaluator(missionProblem(), threads, chunkLines) {}
 
 ChunkedEvaluator::ChunkedEvaluator(TrajectoryProblem problem, unsigned threads,
                                    std::size_t chunkLines)
     : problem_(std::move(problem)), threads_(threads), chunkLines_(chunkLines) {}
+
+ChunkedEvaluator::~ChunkedEvaluator() = default;
+
+ChunkedEvaluator::Workers& ChunkedEvaluator::workersFor(std::size_t lines) {
+  const unsigned wanted =
+      static_cast<unsigned>(std::clamp<std::size_t>(lines / minLinesPerThread, 1, threads_));
+  if (workers_ == nullptr || workers_->helpers() < wanted) {
+    workers_.reset();
+    workers_ = std::make_unique<Workers>(problem_, wanted);
+  }
+  return *workers_;
+}
 
 bool ChunkedEvaluator::evaluateSource(std::istream& in, const std::string& name,
                                       std::ostream& results, std::ostream& messages) {
@@ -142,17 +172,15 @@ bool ChunkedEvaluator::evaluateSource(std::istream& in, const std::string& name,
   bool more = readChunk(in, chunkLines_, 1, *reading);
   while (more) {
     LineChunk* evaluating = reading;
-    // The future's destructor waits for the evaluation, also when writing
-    // or reading below throws.
-    std::future<void> evaluation = std::async(
-        std::launch::async, [this, evaluating] { evaluateChunk(problem_, threads_, *evaluating); });
     reading = evaluating == &chunks_[0] ? &chunks_[1] : &chunks_[0];
-    if (evaluated != nullptr && !reportChunk(name, *evaluated, results, messages)) {
-      allWellFormed = false;
-    }
     const long nextLine = evaluating->firstLine + static_cast<long>(evaluating->lineCount);
-    more = readChunk(in, chunkLines_, nextLine, *reading);
-    evaluation.get();
+    // An exception of reading or writing leaves once the blocks are done.
+    workersFor(evaluating->lineCount).evaluate(*evaluating, [&] {
+      if (evaluated != nullptr && !reportChunk(name, *evaluated, results, messages)) {
+        allWellFormed = false;
+      }
+      more = readChunk(in, chunkLines_, nextLine, *reading);
+    });
     evaluated = evaluating;
   }
   if (evaluated != nullptr && !reportChunk(name, *evaluated, results, messages)) {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,30 +30,36 @@ struct LineChunk {
   std::vector<char> tooLong;          // per line, whether it was longer than maxLineLength
   std::vector<cli::LineKind> kinds;   // per line
   std::vector<std::string> problems;  // per line, why a malformed one is
-  std::size_t vectorCount = 0;        // vector lines
-  std::vector<double> columns;        // their values, one vector after the other
-  std::vector<double> objectives;     // per vector
+  std::vector<double> objectives;     // per line, that of a vector line
   std::string output;                 // the result lines
   std::string messageText;            // the messages for malformed lines
 };
 
-// Evaluates decision-vector text a chunk of lines at a time: while the
-// threads parse and evaluate one chunk, the results of the chunk before
-// are written and the chunk after is read into its buffers. Memory thus
-// stays bounded for inputs of any length, lines of any length included, and
-// the buffers are reused from one chunk and one source to the next. The output does not depend on
-// the number of threads or on the chunk size.
+// Evaluates decision-vector text a chunk of lines at a time. The threads
+// take blocks of a chunk's lines as they become free and parse and
+// evaluate each line of a block in one go; meanwhile the calling thread
+// writes the results of the chunk before and reads the chunk after into
+// its buffers, then joins them on the blocks left. So a chunk waits for
+// its threads once, and a thread that the system runs late holds up only
+// the block it has. Memory stays bounded for inputs of any length, lines
+// of any length included, and the buffers and threads are reused from one
+// chunk and one source to the next. The output does not depend on the
+// number of threads or on the chunk size.
 class ChunkedEvaluator {
  public:
   // Given:
   //   problem      what the vectors are evaluated on (the mission when not
   //                given); a vector line has decisionVectorSize(problem)
   //                numbers
-  //   threads      threads to parse and evaluate on, >= 1
+  //   threads      threads to parse and evaluate on, >= 1, besides the
+  //                calling thread, which reads and writes (and takes
+  //                blocks too once it is done); they start with the first
+  //                chunk, as many as it has blocks for
   //   chunkLines   lines read at a time, >= 1
   explicit ChunkedEvaluator(unsigned threads, std::size_t chunkLines = defaultChunkLines);
   ChunkedEvaluator(TrajectoryProblem problem, unsigned threads,
                    std::size_t chunkLines = defaultChunkLines);
+  ~ChunkedEvaluator();
 
   // Evaluates every line of one source.
   //
@@ -75,9 +82,16 @@ class ChunkedEvaluator {
                       std::ostream& messages);
 
  private:
+  class Workers;
+
+  // The workers, started for a chunk of `lines` lines if there are none or
+  // too few for it.
+  Workers& workersFor(std::size_t lines);
+
   TrajectoryProblem problem_;
   unsigned threads_;
   std::size_t chunkLines_;
+  std::unique_ptr<Workers> workers_;
   LineChunk chunks_[2];  // one evaluated while the other is written, then read into
 };
 
