@@ -12,8 +12,10 @@ namespace varnoke {
 //             a break
 // Returned (function value):
 //   "YYYY-MM-DDThh:mm:ss", e.g. "2003-11-17T18:00:00" for 1416.75; years
-//   before 0 and after 9999 with a sign and as many digits as they need;
-//   an empty string for NaN, infinities and epochs beyond a billion days
+//   before 0 and after 9999 with a sign and as many digits as they need
+//
+// Out of domain: NaN, infinities and epochs beyond a billion days give an
+// empty string.
 std::string calendarDate(double mjd2000);
 
 // Day count of a calendar date, the inverse of calendarDate's date part.

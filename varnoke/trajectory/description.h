@@ -102,8 +102,18 @@ struct TrajectoryDescription {
 
 // Evaluates x and describes the trajectory from the states that the
 // evaluation kept: the same computation as evaluator.objective(x), with
-// the same checks and the same result. The custom body goes by
-// customBodyName, or by "custom body" when it is empty.
+// the same result.
+//
+// Given:
+//   evaluator        the problem's evaluator; its workspace is overwritten
+//   x                the decision vector
+//   customBodyName   what the custom body goes by; "custom body" when empty
+// Returned (function value):
+//   the launch, the legs, the flybys, the arrival and, for timeToDistance,
+//   when and where the distance is reached
+//
+// Out of domain: as for evaluator.objective(x): a vector of the wrong
+// length throws std::invalid_argument, and NaN entries give NaN fields.
 TrajectoryDescription describeTrajectory(TrajectoryEvaluator& evaluator, DecisionVectorView x,
                                          const std::string& customBodyName = "");
 

@@ -15,9 +15,16 @@ class TrajectoryEvaluator {
   // Throws std::invalid_argument for a sequence of fewer than two bodies.
   explicit TrajectoryEvaluator(TrajectoryProblem problem);
 
-  // Objective of x (see evaluateTrajectory), starting from 0.0, so that a
-  // kind without an objective gives 0. Throws std::invalid_argument when x
-  // does not have vectorSize() entries.
+  // Objective of one candidate.
+  //
+  // Given:
+  //   x    decision vector of vectorSize() entries
+  // Returned (function value):
+  //        the objective of evaluateTrajectory (varnoke/trajectory/evaluate.h);
+  //        0 for a kind without an objective
+  //
+  // Out of domain: a vector of another length throws std::invalid_argument
+  // before anything is written; NaN and infinite entries propagate.
   double objective(DecisionVectorView x);
 
   const TrajectoryProblem& problem() const { return problem_; }

@@ -26,6 +26,10 @@ struct PathPoint {
 //   samples   steps per coast and per arc, >= 1
 // Returned (function value):
 //   2 (samples + 1) points per leg, in flight order
+//
+// Out of domain: samples is not checked: 0 gives one NaN point per piece,
+// a negative count throws std::length_error. A leg of NaN states gives NaN
+// points.
 std::vector<PathPoint> sampleTrajectoryPath(const TrajectoryWorkspace& work, int samples);
 
 // One full revolution of the two-body ellipse about the Sun through a
@@ -35,12 +39,20 @@ std::vector<PathPoint> sampleTrajectoryPath(const TrajectoryWorkspace& work, int
 //   position, velocity   heliocentric state (km, km/s)
 //   samples              steps over the period, >= 1
 // Returned (function value):
-//   samples + 1 positions (km), the last one back at the start; empty when
-//   the state is on no ellipse (unbound, or not finite)
+//   samples + 1 positions (km), the last one back at the start
+//
+// Out of domain: a state on no ellipse (unbound, or not finite) gives an
+// empty vector.
 std::vector<Vector3> sampleOrbit(const Vector3& position, const Vector3& velocity, int samples);
 
-// The period (days) of the two-body ellipse about the Sun through a state;
-// NaN for an unbound or non-finite one.
+// The period of the two-body ellipse about the Sun through a state.
+//
+// Given:
+//   position, velocity   heliocentric state (km, km/s)
+// Returned (function value):
+//                        the period (days)
+//
+// Out of domain: an unbound or non-finite state gives NaN.
 double orbitalPeriod(const Vector3& position, const Vector3& velocity);
 
 }  // namespace varnoke
