@@ -57,6 +57,10 @@ if(VARNOKE_TESTING)
       -DCMAKE_DISABLE_FIND_PACKAGE_MPI=ON
       -DCMAKE_CXX_COMPILER=${CMAKE_CXX_COMPILER}
     --test-command ${stage}/examples/mission_objective)
+  # The porkchop example of docs/launch.md, built by the consuming project.
+  add_test(NAME package.porkchop_example COMMAND ${stage}/examples/porkchop_example)
+  set_tests_properties(package.porkchop_example PROPERTIES FIXTURES_REQUIRED varnokeExamples
+    LABELS package PASS_REGULAR_EXPRESSION "least C3 9\\.[0-9]+ km\\^2/s\\^2: depart 2026-10-30")
   # The same example through pkg-config, built by hand as a Makefile would.
   add_test(NAME package.pkgconfig COMMAND sh -c
     "PKG_CONFIG_PATH=${stage}/prefix/${pcDir} && export PKG_CONFIG_PATH && \
@@ -98,7 +102,7 @@ if(VARNOKE_TESTING)
   set_tests_properties(package.install PROPERTIES FIXTURES_SETUP varnokePackage
     FIXTURES_REQUIRED varnokePackageStage LABELS package)
   set_tests_properties(package.consume PROPERTIES FIXTURES_REQUIRED varnokePackage LABELS package
-    PASS_REGULAR_EXPRESSION "objective +[0-9.]+ km/s")
+    FIXTURES_SETUP varnokeExamples PASS_REGULAR_EXPRESSION "objective +[0-9.]+ km/s")
 endif()
 
 # The same example in a project that takes varnoke in through

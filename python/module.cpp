@@ -13,6 +13,8 @@
 #include "python/decision_vectors.h"
 #include "python/interruptible_batch.h"
 #include "python/lambert_warnings.h"
+#include "python/launch.h"
+#include "python/loaded_problem.h"
 #include "python/search.h"
 #include "python/single_vector.h"
 #include "varnoke/astro/constants.h"
@@ -376,12 +378,6 @@ View viewOf(const std::string& view) {
   return view == "top" ? View::top : View::side;
 }
 
-// A problem file's problem, as the package's TrajectoryProblem holds it.
-struct LoadedProblem {
-  ProblemDefinition definition;
-  std::size_t size() const { return decisionVectorSize(definition.problem); }
-};
-
 LoadedProblem loadedFrom(const std::function<ProblemDefinition()>& load) {
   try {
     return {load()};
@@ -436,6 +432,7 @@ PYBIND11_MODULE(_core, m) {
   m.attr("vector_size") = missionVectorSize;
   m.attr("au_km") = auKm;
   countLambertReports();
+  defineLaunch(m);
 
   m.def(
       "objective",

@@ -9,6 +9,7 @@
 #include "tools/cli/program.h"
 #include "tools/cli/standard_streams.h"
 #include "tools/eval/eval_command.h"
+#include "tools/launch/porkchop_command.h"
 #include "tools/optimize/optimize_command.h"
 #include "tools/pareto/pareto_command.h"
 #include "tools/plot/plot_command.h"
@@ -20,7 +21,8 @@ int main(int argc, char** argv) {
   const std::vector<varnoke::cli::Subcommand> subcommands = {
       varnoke::eval::evalSubcommand,       varnoke::optimize::optimizeSubcommand,
       varnoke::pareto::paretoSubcommand,   varnoke::plot::plotSubcommand,
-      varnoke::problem::problemSubcommand, varnoke::report::reportSubcommand,
+      varnoke::launch::porkchopSubcommand, varnoke::problem::problemSubcommand,
+      varnoke::report::reportSubcommand,
   };
   // Standard output holds the results alone: the Lambert solver's reports
   // go to standard error, each line in one write, since the evaluation

@@ -17,6 +17,9 @@ gives for it.
     plot(x, ax, view)           the trajectory of x on matplotlib axes
     plot_html(x, file)          the trajectory of x in 3-D, a web page
     optimize(...)               varnoke's own optimiser on the mission
+    porkchop(...)               direct transfers between two bodies over a
+                                grid of departure and arrival dates
+    plot_porkchop(grid, ax)     its chart on matplotlib axes
 
 Any other trajectory problem, from a TOML problem file or from the same
 keys as keyword arguments or a dict (docs/problems.md):
@@ -43,6 +46,7 @@ import numpy as _np
 import numpy.typing as _npt
 
 from varnoke import _core
+from varnoke._launch import Porkchop, plot_porkchop, porkchop
 from varnoke._core import (
     __version__,
     bounds,
@@ -54,6 +58,7 @@ from varnoke._core import (
 
 __all__ = [
     "OptimizeResult",
+    "Porkchop",
     "Problem",
     "TrajectoryProblem",
     "bounds",
@@ -64,6 +69,8 @@ __all__ = [
     "optimize",
     "plot",
     "plot_html",
+    "plot_porkchop",
+    "porkchop",
     "report",
     "vector_size",
 ]

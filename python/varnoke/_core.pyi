@@ -58,3 +58,18 @@ class LoadedProblem:
         threads: Optional[int],
         callback: Optional[Callable[[npt.NDArray[np.float64], float, int, float, int], Any]],
     ) -> Tuple[npt.NDArray[np.float64], float, int, float, str, int]: ...
+def read_epoch(text: str) -> float: ...
+def porkchop(
+    departure: str,
+    arrival: str,
+    depart_from: float,
+    depart_to: float,
+    arrive_from: float,
+    arrive_to: float,
+    step: float,
+    count: int,
+    motion: str,
+    threads: Optional[int],
+    problem: Optional[LoadedProblem] = None,
+) -> Dict[str, Any]: ...
+def contour_levels(values: List[float], wanted: int = 8) -> List[float]: ...

@@ -33,7 +33,7 @@ for command in $commands; do
   [ -f "$pages/varnoke-$command.1" ] || { fail "no varnoke-$command.1"; continue; }
   page=$(text_of "$pages/varnoke-$command.1")
   grep -q "^varnoke-$command - " <<<"$page" || fail "varnoke-$command.1 names itself otherwise"
-  options=$("$varnoke" "$command" --help | grep -oE '^ +-{1,2}[a-z][a-z-]*' | tr -d ' ')
+  options=$("$varnoke" "$command" --help | grep -oE '^ +-{1,2}[a-z][a-z0-9-]*' | tr -d ' ')
   [ -n "$options" ] || fail "no options in varnoke $command --help"
   completed=$(complete_words "$command" -)
   for option in $options; do

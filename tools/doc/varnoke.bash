@@ -1,21 +1,29 @@
 # Bash completion for varnoke: its commands, each command's options, the
-# words that --format, --view, --topology and --second take, and file names.
+# words that --format, --view, --motion, --topology and --second take,
+# and file names.
 _varnoke() {
   local current=${COMP_WORDS[COMP_CWORD]}
   local previous=${COMP_WORDS[COMP_CWORD-1]}
-  local commands="eval optimize pareto plot problem report help"
+  local commands="eval optimize pareto plot porkchop problem report help"
   if [ "$COMP_CWORD" -eq 1 ]; then
     COMPREPLY=($(compgen -W "$commands --help --version" -- "$current"))
     return
   fi
   case $previous in
-    --format) COMPREPLY=($(compgen -W "text json csv" -- "$current")); return ;;
+    --format)
+      if [ "${COMP_WORDS[1]}" = porkchop ]; then
+        COMPREPLY=($(compgen -W "text csv jsonl" -- "$current"))
+      else
+        COMPREPLY=($(compgen -W "text json csv" -- "$current"))
+      fi
+      return ;;
+    --motion) COMPREPLY=($(compgen -W "prograde retrograde both" -- "$current")); return ;;
     --view) COMPREPLY=($(compgen -W "top side" -- "$current")); return ;;
     --topology) COMPREPLY=($(compgen -W "ring full" -- "$current")); return ;;
     --second) COMPREPLY=($(compgen -W "flight-time arrival-date launch-speed" -- "$current"))
       return ;;
     --seed|--max-evals|--target|--time|--threads|--line|--exchange-every|--checkpoint-every|\
-    --points|--reference)
+    --points|--reference|--depart|--arrive|--step|--count|--c3-levels|--vinf-levels)
       return ;;
   esac
   local options
@@ -26,6 +34,8 @@ _varnoke() {
     pareto) options="--problem --second --seed --max-evals --time --threads --points --reference
       --format --output --chart --help" ;;
     plot) options="-o --output --view --line --problem --help" ;;
+    porkchop) options="--depart --arrive --step --count --motion --format -o --output --c3-levels
+      --vinf-levels --threads --problem --help" ;;
     problem) options="--help" ;;
     report) options="--format -o --output --problem --help" ;;
     help) [ "$COMP_CWORD" -eq 2 ] && COMPREPLY=($(compgen -W "$commands" -- "$current")); return ;;

@@ -21,7 +21,6 @@ namespace {
 constexpr Colour grid{0.88, 0.88, 0.90};
 const Colour& ink = inkColour;
 
-void setColour(cairo_t* cr, const Colour& c) { cairo_set_source_rgb(cr, c.r, c.g, c.b); }
 
 // A point of the chosen plane in au.
 struct PlanePoint {
@@ -53,15 +52,7 @@ class LabelPlacer {
       cairo_set_line_width(cr_, 0.6);
       cairo_stroke(cr_);
     }
-    // A white halo keeps the text readable over lines.
-    cairo_move_to(cr_, chosen.left + 1.0, chosen.bottom - 3.0);
-    cairo_text_path(cr_, text.c_str());
-    cairo_set_source_rgb(cr_, 1.0, 1.0, 1.0);
-    cairo_set_line_width(cr_, 3.0);
-    cairo_stroke(cr_);
-    cairo_move_to(cr_, chosen.left + 1.0, chosen.bottom - 3.0);
-    setColour(cr_, ink);
-    cairo_show_text(cr_, text.c_str());
+    haloText(cr_, chosen.left + 1.0, chosen.bottom - 3.0, text, ink);
   }
 
   void reserve(double x, double y, double radius) { layout_.reserve(x, y, radius); }
@@ -366,6 +357,19 @@ cairo_status_t writeBytes(void* closure, const unsigned char* data, unsigned int
 }
 
 }  // namespace
+
+void setColour(cairo_t* cr, const Colour& c) { cairo_set_source_rgb(cr, c.r, c.g, c.b); }
+
+void haloText(cairo_t* cr, double x, double y, const std::string& text, const Colour& colour) {
+  cairo_move_to(cr, x, y);
+  cairo_text_path(cr, text.c_str());
+  cairo_set_source_rgb(cr, 1.0, 1.0, 1.0);
+  cairo_set_line_width(cr, 3.0);
+  cairo_stroke(cr);
+  cairo_move_to(cr, x, y);
+  setColour(cr, colour);
+  cairo_show_text(cr, text.c_str());
+}
 
 bool formatOfFileName(const std::string& fileName, FileFormat& format) {
   const std::size_t dot = fileName.rfind('.');

@@ -42,4 +42,11 @@ bool drawPage(FileFormat format, double width, double height,
 bool drawTrajectory(const PlotData& data, View view, FileFormat format, std::ostream& out,
                     std::string& problem);
 
+// Sets the colour that Cairo paints with.
+void setColour(cairo_t* cr, const Colour& colour);
+
+// Text with a white halo, its baseline starting at (x, y), readable over
+// lines.
+void haloText(cairo_t* cr, double x, double y, const std::string& text, const Colour& colour);
+
 }  // namespace varnoke::plot

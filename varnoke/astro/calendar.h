@@ -34,4 +34,16 @@ std::string calendarDate(double mjd2000);
 // beyond about +-2.5e13 overflow.
 long long daysFromCivil(long long year, int month, int day);
 
+// The epoch that a text names, as problem files and the commands take
+// epochs: MJD2000 days as a number (1234.5, -3e2), or a calendar date
+// YYYY-MM-DD, optionally with a time of day THH:MM or THH:MM:SS[.fraction]
+// and a trailing Z (UTC, as every date here is).
+//
+// Returned (arguments):
+//   mjd2000   the epoch; unchanged when the text names none
+// Returned (function value):
+//   false for any other text: a number that is not finite, a date that
+//   does not exist (2026-02-29, month 13, 24:00), extra characters
+bool readEpoch(const std::string& text, double& mjd2000);
+
 }  // namespace varnoke

@@ -95,5 +95,51 @@ TEST(CalendarDate, GivesNoDateForEpochsWithoutOne) {
   }
 }
 
+// The dates of the table above, read back as the epochs the commands take
+// (whole seconds only, which the table's dates name exactly), and the
+// forms of a time of day.
+TEST(ReadEpoch, ReadsDatesAsTheirDayCounts) {
+  for (const DateCase& c : dateCases) {
+    const std::string date = c.date;
+    if (date[0] == '-' || date[0] == '+') continue;
+    SCOPED_TRACE(c.name);
+    double epoch = 0.0;
+    ASSERT_TRUE(readEpoch(date, epoch));
+    EXPECT_EQ(calendarDate(epoch), date);
+  }
+  const struct {
+    const char* text;
+    double mjd2000;
+  } forms[] = {
+      {"2000-01-01", 0.0},
+      {"2000-01-01T12:00", 0.5},
+      {"2000-01-01T06:00:00Z", 0.25},
+      {"2000-01-02T00:00:00.5", 1.0 + 0.5 / 86400.0},
+      {"2026-09-01", 9740.0},  // 26 years of 365 days, 7 leap days, 243 days to September
+      {"9740", 9740.0},
+      {"-12.5", -12.5},
+      {"1e3", 1000.0},
+  };
+  for (const auto& form : forms) {
+    SCOPED_TRACE(form.text);
+    double epoch = 0.0;
+    ASSERT_TRUE(readEpoch(form.text, epoch));
+    EXPECT_EQ(epoch, form.mjd2000);
+  }
+}
+
+TEST(ReadEpoch, RefusesTextsThatNameNoEpoch) {
+  for (const char* text :
+       {"", " 12", "12 ", "nan", "inf", "1e400", "2026-02-29", "2026-13-01", "2026-00-10",
+        "2026-04-31", "2026-1-01", "2026-01-01T24:00", "2026-01-01T10:60", "2026-01-01T10:00:60",
+        "2026-01-01T10", "2026-01-01 10:00", "2026-01-01T10:00:00.", "2026-01-01Z1", "26-01-01",
+        "2026-01-01x", "12abc"}) {
+    SCOPED_TRACE(text);
+    double epoch = 7.0;
+    EXPECT_FALSE(readEpoch(text, epoch));
+    EXPECT_EQ(epoch, 7.0);
+  }
+}
+
 }  // namespace
 }  // namespace varnoke
