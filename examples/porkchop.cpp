@@ -21,7 +21,7 @@ int main() {
   request.arrivals = varnoke::axisWithStep(from, to, 1.0);
 
   const varnoke::PorkchopGrid grid = varnoke::computePorkchop(request);  // on every CPU
-  const varnoke::PorkchopMinimum least = minimumOf(grid, varnoke::PorkchopQuantity::C3);
+  const varnoke::PorkchopMinimum least = minimumOf(grid, varnoke::PorkchopQuantity::c3);
   const varnoke::PorkchopTransfer& transfer = grid.cell(least.departure, least.arrival);
   std::printf("least C3 %.3f km^2/s^2: depart %s, arrive %s, arrival v-inf %.3f km/s\n",
               transfer.c3(), varnoke::calendarDate(grid.departures.at(least.departure)).c_str(),

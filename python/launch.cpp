@@ -20,9 +20,7 @@ namespace varnoke::python {
 
 namespace {
 
-py::array_t<double> array(std::vector<py::ssize_t> shape) {
-  return py::array_t<double>(shape);
-}
+py::array_t<double> array(std::vector<py::ssize_t> shape) { return py::array_t<double>(shape); }
 
 // The axis of a span, by the step (days) or the count (0: not given).
 EpochAxis axisOf(double from, double to, double step, std::size_t count) {
@@ -47,10 +45,10 @@ py::tuple statesAlong(const BodyStateFunction& body, const EpochAxis& axis) {
   return py::make_tuple(positions, velocities);
 }
 
-py::dict porkchopArrays(const std::string& departure, const std::string& arrival,
-                        double departFrom, double departTo, double arriveFrom, double arriveTo,
-                        double step, std::size_t count, const std::string& motion,
-                        py::handle threads, const LoadedProblem* problem) {
+py::dict porkchopArrays(const std::string& departure, const std::string& arrival, double departFrom,
+                        double departTo, double arriveFrom, double arriveTo, double step,
+                        std::size_t count, const std::string& motion, py::handle threads,
+                        const LoadedProblem* problem) {
   const ProblemDefinition definition = problem ? problem->definition : ProblemDefinition{};
   BodyCode codes[2];
   const std::string names[] = {departure, arrival};
@@ -65,12 +63,12 @@ py::dict porkchopArrays(const std::string& departure, const std::string& arrival
   request.arrivalBody = bodyStates(definition.problem, codes[1]);
   request.threads = threadCount(threads, "porkchop(..., threads)");
   if (motion == "prograde" || motion == "retrograde" || motion == "both") {
-    request.motion = motion == "prograde"     ? Motion::Prograde
-                     : motion == "retrograde" ? Motion::Retrograde
-                                              : Motion::Both;
+    request.motion = motion == "prograde"     ? Motion::prograde
+                     : motion == "retrograde" ? Motion::retrograde
+                                              : Motion::both;
   } else {
-    throw py::value_error("porkchop(..., motion): \"prograde\", \"retrograde\" or \"both\", not \"" +
-                          motion + "\"");
+    throw py::value_error(
+        "porkchop(..., motion): \"prograde\", \"retrograde\" or \"both\", not \"" + motion + "\"");
   }
   try {
     request.departures = axisOf(departFrom, departTo, step, count);
@@ -88,10 +86,11 @@ py::dict porkchopArrays(const std::string& departure, const std::string& arrival
   py::array_t<double> departures = array({n}), arrivals = array({m});
   for (py::ssize_t i = 0; i < n; ++i) departures.mutable_at(i) = grid.departures.at(i);
   for (py::ssize_t j = 0; j < m; ++j) arrivals.mutable_at(j) = grid.arrivals.at(j);
-  py::array_t<double> flightDays = array({n, m}), c3 = array({n, m}), departureSpeed = array({n, m}),
-                      arrivalSpeed = array({n, m}), totalSpeed = array({n, m}),
-                      departureExcess = array({n, m, 3}), arrivalExcess = array({n, m, 3}),
-                      angle = array({n, m}), semiMajorAxis = array({n, m});
+  py::array_t<double> flightDays = array({n, m}), c3 = array({n, m}),
+                      departureSpeed = array({n, m}), arrivalSpeed = array({n, m}),
+                      totalSpeed = array({n, m}), departureExcess = array({n, m, 3}),
+                      arrivalExcess = array({n, m, 3}), angle = array({n, m}),
+                      semiMajorAxis = array({n, m});
   py::array_t<bool> retrograde({n, m});
   for (py::ssize_t i = 0; i < n; ++i) {
     for (py::ssize_t j = 0; j < m; ++j) {

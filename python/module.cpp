@@ -467,8 +467,7 @@ PYBIND11_MODULE(_core, m) {
   m.def(
       "report_json",
       [](py::handle x) {
-        return reportOf(toDecisionVectors(x, Layout::single, "report(x)"), "report(x)",
-                        mission());
+        return reportOf(toDecisionVectors(x, Layout::single, "report(x)"), "report(x)", mission());
       },
       "x"_a, reportJsonDoc);
   m.def(
@@ -483,9 +482,8 @@ PYBIND11_MODULE(_core, m) {
   m.def(
       "plot_page",
       [](py::handle x) {
-        return trajectoryPage(
-            plotDataOf(toDecisionVectors(x, Layout::single, "plot_html(x)"), "plot_html(x)",
-                       mission()));
+        return trajectoryPage(plotDataOf(toDecisionVectors(x, Layout::single, "plot_html(x)"),
+                                         "plot_html(x)", mission()));
       },
       "x"_a, plotPageDoc);
   m.def(

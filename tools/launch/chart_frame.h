@@ -19,9 +19,7 @@ struct ChartFrame {
   double xLow, xHigh, yLow, yHigh;
 
   double x(double value) const { return left + (value - xLow) / (xHigh - xLow) * (right - left); }
-  double y(double value) const {
-    return bottom - (value - yLow) / (yHigh - yLow) * (bottom - top);
-  }
+  double y(double value) const { return bottom - (value - yLow) / (yHigh - yLow) * (bottom - top); }
 };
 
 // Ticks on the first days of months, every 1, 2, 3 or 6 months or 1, 2, 5

@@ -129,8 +129,7 @@ void drawFlightTimeLines(cairo_t* cr, const ChartFrame& frame, Labels& labels) {
     cairo_set_dash(cr, nullptr, 0, 0.0);
     // Near where the line leaves the frame at its top or right.
     const double x = std::min(frame.xHigh, frame.yHigh - days) - 0.07 * (frame.xHigh - frame.xLow);
-    labels.place(frame, frame.x(x), frame.y(x + days) - 3.0, formatted("%g d", days),
-                 flightColour);
+    labels.place(frame, frame.x(x), frame.y(x + days) - 3.0, formatted("%g d", days), flightColour);
   }
 }
 
@@ -138,8 +137,12 @@ void drawContours(cairo_t* cr, const PorkchopGrid& grid, const ChartFrame& frame
                   PorkchopQuantity quantity, const std::vector<double>& levels,
                   const Colour& colour, Labels& labels) {
   const std::vector<double> values = quantityValues(grid, quantity);
-  const auto pageX = [&](double u) { return frame.x(grid.departures.first + grid.departures.step * u); };
-  const auto pageY = [&](double v) { return frame.y(grid.arrivals.first + grid.arrivals.step * v); };
+  const auto pageX = [&](double u) {
+    return frame.x(grid.departures.first + grid.departures.step * u);
+  };
+  const auto pageY = [&](double v) {
+    return frame.y(grid.arrivals.first + grid.arrivals.step * v);
+  };
   cairo_set_font_size(cr, 10.0);
   for (double level : levels) {
     for (const std::vector<GridPoint>& line :
@@ -183,9 +186,14 @@ MarkedMinimum labelMinimum(cairo_t* cr, const PorkchopGrid& grid, const ChartFra
   cairo_set_font_size(cr, 11.0);
   cairo_text_extents_t e;
   cairo_text_extents(cr, text.c_str(), &e);
-  const double places[][2] = {{9.0, 4.0},   {-9.0 - e.x_advance, 4.0}, {9.0, -9.0},
-                              {9.0, 17.0},  {-9.0 - e.x_advance, -9.0}, {-9.0 - e.x_advance, 17.0},
-                              {-e.x_advance / 2, -12.0}, {-e.x_advance / 2, 22.0}};
+  const double places[][2] = {{9.0, 4.0},
+                              {-9.0 - e.x_advance, 4.0},
+                              {9.0, -9.0},
+                              {9.0, 17.0},
+                              {-9.0 - e.x_advance, -9.0},
+                              {-9.0 - e.x_advance, 17.0},
+                              {-e.x_advance / 2, -12.0},
+                              {-e.x_advance / 2, 22.0}};
   labels.reserve(marked.x - 6.0, marked.y - 6.0, marked.x + 6.0, marked.y + 6.0);
   for (const auto& place : places) {
     if (labels.place(frame, marked.x + place[0], marked.y + place[1], text, inkColour)) break;
@@ -242,13 +250,13 @@ void drawPorkchopChart(cairo_t* cr, const PorkchopGrid& grid, const PorkchopChar
             "Arrival at " + text.arrivalBody);
 
   Labels labels(cr);
-  const PorkchopMinimum leastC3 = minimumOf(grid, PorkchopQuantity::C3);
-  const PorkchopMinimum leastArrival = minimumOf(grid, PorkchopQuantity::ArrivalSpeed);
+  const PorkchopMinimum leastC3 = minimumOf(grid, PorkchopQuantity::c3);
+  const PorkchopMinimum leastArrival = minimumOf(grid, PorkchopQuantity::arrivalSpeed);
   std::vector<MarkedMinimum> markers;
   if (leastC3.found) {
-    markers.push_back(labelMinimum(
-        cr, grid, frame, leastC3, c3Colour,
-        formatted("least C3 %.2f km\xc2\xb2/s\xc2\xb2", leastC3.value), labels));
+    markers.push_back(labelMinimum(cr, grid, frame, leastC3, c3Colour,
+                                   formatted("least C3 %.2f km\xc2\xb2/s\xc2\xb2", leastC3.value),
+                                   labels));
   }
   if (leastArrival.found) {
     markers.push_back(labelMinimum(
@@ -259,8 +267,8 @@ void drawPorkchopChart(cairo_t* cr, const PorkchopGrid& grid, const PorkchopChar
   cairo_rectangle(cr, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top);
   cairo_clip(cr);
   drawFlightTimeLines(cr, frame, labels);
-  drawContours(cr, grid, frame, PorkchopQuantity::C3, text.c3Levels, c3Colour, labels);
-  drawContours(cr, grid, frame, PorkchopQuantity::ArrivalSpeed, text.vinfLevels, vinfColour,
+  drawContours(cr, grid, frame, PorkchopQuantity::c3, text.c3Levels, c3Colour, labels);
+  drawContours(cr, grid, frame, PorkchopQuantity::arrivalSpeed, text.vinfLevels, vinfColour,
                labels);
   cairo_restore(cr);
   for (const MarkedMinimum& marked : markers) drawMarker(cr, marked);
@@ -288,8 +296,7 @@ void drawPorkchopChart(cairo_t* cr, const PorkchopGrid& grid, const PorkchopChar
     if (!least.found) continue;
     const PorkchopTransfer& t = grid.cell(least.departure, least.arrival);
     const std::string lines[] = {
-        name,
-        "  depart " + calendarDate(grid.departures.at(least.departure)).substr(0, 10),
+        name, "  depart " + calendarDate(grid.departures.at(least.departure)).substr(0, 10),
         "  arrive " + calendarDate(grid.arrivals.at(least.arrival)).substr(0, 10) +
             formatted(" (%.0f d)", grid.flightDays(least.departure, least.arrival)),
         formatted("  C3 %.2f km\xc2\xb2/s\xc2\xb2", t.c3()),

@@ -109,7 +109,7 @@ std::string lower(std::string text) {
 }
 
 // The chart's kind by its file name's extension.
-enum class ChartKind { None, Picture, Page };
+enum class ChartKind { none, picture, page };
 
 }  // namespace
 
@@ -131,14 +131,14 @@ int runPorkchop(const std::vector<std::string>& arguments, std::istream&, std::o
   if (options.depart.empty()) return usage("--depart FROM TO is required");
   if (options.arrive.empty()) return usage("--arrive FROM TO is required");
 
-  ChartKind chartKind = ChartKind::None;
-  plot::FileFormat pictureFormat = plot::FileFormat::Png;
+  ChartKind chartKind = ChartKind::none;
+  plot::FileFormat pictureFormat = plot::FileFormat::png;
   if (!options.chart.empty()) {
     const std::string name = lower(options.chart);
     if (name.size() > 5 && name.compare(name.size() - 5, 5, ".html") == 0) {
-      chartKind = ChartKind::Page;
+      chartKind = ChartKind::page;
     } else if (plot::formatOfFileName(options.chart, pictureFormat)) {
-      chartKind = ChartKind::Picture;
+      chartKind = ChartKind::picture;
     } else {
       return usage(options.chart + ": a chart's name must end in .png, .svg, .pdf or .html");
     }
@@ -152,7 +152,8 @@ int runPorkchop(const std::vector<std::string>& arguments, std::istream&, std::o
   BodyCode codes[2];
   for (int k = 0; k < 2; ++k) {
     if (!bodyCodeOfName(options.bodies[k], definition.customBodyName, codes[k])) {
-      return usage("unknown body \"" + options.bodies[k] + "\" (a planet, or the custom body of --problem)");
+      return usage("unknown body \"" + options.bodies[k] +
+                   "\" (a planet, or the custom body of --problem)");
     }
   }
 
@@ -180,28 +181,29 @@ int runPorkchop(const std::vector<std::string>& arguments, std::istream&, std::o
       results << porkchopSummary(grid, departureName, arrivalName);
       break;
     case 1:
-      writePorkchopCsv(grid, request.motion == Motion::Both, options.threads, results);
+      writePorkchopCsv(grid, request.motion == Motion::both, options.threads, results);
       break;
     case 2:
-      writePorkchopJsonLines(grid, request.motion == Motion::Both, options.threads, results);
+      writePorkchopJsonLines(grid, request.motion == Motion::both, options.threads, results);
       break;
   }
-  if (chartKind == ChartKind::None) return cli::exitSuccess;
+  if (chartKind == ChartKind::none) return cli::exitSuccess;
 
   PorkchopChartText text;
   text.departureBody = departureName;
   text.arrivalBody = arrivalName;
   text.title = departureName + " to " + arrivalName + ": " +
-               (request.motion == Motion::Retrograde ? "retrograde"
-                : request.motion == Motion::Both     ? "prograde or retrograde"
+               (request.motion == Motion::retrograde ? "retrograde"
+                : request.motion == Motion::both     ? "prograde or retrograde"
                                                      : "prograde") +
                " direct transfers";
-  text.c3Levels = options.c3Levels.empty() ? contourLevels(quantityValues(grid, PorkchopQuantity::C3))
-                                           : c3Levels;
+  text.c3Levels = options.c3Levels.empty()
+                      ? contourLevels(quantityValues(grid, PorkchopQuantity::c3))
+                      : c3Levels;
   text.vinfLevels = options.vinfLevels.empty()
-                        ? contourLevels(quantityValues(grid, PorkchopQuantity::ArrivalSpeed))
+                        ? contourLevels(quantityValues(grid, PorkchopQuantity::arrivalSpeed))
                         : vinfLevels;
-  if (chartKind == ChartKind::Page) {
+  if (chartKind == ChartKind::page) {
     if (cli::replaceFile(options.chart, porkchopPage(grid, text), problem)) {
       return cli::exitSuccess;
     }

@@ -50,8 +50,8 @@ bool exists(const std::string& name) { return std::ifstream(name).good(); }
 
 // Departures and arrivals 10, 15, 20 and 5, 10, 15: only departure 10 has
 // an arrival after it.
-const std::vector<std::string> smallGrid = {"Earth", "Mars",  "--depart", "10", "20",
-                                            "--arrive", "5", "15",  "--step", "5"};
+const std::vector<std::string> smallGrid = {"Earth",    "Mars", "--depart", "10",     "20",
+                                            "--arrive", "5",    "15",       "--step", "5"};
 
 TEST(PorkchopCommand, WritesOneCsvLinePerCellWithEmptyFieldsWithoutATransfer) {
   std::vector<std::string> arguments = smallGrid;
@@ -65,7 +65,7 @@ TEST(PorkchopCommand, WritesOneCsvLinePerCellWithEmptyFieldsWithoutATransfer) {
             "arrival_vinf_km_s,total_vinf_km_s");
   EXPECT_EQ(all[1], "10,5,-5,,,,");
   EXPECT_EQ(all[2], "10,10,0,,,,");
-  const char* const without[] = {"15,5,-10,,,,", "15,10,-5,,,,", "15,15,0,,,,",
+  const char* const without[] = {"15,5,-10,,,,", "15,10,-5,,,,",  "15,15,0,,,,",
                                  "20,5,-15,,,,", "20,10,-10,,,,", "20,15,-5,,,,"};
   for (int k = 0; k < 6; ++k) EXPECT_EQ(all[4 + k], without[k]);
   // Departure 10, arrival 15: a transfer, its numbers consistent.
@@ -102,8 +102,9 @@ TEST(PorkchopCommand, WritesJsonLinesWithNullWithoutATransfer) {
 }
 
 TEST(PorkchopCommand, PrintsTheLeastCellsAndDrawsEveryChart) {
-  std::vector<std::string> arguments = {"earth", "MARS", "--depart", "2026-10-01", "2026-12-01",
-                                        "--arrive", "2027-07-01", "2027-11-01", "--count", "31"};
+  std::vector<std::string> arguments = {"earth",      "MARS",     "--depart",   "2026-10-01",
+                                        "2026-12-01", "--arrive", "2027-07-01", "2027-11-01",
+                                        "--count",    "31"};
   const Outcome summary = run(arguments);
   ASSERT_EQ(summary.status, exitSuccess) << summary.messages;
   EXPECT_NE(summary.results.find("least C3:"), std::string::npos) << summary.results;
@@ -133,7 +134,8 @@ TEST(PorkchopCommand, RefusesMalformedSpansStepsAndLevels) {
        "--depart: \"2026-13-01\" is no epoch"},
       {{"Earth", "Mars", "--depart", "20", "10", "--arrive", "0", "1"},
        "--depart: the span ends before it starts"},
-      {{"Earth", "Mars", "--depart", "0", "10", "--arrive", "nan", "1"}, "--arrive: \"nan\" is no epoch"},
+      {{"Earth", "Mars", "--depart", "0", "10", "--arrive", "nan", "1"},
+       "--arrive: \"nan\" is no epoch"},
       {{"Earth", "Mars", "--depart", "0", "10", "--arrive", "0", "1", "--step", "0"},
        "--step needs a positive number of days, not \"0\""},
       {{"Earth", "Mars", "--depart", "0", "10", "--arrive", "0", "1", "--step", "-2"},
@@ -146,7 +148,8 @@ TEST(PorkchopCommand, RefusesMalformedSpansStepsAndLevels) {
        "--count needs a whole number from 2 to 1000000, not \"1\""},
       {{"Earth", "Mars", "--depart", "0", "10", "--arrive", "0", "1", "--count", "2.5"},
        "--count needs a whole number"},
-      {{"Earth", "Mars", "--depart", "0", "10", "--arrive", "0", "1", "--count", "5", "--step", "1"},
+      {{"Earth", "Mars", "--depart", "0", "10", "--arrive", "0", "1", "--count", "5", "--step",
+        "1"},
        "give one of them"},
       {{"Earth", "Mars", "--depart", "0", "1e5", "--arrive", "0", "1e5", "--step", "1"},
        "cells is beyond the 100000000 taken"},
@@ -155,7 +158,8 @@ TEST(PorkchopCommand, RefusesMalformedSpansStepsAndLevels) {
       {{"Earth", "Mars", "--depart", "0", "10", "--arrive", "0", "1", "--vinf-levels", "3,inf"},
        "--vinf-levels needs finite numbers"},
       {{"Earth", "Vulcan", "--depart", "0", "10", "--arrive", "0", "1"}, "unknown body \"Vulcan\""},
-      {{"Earth", "--depart", "0", "10", "--arrive", "0", "1"}, "name the departure and the arrival"},
+      {{"Earth", "--depart", "0", "10", "--arrive", "0", "1"},
+       "name the departure and the arrival"},
       {{"Earth", "Mars", "--arrive", "0", "1"}, "--depart FROM TO is required"},
       {{"Earth", "Mars", "--depart", "0"}, "--depart"},
   };
@@ -170,8 +174,8 @@ TEST(PorkchopCommand, RefusesMalformedSpansStepsAndLevels) {
     EXPECT_EQ(outcome.results, "");
     EXPECT_FALSE(exists(chart));
   }
-  const Outcome wrongChart = run({"Earth", "Mars", "--depart", "0", "1", "--arrive", "2", "3",
-                                  "-o", temporaryName(".jpg")});
+  const Outcome wrongChart = run(
+      {"Earth", "Mars", "--depart", "0", "1", "--arrive", "2", "3", "-o", temporaryName(".jpg")});
   EXPECT_EQ(wrongChart.status, exitUsage);
   EXPECT_NE(wrongChart.messages.find("must end in .png, .svg, .pdf or .html"), std::string::npos);
 }

@@ -13,8 +13,8 @@ namespace varnoke::launch {
 
 namespace {
 
-const char* const columns[] = {"departure_mjd2000",   "arrival_mjd2000",   "flight_days",
-                               "c3_km2_s2",           "departure_vinf_km_s", "arrival_vinf_km_s",
+const char* const columns[] = {"departure_mjd2000", "arrival_mjd2000",     "flight_days",
+                               "c3_km2_s2",         "departure_vinf_km_s", "arrival_vinf_km_s",
                                "total_vinf_km_s"};
 
 void appendNumber(double value, std::string& text) {
@@ -24,11 +24,12 @@ void appendNumber(double value, std::string& text) {
 }
 
 // One line of a cell; jsonl names each field, CSV leaves them in order.
-void appendCell(const PorkchopGrid& grid, std::size_t i, std::size_t j, bool jsonl,
-                bool withMotion, std::string& text) {
+void appendCell(const PorkchopGrid& grid, std::size_t i, std::size_t j, bool jsonl, bool withMotion,
+                std::string& text) {
   const PorkchopTransfer& t = grid.cell(i, j);
-  const double values[] = {grid.departures.at(i), grid.arrivals.at(j), grid.flightDays(i, j),
-                           t.c3(), t.departureSpeed(), t.arrivalSpeed(), t.totalSpeed()};
+  const double values[] = {
+      grid.departures.at(i), grid.arrivals.at(j), grid.flightDays(i, j), t.c3(),
+      t.departureSpeed(),    t.arrivalSpeed(),    t.totalSpeed()};
   if (jsonl) text += '{';
   for (int k = 0; k < 7; ++k) {
     if (k != 0) text += ',';
@@ -93,9 +94,9 @@ std::string porkchopSummary(const PorkchopGrid& grid, const std::string& departu
   const struct {
     const char* name;
     PorkchopQuantity quantity;
-  } minima[] = {{"least C3:                ", PorkchopQuantity::C3},
-                {"least arrival v-inf:     ", PorkchopQuantity::ArrivalSpeed},
-                {"least total v-inf:       ", PorkchopQuantity::TotalSpeed}};
+  } minima[] = {{"least C3:                ", PorkchopQuantity::c3},
+                {"least arrival v-inf:     ", PorkchopQuantity::arrivalSpeed},
+                {"least total v-inf:       ", PorkchopQuantity::totalSpeed}};
   for (const auto& m : minima) {
     const PorkchopMinimum least = minimumOf(grid, m.quantity);
     text += m.name;
@@ -104,12 +105,13 @@ std::string porkchopSummary(const PorkchopGrid& grid, const std::string& departu
       continue;
     }
     const PorkchopTransfer& t = grid.cell(least.departure, least.arrival);
-    text += "depart " + dayText(grid.departures.at(least.departure)) + formatted(" (%.2f)", grid.departures.at(least.departure)) +
-            ", arrive " + dayText(grid.arrivals.at(least.arrival)) + formatted(" (%.2f)", grid.arrivals.at(least.arrival)) +
+    text += "depart " + dayText(grid.departures.at(least.departure)) +
+            formatted(" (%.2f)", grid.departures.at(least.departure)) + ", arrive " +
+            dayText(grid.arrivals.at(least.arrival)) +
+            formatted(" (%.2f)", grid.arrivals.at(least.arrival)) +
             formatted(", %.1f days: C3 %.3f km^2/s^2, v-inf %.3f + %.3f = %.3f km/s%s\n",
-                      grid.flightDays(least.departure, least.arrival), t.c3(),
-                      t.departureSpeed(), t.arrivalSpeed(), t.totalSpeed(),
-                      t.retrograde ? ", retrograde" : "");
+                      grid.flightDays(least.departure, least.arrival), t.c3(), t.departureSpeed(),
+                      t.arrivalSpeed(), t.totalSpeed(), t.retrograde ? ", retrograde" : "");
   }
   return text;
 }

@@ -57,8 +57,8 @@ bool readAxes(const std::vector<std::string>& depart, const std::vector<std::str
   }
   std::uint64_t epochs = defaultAxisCount;
   if (!count.empty() && !cli::readCount(count, 2, maxAxisCount, epochs)) {
-    problem = "--count needs a whole number from 2 to " + std::to_string(maxAxisCount) +
-              ", not " + quoted(count);
+    problem = "--count needs a whole number from 2 to " + std::to_string(maxAxisCount) + ", not " +
+              quoted(count);
     return false;
   }
   const char* const names[] = {"--depart", "--arrive"};

@@ -14,7 +14,7 @@ TEST(Spans, ReadEpochsAsDatesOrDays) {
   EXPECT_EQ(departures.first, 9740.0);  // 2026-09-01
   EXPECT_EQ(departures.count, 5u);      // 9740 ... 9750 in steps of 2.5
   EXPECT_EQ(arrivals.first, 9750.0);
-  EXPECT_EQ(arrivals.count, 5u);        // 9760.5 is past 9760
+  EXPECT_EQ(arrivals.count, 5u);  // 9760.5 is past 9760
   ASSERT_TRUE(readAxes({"0", "10"}, {"5", "5"}, "", "", departures, arrivals, problem));
   EXPECT_EQ(departures.count, defaultAxisCount);
   EXPECT_EQ(departures.at(200), 10.0);

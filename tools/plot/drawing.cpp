@@ -21,7 +21,6 @@ namespace {
 constexpr Colour grid{0.88, 0.88, 0.90};
 const Colour& ink = inkColour;
 
-
 // A point of the chosen plane in au.
 struct PlanePoint {
   double u, v;

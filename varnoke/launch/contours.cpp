@@ -135,8 +135,8 @@ class Marcher {
 
 }  // namespace
 
-ContourLines contourLines(const std::vector<double>& values, std::size_t rows,
-                          std::size_t columns, double level) {
+ContourLines contourLines(const std::vector<double>& values, std::size_t rows, std::size_t columns,
+                          double level) {
   return Marcher(values, rows, columns, level).lines();
 }
 

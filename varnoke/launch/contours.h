@@ -28,8 +28,8 @@ using ContourLines = std::vector<std::vector<GridPoint>>;
 //   level     the value to draw, finite
 // Returned (function value): the lines, each joined from the squares it
 // crosses as far as it goes.
-ContourLines contourLines(const std::vector<double>& values, std::size_t rows,
-                          std::size_t columns, double level);
+ContourLines contourLines(const std::vector<double>& values, std::size_t rows, std::size_t columns,
+                          double level);
 
 // Levels for a chart's contours: the multiples of one step (1, 2, 2.5 or 5
 // times a power of ten) above the least value and up to the median of the

@@ -1,9 +1,9 @@
 #include "varnoke/launch/contours.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <limits>
-
-#include <gtest/gtest.h>
 
 namespace varnoke {
 namespace {
@@ -19,9 +19,8 @@ std::vector<double> sampled(std::size_t rows, std::size_t columns,
 
 TEST(ContourLines, CloseAroundABowl) {
   // (u - 10)^2 + (v - 10)^2 = 25: a circle of radius 5 about (10, 10).
-  const std::vector<double> bowl = sampled(21, 21, [](double u, double v) {
-    return (u - 10.0) * (u - 10.0) + (v - 10.0) * (v - 10.0);
-  });
+  const std::vector<double> bowl = sampled(
+      21, 21, [](double u, double v) { return (u - 10.0) * (u - 10.0) + (v - 10.0) * (v - 10.0); });
   const ContourLines lines = contourLines(bowl, 21, 21, 25.0);
   ASSERT_EQ(lines.size(), 1u);
   const std::vector<GridPoint>& circle = lines[0];

@@ -42,8 +42,8 @@ std::vector<StateVector> statesAlong(const BodyStateFunction& body, const EpochA
 Vector3 minus(const Vector3& a, const Vector3& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 
 // The arc the long or the short way, or none.
-PorkchopTransfer transferOf(const StateVector& from, const StateVector& to, double seconds, double mu,
-                            bool longWay) {
+PorkchopTransfer transferOf(const StateVector& from, const StateVector& to, double seconds,
+                            double mu, bool longWay) {
   const LambertArc arc = solveLambert(from.position, to.position, seconds, mu, longWay);
   PorkchopTransfer transfer;
   const Vector3 departureExcess = minus(arc.v1, from.velocity);
@@ -59,8 +59,8 @@ PorkchopTransfer transferOf(const StateVector& from, const StateVector& to, doub
   return transfer;
 }
 
-PorkchopTransfer cellTransfer(const StateVector& from, const StateVector& to, double days, double mu,
-                              Motion motion) {
+PorkchopTransfer cellTransfer(const StateVector& from, const StateVector& to, double days,
+                              double mu, Motion motion) {
   if (!(days > 0.0)) return {};
   const Vector3 normal = cross(from.position, to.position);
   const double sine = norm(normal) / (norm(from.position) * norm(to.position));
@@ -73,7 +73,7 @@ PorkchopTransfer cellTransfer(const StateVector& from, const StateVector& to, do
     transfer.retrograde = retrograde;
     return transfer;
   };
-  if (motion != Motion::Both) return way(motion == Motion::Retrograde);
+  if (motion != Motion::both) return way(motion == Motion::retrograde);
   const PorkchopTransfer prograde = way(false);
   const PorkchopTransfer retrograde = way(true);
   if (!retrograde.exists()) return prograde;
@@ -121,7 +121,8 @@ PorkchopGrid computePorkchop(const PorkchopRequest& request) {
   }
   PorkchopGrid grid{request.departures, request.arrivals, {}};
   grid.cells.resize(rows * columns);
-  const std::vector<StateVector> departures = statesAlong(request.departureBody, request.departures);
+  const std::vector<StateVector> departures =
+      statesAlong(request.departureBody, request.departures);
   const std::vector<StateVector> arrivals = statesAlong(request.arrivalBody, request.arrivals);
 
   // Rows claimed one at a time: cells near the ridges of the chart cost
@@ -139,13 +140,13 @@ PorkchopGrid computePorkchop(const PorkchopRequest& request) {
 
 double quantityOf(const PorkchopTransfer& transfer, PorkchopQuantity quantity) {
   switch (quantity) {
-    case PorkchopQuantity::C3:
+    case PorkchopQuantity::c3:
       return transfer.c3();
-    case PorkchopQuantity::DepartureSpeed:
+    case PorkchopQuantity::departureSpeed:
       return transfer.departureSpeed();
-    case PorkchopQuantity::ArrivalSpeed:
+    case PorkchopQuantity::arrivalSpeed:
       return transfer.arrivalSpeed();
-    case PorkchopQuantity::TotalSpeed:
+    case PorkchopQuantity::totalSpeed:
       return transfer.totalSpeed();
   }
   return PorkchopTransfer::nan;

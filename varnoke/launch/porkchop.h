@@ -48,7 +48,7 @@ constexpr std::size_t maxGridCells = 100000000;
 // Which way round the Sun the transfers go: prograde (angular momentum
 // towards ecliptic north, the way the planets go), retrograde, or whichever
 // of the two needs the lower sum of excess speeds.
-enum class Motion { Prograde, Retrograde, Both };
+enum class Motion { prograde, retrograde, both };
 
 // The transfer of one cell, or none: then every number is NaN.
 struct PorkchopTransfer {
@@ -74,7 +74,7 @@ struct PorkchopRequest {
   EpochAxis departures;
   EpochAxis arrivals;
   double mu = sunMu;  // km^3/s^2, of the central body
-  Motion motion = Motion::Prograde;
+  Motion motion = Motion::prograde;
   unsigned threads = 0;  // 0: availableCpus()
 };
 
@@ -107,7 +107,7 @@ struct PorkchopGrid {
 PorkchopGrid computePorkchop(const PorkchopRequest& request);
 
 // The quantities of a cell that charts show and minima are sought of.
-enum class PorkchopQuantity { C3, DepartureSpeed, ArrivalSpeed, TotalSpeed };
+enum class PorkchopQuantity { c3, departureSpeed, arrivalSpeed, totalSpeed };
 
 // The quantity's value for a transfer; NaN where there is none.
 double quantityOf(const PorkchopTransfer& transfer, PorkchopQuantity quantity);

@@ -84,20 +84,28 @@ std::string porkchopPage(const PorkchopGrid& grid, const PorkchopChartText& text
       {"arrivalBody", text.arrivalBody},
       {"departures", axis(grid.departures)},
       {"arrivals", axis(grid.arrivals)},
-      {"c3Contours", contours(grid, PorkchopQuantity::C3, text.c3Levels)},
-      {"vinfContours", contours(grid, PorkchopQuantity::ArrivalSpeed, text.vinfLevels)}};
+      {"c3Contours", contours(grid, PorkchopQuantity::c3, text.c3Levels)},
+      {"vinfContours", contours(grid, PorkchopQuantity::arrivalSpeed, text.vinfLevels)}};
   std::string data = head.dump(-1, ' ', false, json::error_handler_t::replace);
   data.pop_back();  // the closing brace: the cells follow
-  appendCells("dvx", grid, [](const PorkchopTransfer& t) { return t.departureExcess.x; }, data);
-  appendCells("dvy", grid, [](const PorkchopTransfer& t) { return t.departureExcess.y; }, data);
-  appendCells("dvz", grid, [](const PorkchopTransfer& t) { return t.departureExcess.z; }, data);
-  appendCells("avx", grid, [](const PorkchopTransfer& t) { return t.arrivalExcess.x; }, data);
-  appendCells("avy", grid, [](const PorkchopTransfer& t) { return t.arrivalExcess.y; }, data);
-  appendCells("avz", grid, [](const PorkchopTransfer& t) { return t.arrivalExcess.z; }, data);
-  appendCells("angle", grid, [](const PorkchopTransfer& t) { return t.transferAngle; }, data);
-  appendCells("a", grid, [](const PorkchopTransfer& t) { return t.semiMajorAxis / auKm; }, data);
-  appendCells("retrograde", grid,
-              [](const PorkchopTransfer& t) { return t.retrograde ? 1.0 : 0.0; }, data);
+  appendCells(
+      "dvx", grid, [](const PorkchopTransfer& t) { return t.departureExcess.x; }, data);
+  appendCells(
+      "dvy", grid, [](const PorkchopTransfer& t) { return t.departureExcess.y; }, data);
+  appendCells(
+      "dvz", grid, [](const PorkchopTransfer& t) { return t.departureExcess.z; }, data);
+  appendCells(
+      "avx", grid, [](const PorkchopTransfer& t) { return t.arrivalExcess.x; }, data);
+  appendCells(
+      "avy", grid, [](const PorkchopTransfer& t) { return t.arrivalExcess.y; }, data);
+  appendCells(
+      "avz", grid, [](const PorkchopTransfer& t) { return t.arrivalExcess.z; }, data);
+  appendCells(
+      "angle", grid, [](const PorkchopTransfer& t) { return t.transferAngle; }, data);
+  appendCells(
+      "a", grid, [](const PorkchopTransfer& t) { return t.semiMajorAxis / auKm; }, data);
+  appendCells(
+      "retrograde", grid, [](const PorkchopTransfer& t) { return t.retrograde ? 1.0 : 0.0; }, data);
   data += '}';
 
   std::string page = detail::porkchopPageHead;

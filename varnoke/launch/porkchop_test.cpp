@@ -1,11 +1,11 @@
 #include "varnoke/launch/porkchop.h"
 
+#include <gtest/gtest.h>
+
 #include <cmath>
 #include <limits>
 #include <stdexcept>
 #include <string>
-
-#include <gtest/gtest.h>
 
 namespace varnoke {
 namespace {
@@ -73,8 +73,8 @@ TEST(Porkchop, FindsTheHohmannTransferBetweenCoplanarCircularOrbits) {
   const PorkchopGrid grid = computePorkchop(c.request);
 
   const double c3 = c.hohmann.departureSpeed() * c.hohmann.departureSpeed();
-  const PorkchopMinimum leastC3 = minimumOf(grid, PorkchopQuantity::C3);
-  const PorkchopMinimum leastArrival = minimumOf(grid, PorkchopQuantity::ArrivalSpeed);
+  const PorkchopMinimum leastC3 = minimumOf(grid, PorkchopQuantity::c3);
+  const PorkchopMinimum leastArrival = minimumOf(grid, PorkchopQuantity::arrivalSpeed);
   ASSERT_TRUE(leastC3.found);
   ASSERT_TRUE(leastArrival.found);
   // No transfer between the circles needs less than Hohmann's (bar the
@@ -93,8 +93,8 @@ TEST(Porkchop, GivesNoNumberWhereTheTransferIsUndefined) {
   const PorkchopGrid grid = computePorkchop(c.request);
   const auto expectNone = [](const PorkchopTransfer& t) {
     EXPECT_FALSE(t.exists());
-    for (PorkchopQuantity q : {PorkchopQuantity::C3, PorkchopQuantity::DepartureSpeed,
-                               PorkchopQuantity::ArrivalSpeed, PorkchopQuantity::TotalSpeed}) {
+    for (PorkchopQuantity q : {PorkchopQuantity::c3, PorkchopQuantity::departureSpeed,
+                               PorkchopQuantity::arrivalSpeed, PorkchopQuantity::totalSpeed}) {
       EXPECT_TRUE(std::isnan(quantityOf(t, q)));
     }
     EXPECT_TRUE(std::isnan(t.semiMajorAxis));
@@ -133,7 +133,7 @@ TEST(Porkchop, GoesTheWayOfMotionAsked) {
                       0.0};
     return r.x * arc.y - r.y * arc.x;
   };
-  for (Motion motion : {Motion::Prograde, Motion::Retrograde, Motion::Both}) {
+  for (Motion motion : {Motion::prograde, Motion::retrograde, Motion::both}) {
     c.request.motion = motion;
     const PorkchopGrid grid = computePorkchop(c.request);
     for (std::size_t i = 0; i < 5; ++i) {
@@ -143,7 +143,7 @@ TEST(Porkchop, GoesTheWayOfMotionAsked) {
         ASSERT_TRUE(t.exists());
         // Between planets on prograde circles the prograde way is always
         // the cheaper.
-        const bool retrograde = motion == Motion::Retrograde;
+        const bool retrograde = motion == Motion::retrograde;
         EXPECT_EQ(t.retrograde, retrograde);
         EXPECT_EQ(angularMomentumZ(t, i) < 0.0, retrograde);
         EXPECT_GT(t.transferAngle, 0.0);
@@ -235,10 +235,10 @@ TEST(PorkchopAxes, StepToTheLastEpochWithinTheSpan) {
     double from, to, step;
     std::size_t count;
   } cases[] = {
-      {0.0, 10.0, 2.0, 6},     // a whole number of steps: to included
-      {0.0, 10.0, 3.0, 4},     // 0, 3, 6, 9
-      {0.0, 0.3, 0.1, 4},      // 0.3 / 0.1 is 2.9999999999999996
-      {5.0, 5.0, 1.0, 1},      // a span of one epoch
+      {0.0, 10.0, 2.0, 6},  // a whole number of steps: to included
+      {0.0, 10.0, 3.0, 4},  // 0, 3, 6, 9
+      {0.0, 0.3, 0.1, 4},   // 0.3 / 0.1 is 2.9999999999999996
+      {5.0, 5.0, 1.0, 1},   // a span of one epoch
   };
   for (const auto& c : cases) {
     const EpochAxis axis = axisWithStep(c.from, c.to, c.step);
