@@ -1,8 +1,10 @@
 // Any bytes as a problem file: the loader either refuses them with a
 // ProblemFileError whose every line names the origin, or gives a problem
 // that evaluates (its box of the vector's length, each pair finite and
-// increasing), whose box midpoint gives the same bits twice and the same
-// from a second load of the same text.
+// increasing with a finite width, within the limits of a sequence and a
+// name), whose box midpoint gives the same bits twice and the same from a
+// second load of the same text. scripts/fuzz runs it with a memory limit
+// and the dictionary of the file's keys, problem_file.dict.
 
 #include <cmath>
 #include <cstdint>
@@ -37,13 +39,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     return 0;
   }
+  if (definition.problem.sequence.size() > varnoke::maxSequenceBodies ||
+      definition.name.size() > varnoke::maxNameBytes ||
+      definition.customBodyName.size() > varnoke::maxNameBytes) {
+    std::abort();
+  }
   const varnoke::Box& box = definition.box;
   const std::size_t n = varnoke::decisionVectorSize(definition.problem);
   if (box.lower.size() != n || box.upper.size() != n) std::abort();
   std::vector<double> x(n);
   for (std::size_t i = 0; i < n; ++i) {
     if (!std::isfinite(box.lower[i]) || !std::isfinite(box.upper[i]) ||
-        !(box.lower[i] < box.upper[i])) {
+        !(box.lower[i] < box.upper[i]) || !std::isfinite(box.upper[i] - box.lower[i])) {
       std::abort();
     }
     x[i] = box.lower[i] + 0.5 * (box.upper[i] - box.lower[i]);

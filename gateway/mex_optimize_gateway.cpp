@@ -93,7 +93,8 @@ mxArray* scalar(double value) {
 }
 
 // The search; false, with the reason in why, for a problem file that does
-// not load.
+// not load or a search in which no objective was finite (once nothing of
+// the search is alive, for the caller's error).
 bool search(const Options& options, int nlhs, mxArray* plhs[], char (&why)[problemMessageSize]) {
   varnoke::ProblemDefinition definition = varnoke::missionDefinition();
   if (options.problem != nullptr && !readProblemArgument(options.problem, definition, why)) {
@@ -107,7 +108,6 @@ bool search(const Options& options, int nlhs, mxArray* plhs[], char (&why)[probl
   request.stop.seconds = options.seconds;
   const varnoke::SearchResult found = varnoke::optimizeProblem(definition, request);
 
-  // No finite objective at all leaves x empty.
   plhs[0] = mxCreateDoubleMatrix(found.x.size(), found.x.empty() ? 0 : 1, mxREAL);
   for (std::size_t i = 0; i < found.x.size(); ++i) mxGetPr(plhs[0])[i] = found.x[i];
   if (nlhs > 1) plhs[1] = scalar(found.objective);
@@ -119,6 +119,11 @@ bool search(const Options& options, int nlhs, mxArray* plhs[], char (&why)[probl
     mxSetFieldByNumber(info, 0, 2, mxCreateString(varnoke::stopReasonName(found.stopped)));
     mxSetFieldByNumber(info, 0, 3, scalar(options.seed));
     plhs[2] = info;
+  }
+  if (!std::isfinite(found.objective)) {
+    std::snprintf(why, sizeof why, "no finite objective in %llu evaluations",
+                  static_cast<unsigned long long>(found.evaluations));
+    return false;
   }
   return true;
 }

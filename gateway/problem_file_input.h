@@ -31,5 +31,9 @@ inline bool readProblemArgument(const mxArray* name, varnoke::ProblemDefinition&
     std::snprintf(message, sizeof message, "%s", error.what());
     return false;
   }
+  // Values that fit another unit better: loaded as written, told.
+  for (const std::string& warning : definition.warnings) {
+    mexWarnMsgIdAndTxt("varnoke:problem:unit", "%s", warning.c_str());
+  }
   return true;
 }

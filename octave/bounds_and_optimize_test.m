@@ -45,6 +45,18 @@ failures = check(failures, strcmp(num2hex(f), num2hex(varnoke_problem(mars, x)))
 [~, ~, info] = varnoke_optimize('target', 1e6, 'threads', 2);
 failures = check(failures, strcmp(info.stopped, 'target'), 'stops at the target');
 
+% A custom body of 1e-300 AU: no objective is finite anywhere in its box.
+nan_problem = [tempname() '.toml'];
+fid = fopen(nan_problem, 'w');
+fprintf(fid, ['objective = "rendezvous"\nsequence = ["Earth", "Rock"]\n[custom_body]\n' ...
+              'name = "Rock"\nsemi_major_axis_au = 1e-300\neccentricity = 0.1\n' ...
+              'inclination_deg = 1\nascending_node_deg = 2\nargument_of_pericentre_deg = 3\n' ...
+              'mean_anomaly_deg = 4\nepoch_mjd = 60000\n[bounds]\n' ...
+              'departure_mjd2000 = [7000, 8000]\nlaunch_speed_km_s = [0, 4]\n' ...
+              'leg_days = [100, 400]\nmanoeuvre_fraction = [0.1, 0.9]\n']);
+fclose(fid);
+warning('off', 'varnoke:problem:unit');
+
 rejected = {
   'varnoke_optimize(''seed'');', 'varnoke_optimize: Expected name, value pairs and up to three results: [x, f, info] = varnoke_optimize(''seed'', 1, ''max_evals'', 1e6)'
   'varnoke_optimize(''seed'', -1);', 'varnoke_optimize: Expected a whole number >= 0 for ''seed'''
@@ -55,6 +67,7 @@ rejected = {
   'varnoke_optimize(1, 1);', 'varnoke_optimize: Expected an option name: ''problem'', ''seed'', ''max_evals'', ''target'', ''time'' or ''threads'''
   'varnoke_optimize(''problem'', 7);', 'varnoke_optimize: Expected the problem file''s name as a char row'
   'varnoke_optimize(''problem'', ''no_such_file.toml'');', 'varnoke_optimize: no_such_file.toml: cannot read the problem file: No such file or directory'
+  'varnoke_optimize(''problem'', nan_problem, ''max_evals'', 2000, ''threads'', 2);', 'varnoke_optimize: no finite objective in 2000 evaluations'
   'lower = varnoke_bounds(1);', 'varnoke_bounds: Expected no input and two results: [lower, upper] = varnoke_bounds()'
 };
 for k = 1:rows(rejected)
@@ -66,6 +79,8 @@ for k = 1:rows(rejected)
                      [rejected{k, 1} ' said: ' err.message]);
   end
 end
+
+delete(nan_problem);
 
 printf('%d failed\n', failures);
 exit(failures > 0);

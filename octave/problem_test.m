@@ -82,6 +82,19 @@ for k = 1:numel(cases)
   failures = check(failures, ~isempty(strfind(message, cases{k}{2})), ...
                    sprintf('rejection %d: "%s" holds "%s"', k, message, cases{k}{2}));
 end
+% A launch speed in m/s loads, with a warning that says so.
+fid = fopen(bad, 'w');
+fprintf(fid, ['objective = "rendezvous"\nsequence = ["Earth", "Mars"]\n[bounds]\n' ...
+              'departure_mjd2000 = [7000, 8000]\nlaunch_speed_km_s = [2000, 5000]\n' ...
+              'leg_days = [100, 400]\nmanoeuvre_fraction = [0.1, 0.9]\n']);
+fclose(fid);
+lastwarn('');
+f = varnoke_problem(bad, [7500; 3000; 0.5; 0.5; 200; 0.5]);
+[text, id] = lastwarn();
+failures = check(failures, isscalar(f) && strcmp(id, 'varnoke:problem:unit') ...
+                 && strcmp(text, ['varnoke_problem: ' bad ':5: bounds.launch_speed_km_s: 2000 km/s is beyond any ' ...
+                                  'launch: the unit is km/s (2000 m/s is 2 km/s)']), ...
+                 sprintf('a launch speed in m/s warns: "%s"', text));
 delete(bad);
 try
   s = varnoke_problem_report(mars, zeros(22, 1));

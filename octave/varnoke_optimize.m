@@ -19,10 +19,11 @@
 %     'threads'     threads to evaluate on (default: one per CPU that
 %                   Octave may use)
 %
-%   x is the best vector (22x1, or the problem's size; empty if no
-%   objective was finite), f its objective evaluated again (varnoke(x) or
-%   varnoke_problem(FILE, x), bit for bit), and info a struct:
-%   evaluations, seconds, stopped ('budget', 'target' or 'time') and seed.
+%   x is the best vector (22x1, or the problem's size), f its objective
+%   evaluated again (varnoke(x) or varnoke_problem(FILE, x), bit for bit),
+%   and info a struct: evaluations, seconds, stopped ('budget', 'target' or
+%   'time') and seed. A search in which no objective was finite ends with
+%   an error that says so.
 %   Octave cannot interrupt the call: choose the budget, or 'time', to fit.
 %
 %   Example:

@@ -516,6 +516,8 @@ PYBIND11_MODULE(_core, m) {
           "text"_a, "origin"_a)
       .def_property_readonly("name", [](const LoadedProblem& p) { return p.definition.name; })
       .def_property_readonly("vector_size", &LoadedProblem::size)
+      .def_property_readonly("warnings",
+                             [](const LoadedProblem& p) { return p.definition.warnings; })
       .def_property_readonly("kind",
                              [](const LoadedProblem& p) -> std::string {
                                return objectiveKindName(p.definition.problem.objectiveKind);

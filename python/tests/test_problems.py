@@ -135,3 +135,47 @@ def test_rejections_of_files_vectors_and_values(tmp_path):
         varnoke.TrajectoryProblem(objective="rendezvous", sequence={"Earth"})
     with pytest.raises(TypeError, match="as a dict or as keywords"):
         varnoke.TrajectoryProblem({"objective": "rendezvous"}, sequence=["Earth", "Mars"])
+
+
+_ROCK = {"semi_major_axis_au": 1.5, "eccentricity": 0.1, "inclination_deg": 1.0,
+         "ascending_node_deg": 2.0, "argument_of_pericentre_deg": 3.0, "mean_anomaly_deg": 4.0,
+         "epoch_mjd": 60000.0}
+_BOX = {"departure_mjd2000": [7000, 8000], "launch_speed_km_s": [0, 4], "leg_days": [100, 400],
+        "manoeuvre_fraction": [0.1, 0.9]}
+
+
+def test_names_in_any_script():
+    # U+00E8 and U+2C5E are among the code points the TOML reader cannot
+    # take as they are; the loader hands them to it as escapes.
+    name = "Com\u00e8te \u2c5e \u6728\u661f"
+    problem = varnoke.TrajectoryProblem(name=name, objective="rendezvous",
+                                        sequence=["Earth", "V\u00e9nus"],
+                                        custom_body={"name": "V\u00e9nus", **_ROCK}, bounds=_BOX)
+    assert problem.name == name and problem.sequence == ["Earth", "V\u00e9nus"]
+
+
+def test_a_lone_surrogate_is_refused_in_a_line_of_its_own():
+    with pytest.raises(ValueError) as refused:
+        varnoke.TrajectoryProblem(name="Com\ud800te", objective="rendezvous",
+                                  sequence=["Earth", "Mars"], bounds=_BOX)
+    assert str(refused.value) == ("TrajectoryProblem(...): name: the text holds U+D800, a lone "
+                                  "surrogate, which is no character")
+
+
+def test_units_that_look_wrong_warn_and_load():
+    with pytest.warns(UserWarning, match=r"^TrajectoryProblem\(\.\.\.\): "
+                      r"bounds\.launch_speed_km_s: 2000 km/s is beyond any launch"):
+        problem = varnoke.TrajectoryProblem(objective="rendezvous", sequence=["Earth", "Mars"],
+                                            bounds={**_BOX, "launch_speed_km_s": [2000, 5000]})
+    assert problem.bounds()[1][1] == 5000
+
+
+def test_a_search_that_finds_no_finite_objective_says_so():
+    # A semi-major axis of 1e-300 AU overflows the orbit: NaN everywhere.
+    with pytest.warns(UserWarning, match="semi_major_axis_au"):
+        problem = varnoke.TrajectoryProblem(
+            objective="rendezvous", sequence=["Earth", "Rock"],
+            custom_body={"name": "Rock", **_ROCK, "semi_major_axis_au": 1e-300}, bounds=_BOX)
+    result = problem.optimize(seed=1, max_evals=2000, threads=2)
+    assert not result.success and result.x.size == 0 and np.isnan(result.fun)
+    assert result.message == "no finite objective in 2000 evaluations"

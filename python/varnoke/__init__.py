@@ -35,6 +35,7 @@ keys as keyword arguments or a dict (docs/problems.md):
 # and help(varnoke) show the package's own names alone.
 import json as _json
 import os as _os
+import warnings as _warnings
 from typing import Any as _Any
 from typing import Callable as _Callable
 from typing import Dict as _Dict
@@ -441,7 +442,7 @@ def _result(x: _npt.NDArray[_np.float64], objective: float, evaluations: int, se
         "running": "running",
     }[stopped]
     if not finite and stopped != "running":
-        message = "no finite objective found"
+        message = f"no finite objective in {evaluations} evaluations"
     return OptimizeResult(
         x=x, fun=objective, nfev=evaluations, nit=steps,
         success=finite and stopped in ("budget", "target", "time"),
@@ -545,6 +546,12 @@ def _toml_value(value: _Any, where: str) -> str:
     if isinstance(value, (float, _np.floating)):
         return repr(float(value))  # reads back as the same double; inf, nan as TOML has them
     if isinstance(value, str):
+        try:
+            value.encode("utf-8")
+        except UnicodeEncodeError as error:
+            raise ValueError(f"TrajectoryProblem(...): {where}: the text holds "
+                             f"U+{ord(value[error.start]):04X}, a lone surrogate, which is no "
+                             "character") from None
         return _json.dumps(value, ensure_ascii=False)
     if isinstance(value, (datetime.date, datetime.datetime)):
         return value.isoformat()
@@ -596,6 +603,13 @@ class TrajectoryProblem:
     ValueError
         For keys the loader refuses, with every fault it found and the key.
 
+    Warns
+    -----
+    UserWarning
+        For each value that fits another unit better than its own (m/s for
+        km/s, years for MJD2000 days, degrees for radians); it is taken as
+        written.
+
     Examples
     --------
     >>> import varnoke
@@ -618,6 +632,8 @@ class TrajectoryProblem:
             given = dict(keys if keys is not None else keywords)
             given.setdefault("name", "problem")
             self._core = _core.LoadedProblem.parse(_toml_text(given), "TrajectoryProblem(...)")
+        for warning in self._core.warnings:
+            _warnings.warn(warning, UserWarning, stacklevel=2)
         self.threads = threads
 
     @property

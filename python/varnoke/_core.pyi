@@ -37,6 +37,7 @@ class LoadedProblem:
     kind: str
     sequence: List[str]
     layout: List[Tuple[str, str]]
+    warnings: List[str]
     @staticmethod
     def load(path: str) -> "LoadedProblem": ...
     @staticmethod

@@ -31,6 +31,9 @@ bool readProblem(const std::string& path, const char* command, std::ostream& mes
              << error.what() << '\n';
     return false;
   }
+  for (const std::string& warning : definition.warnings) {
+    messages << "varnoke " << command << ": warning: " << warning << '\n';
+  }
   return true;
 }
 

@@ -24,7 +24,8 @@ void addProblemOption(CLI::App& app, std::string& path);
 //                the mission, varnoke/mission_search/mission_search.h)
 //   messages     for a file that cannot be read or is malformed, one line
 //                "varnoke COMMAND: problem file FILE:" and the loader's
-//                lines
+//                lines; for a file that loads, its warnings, each on a
+//                line "varnoke COMMAND: warning: FILE:LINE: key: ..."
 // Returned (function value):
 //   false when the file failed; nothing else has been done then
 bool readProblem(const std::string& path, const char* command, std::ostream& messages,

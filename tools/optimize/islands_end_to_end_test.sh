@@ -154,4 +154,31 @@ rm -f "$work"/status.*
   fail "a rank ended with another status than 1: $(cat "$work"/status.[0-9]* | tr '\n' ' ')"
 grep -q "^varnoke optimize: checkpoint $work/pool.checkpoint, island 0: " "$work/stderr" ||
   fail "no message naming the checkpoint and the island"
+
+# A problem of no finite objective anywhere in its box (a custom body of
+# 1e-300 AU, whose orbit overflows): status 1, and the result and --output
+# say so.
+cat >"$work/nan.toml" <<'EOF'
+objective = "rendezvous"
+sequence = ["Earth", "Rock"]
+[custom_body]
+name = "Rock"
+semi_major_axis_au = 1e-300
+eccentricity = 0.1
+inclination_deg = 1
+ascending_node_deg = 2
+argument_of_pericentre_deg = 3
+mean_anomaly_deg = 4
+epoch_mjd = 60000
+[bounds]
+departure_mjd2000 = [7000, 8000]
+launch_speed_km_s = [0, 4]
+leg_days = [100, 400]
+manoeuvre_fraction = [0.1, 0.9]
+EOF
+islands --problem "$work/nan.toml" --max-evals 4000 --output "$work/nan_result"
+status=$?
+[ "$status" -eq 1 ] || fail "no finite objective: exit status $status, not 1"
+grep -q "^# no vector of finite objective" "$work/nan_result" || fail "--output does not say so"
+grep -q "no finite objective in 4000 evaluations" "$work/stderr" || fail "no message for it"
 echo "ok"

@@ -40,12 +40,12 @@ const char* const optimizeUsage =
     "Exit status: 0 when the run ended by N, F or SECONDS; after Ctrl-C,\n"
     "SIGTERM or a hang-up, with the best still printed and written, 128 + the\n"
     "signal's number, as the shell counts (130, 143, 129); 1 when an output\n"
-    "could not be written; 2 for a usage error.\n"
+    "could not be written or no objective was finite; 2 for a usage error.\n"
     "\n"
     "Options:\n"
     "  --problem FILE    the problem of a TOML problem file (docs/problems.md)\n"
     "                    and its box instead of the built-in mission\n"
-    "  --seed S          seed of the search, a whole number (default 1)\n"
+    "  --seed S          seed of the search, a whole number >= 0 (default 1)\n"
     "  --max-evals N     evaluation budget, exactly, N >= 1 (default 50000000)\n"
     "  --target F        stop once the best is at most F (the objective's unit)\n"
     "  --time SECONDS    stop after this much wall time, > 0\n"
@@ -66,7 +66,7 @@ void declareOptions(CLI::App& app, OptimizeRequest& request) {
   // The help text is optimizeUsage, written out in full.
   app.set_help_flag();
   app.add_flag("-h,--help", request.help);
-  addChecked(app, "--seed", "a whole number", [&request](const std::string& text) {
+  addChecked(app, "--seed", "a whole number >= 0", [&request](const std::string& text) {
     return readCount(text, 0, UINT64_MAX, request.seed);
   });
   addChecked(app, "--max-evals", "a whole number of evaluations, at least 1",

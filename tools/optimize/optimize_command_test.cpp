@@ -167,6 +167,35 @@ TEST(OptimizeCommand, ReportsAnOutputOrLogItCannotWrite) {
   EXPECT_NE(log.messages.find("cannot write the log"), std::string::npos);
 }
 
+// A custom body of a semi-major axis of 1e-300 AU loads (with a warning)
+// but its orbit overflows: no objective is finite anywhere in the box. The
+// run ends with status 1 and says so, and --output holds the same words.
+TEST(OptimizeCommand, FailsWhenNoObjectiveIsFinite) {
+  const std::string problem = temporaryPath("nan_problem.toml");
+  const std::string output = temporaryPath("nan_result.txt");
+  std::ofstream(problem) << "objective = \"rendezvous\"\nsequence = [\"Earth\", \"Rock\"]\n"
+                            "[custom_body]\nname = \"Rock\"\nsemi_major_axis_au = 1e-300\n"
+                            "eccentricity = 0.1\ninclination_deg = 1\nascending_node_deg = 2\n"
+                            "argument_of_pericentre_deg = 3\nmean_anomaly_deg = 4\n"
+                            "epoch_mjd = 60000\n[bounds]\ndeparture_mjd2000 = [7000, 8000]\n"
+                            "launch_speed_km_s = [0, 4]\nleg_days = [100, 400]\n"
+                            "manoeuvre_fraction = [0.1, 0.9]\n";
+  const Outcome outcome =
+      run({"--problem", problem, "--max-evals", "2000", "--threads", "2", "--output", output});
+  EXPECT_EQ(outcome.status, varnoke::cli::exitFailed);
+  EXPECT_EQ(outcome.results.rfind("# no vector of finite objective\n# objective nan km/s "
+                                  "(re-evaluated); 2000 evaluations;",
+                                  0),
+            0u)
+      << outcome.results;
+  EXPECT_EQ(readFile(output), outcome.results);
+  EXPECT_NE(outcome.messages.find("varnoke optimize: no finite objective in 2000 evaluations"),
+            std::string::npos)
+      << outcome.messages;
+  std::remove(problem.c_str());
+  std::remove(output.c_str());
+}
+
 TEST(OptimizeCommand, RejectsAMalformedCommandLine) {
   const std::vector<std::vector<std::string>> cases = {
       {"--max-evals", "0"}, {"--max-evals", "many"}, {"--threads", "0"},
@@ -179,6 +208,10 @@ TEST(OptimizeCommand, RejectsAMalformedCommandLine) {
     EXPECT_EQ(outcome.messages.rfind("varnoke optimize: ", 0), 0u) << outcome.messages;
     EXPECT_EQ(outcome.results, "");
   }
+  EXPECT_EQ(
+      run({"--seed", "-1"})
+          .messages.rfind("varnoke optimize: --seed needs a whole number >= 0, not \"-1\"\n", 0),
+      0u);
 }
 
 // Counts as users write them: 2e3 is 2000 evaluations, the same run.

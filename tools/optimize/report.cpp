@@ -57,7 +57,8 @@ std::string resultText(const SearchResult& result, std::uint64_t seed, const std
     text += "\n# objective ";
     cli::appendObjective(result.objective, text);
   } else {
-    text += "# no vector evaluated\n# objective nan";
+    text += result.evaluations == 0 ? "# no vector evaluated" : "# no vector of finite objective";
+    text += "\n# objective nan";
   }
   text += " " + unit + " (re-evaluated); " + std::to_string(result.evaluations) + " evaluations; " +
           formatted("%.1f", result.seconds) + " s; seed " + std::to_string(seed) +
@@ -125,6 +126,10 @@ int SearchReporter::finish(const SearchResult& result, std::ostream& results) {
   results << text << std::flush;
   if (!results) fail("cannot write the result");
   if (logFailed_ || (log_.is_open() && !log_.flush())) fail("cannot write the log " + request_.log);
+  if (result.evaluations > 0 && !std::isfinite(result.objective)) {
+    fail("no finite objective in " + std::to_string(result.evaluations) +
+         " evaluations: the objective is not defined where the search went in the box");
+  }
   std::string problem;
   if (!request_.output.empty() && !cli::replaceFile(request_.output, text, problem)) {
     fail("cannot write " + request_.output + ": " + problem);

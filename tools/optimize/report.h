@@ -24,7 +24,8 @@ std::string statusLine(bool hasBest, double best, std::uint64_t evaluations, dou
 std::string fittedStatus(const std::string& line, std::size_t columns);
 
 // The two result lines of varnoke optimize: the best vector as varnoke
-// eval reads it (or a comment when there is none), then a comment with its
+// eval reads it (or a comment when there is none: no vector evaluated, or
+// none of finite objective), then a comment with its
 // objective re-evaluated, the evaluations, the seconds, the seed and what
 // ended the run.
 std::string resultText(const SearchResult& result, std::uint64_t seed,
@@ -54,7 +55,8 @@ class SearchReporter {
   // The end: the last status line, the result lines to results and to
   // --output. Returned (function value): cli::exitSuccess, or
   // cli::exitFailed, with a message, when the result, the log or the
-  // output could not be written.
+  // output could not be written, or when no evaluated vector had a finite
+  // objective.
   int finish(const SearchResult& result, std::ostream& results);
 
  private:

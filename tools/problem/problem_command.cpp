@@ -4,12 +4,14 @@
 #include <charconv>
 #include <cmath>
 #include <ostream>
+#include <sstream>
 
 #include "tools/cli/problem_option.h"
 #include "varnoke/astro/bodies.h"
 #include "varnoke/astro/calendar.h"
 #include "varnoke/problems/layout.h"
 #include "varnoke/report/detail/formatted.h"
+#include "varnoke/report/formats.h"
 
 namespace varnoke::problem {
 
@@ -23,7 +25,9 @@ const char* const problemUsage =
     "in this order. Without FILE, the built-in mission.\n"
     "\n"
     "A file that does not load gets every fault found, each with the file,\n"
-    "line and key, and the exit status 1 (2 for a usage error).\n"
+    "line and key, and the exit status 1 (2 for a usage error). A value that\n"
+    "fits another unit better than its own (m/s for km/s, years for MJD2000\n"
+    "days, degrees for radians) gets a warning on standard error and loads.\n"
     "\n"
     "Options:\n"
     "  --help   print this text\n";
@@ -118,7 +122,10 @@ int runProblem(const std::vector<std::string>& arguments, std::istream&, std::os
   }
   ProblemDefinition definition;
   if (!cli::readProblem(file, "problem", messages, definition)) return cli::exitFailed;
-  describe(definition, results);
+  // The file's names go to a terminal: their control characters escaped.
+  std::ostringstream description;
+  describe(definition, description);
+  results << terminalText(description.str());
   return results.flush() ? cli::exitSuccess : cli::exitFailed;
 }
 

@@ -75,6 +75,7 @@ bool writeReports(const ReportRequest& request, const ProblemDefinition& definit
   TrajectoryEvaluator evaluator(definition.problem);
   if (static_cast<Format>(request.format) == Format::csv) out << reportCsvHeader();
   bool first = true;
+  bool allReported = true;
   const bool sound = cli::readVectorLines(
       request.files, standardInput, "report", decisionVectorSize(definition.problem), messages,
       [&](const std::vector<double>& x, const std::string& source, long line) {
@@ -84,6 +85,7 @@ bool writeReports(const ReportRequest& request, const ProblemDefinition& definit
         if (!std::isfinite(description.objective)) {
           messages << source << ':' << line << ": "
                    << objectiveWithoutTrajectory(description.objective) << ": no report\n";
+          allReported = false;
           return true;
         }
         const nlohmann::ordered_json document =
@@ -107,7 +109,7 @@ bool writeReports(const ReportRequest& request, const ProblemDefinition& definit
         first = false;
         return true;
       });
-  return sound;
+  return sound && allReported;
 }
 
 }  // namespace

@@ -159,6 +159,25 @@ TEST(RunReport, WritesTheOutputFileWholeOrNotAtAll) {
             "varnoke report: cannot write no/such/folder/report.txt: No such file or directory\n");
 }
 
+// A vector of no finite objective alone, in every format: no report, status
+// 1, and the output file not written (not a CSV of its header alone).
+TEST(RunReport, FailsForAVectorOfNoFiniteObjective) {
+  const std::string input = line(varnoke::eval::test::noArcTimeCandidate());
+  for (const char* format : {"text", "json", "csv"}) {
+    SCOPED_TRACE(format);
+    const Outcome outcome = run({"--format", format}, input);
+    EXPECT_EQ(outcome.status, exitFailed);
+    // On standard output, what went before the vector is out already: the
+    // CSV header.
+    EXPECT_EQ(linesOf(outcome.results).size(), std::string(format) == "csv" ? 1u : 0u);
+    EXPECT_NE(outcome.messages.find("<stdin>:1: the objective is nan"), std::string::npos)
+        << outcome.messages;
+    const ScratchFile file(std::string("report_command_test_nan.") + format);
+    EXPECT_EQ(run({"--format", format, "-o", file.path}, input).status, exitFailed);
+    EXPECT_FALSE(file.exists());
+  }
+}
+
 // One line in our words and where the help is; a value that is no format
 // name (1 was json once) is refused.
 TEST(RunReport, RejectsUsageErrorsInOneLine) {

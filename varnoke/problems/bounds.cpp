@@ -48,6 +48,8 @@ std::optional<Interval> pairOf(const toml::node& node, const std::string& key, b
   } else if (!(pair.lower < pair.upper)) {
     fault = "the lower bound " + shortest(pair.lower) + " must be below the upper bound " +
             shortest(pair.upper);
+  } else if (!std::isfinite(pair.upper - pair.lower)) {
+    fault = "the width upper - lower must be finite";
   } else {
     fault = limit(pair.lower, pair.upper);
   }
@@ -68,7 +70,12 @@ bool isPair(const toml::node& node) {
 std::optional<double> epochOf(const toml::node& node, const std::string& key, Faults& faults) {
   if (node.is_number()) return numberOf(node, key, faults);
   if (const std::optional<double> epoch = epochOfDateNode(node)) return epoch;
-  if (const auto* text = node.as_string()) {
+  // A date as a string goes back to the reader only if it holds nothing
+  // but what a date and time are written with: no other key, no code point
+  // the reader cannot take.
+  const auto* text = node.as_string();
+  if (text != nullptr && text->get().size() <= 64 &&
+      text->get().find_first_not_of("0123456789-:.+TtZz ") == std::string::npos) {
     try {
       const toml::table parsed = toml::parse("d = " + text->get());
       if (const toml::node* date = parsed.get("d")) {
@@ -100,7 +107,7 @@ void BoundsReader::group(const char* key, std::size_t count, const char* what, c
     }
     return;
   }
-  if (isPair(*node) || *what == '\0') {
+  if (node->as_array() == nullptr || isPair(*node) || *what == '\0') {
     append(pairOf(*node, path, dates, limit, faults_).value_or(Interval{}), count);
     return;
   }

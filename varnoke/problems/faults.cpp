@@ -30,10 +30,16 @@ std::string cut(const std::string& name) {
   return name.size() <= 40 ? name : name.substr(0, 40) + "...";
 }
 
+toml::source_region lineRegion(std::size_t line) {
+  toml::source_region where;
+  where.begin.line = static_cast<toml::source_index>(line);
+  return where;
+}
+
 Faults::Faults(std::string origin, LineNumbers lines) : origin_(std::move(origin)), lines_(lines) {}
 
-void Faults::add(const toml::source_region& where, const std::string& key,
-                 const std::string& what) {
+std::string Faults::located(const toml::source_region& where, const std::string& key,
+                            const std::string& what) const {
   std::string message = origin_;
   if (lines_ == LineNumbers::shown && where.begin.line > 0) {
     message += ":" + std::to_string(where.begin.line);
@@ -41,7 +47,17 @@ void Faults::add(const toml::source_region& where, const std::string& key,
   message += ": ";
   if (!key.empty()) message += key + ": ";
   // Keys and names come from the text: one line each, whatever they hold.
-  messages_.push_back(oneLine(message + what));
+  return oneLine(message + what);
+}
+
+void Faults::add(const toml::source_region& where, const std::string& key,
+                 const std::string& what) {
+  messages_.push_back(located(where, key, what));
+}
+
+void Faults::warn(const toml::source_region& where, const std::string& key,
+                  const std::string& what) {
+  warnings_.push_back(located(where, key, what));
 }
 
 void Faults::raise() const {

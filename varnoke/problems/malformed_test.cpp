@@ -69,22 +69,21 @@ const MalformedCase malformedCases[] = {
     {"a letter outside a string",
      {{6, "leg_days = [100.0, 400.0] \xc3\xa9"}},
      "",
-     "bad.toml:6: the character U+00E9 cannot be read safely by the TOML reader; in a string "
-     "write it as \\u00E9, elsewhere leave it out"},
+     "bad.toml:6: the character U+00E9 stands outside a string or comment, where TOML does not "
+     "allow it"},
     // U+FEFB, on which the TOML reader's test for white space would reach
     // an unreachable branch.
     {"U+FEFB between tokens",
      {{5, "launch_speed_km_s = [0.0,\xef\xbb\xbb 4.0]"}},
      "",
-     "bad.toml:5: the character U+FEFB cannot be read safely"},
-    {"U+FEFB after a line-ending backslash",
-     {{1, "name = \"\"\"a\\\n  \xef\xbb\xbb\"\"\"\nobjective = \"rendezvous\""}},
-     "",
-     "bad.toml:2: the character U+FEFB cannot be read safely"},
+     "bad.toml:5: the character U+FEFB stands outside a string or comment"},
     {"not TOML",
      {{6, "leg_days = [100.0, 400.0"}},
      "",
-     "bad.toml:7: Error while parsing array: expected comma or closing ']'"},
+     // The array runs on into line 7, where the reader stops; the fault is
+     // where it was opened.
+     "bad.toml:6: a bracket opened here is still open on line 7: Error while parsing array: "
+     "expected comma or closing ']'"},
     {"unknown key at the top",
      {{1, "objective = \"rendezvous\"\ntarget = \"Mars\""}},
      "",

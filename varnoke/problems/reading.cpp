@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "varnoke/problems/detail/character_guard.h"
@@ -14,26 +15,40 @@
 // then the checks.
 namespace varnoke {
 
+namespace {
+
+std::string sizeFault() {
+  return "larger than the limit of " + std::to_string(maxProblemFileBytes) +
+         " bytes for a problem file";
+}
+
+}  // namespace
+
 ProblemDefinition parseProblem(std::string_view text, const std::string& origin,
                                LineNumbers lines) {
   detail::Faults faults(origin.empty() ? "problem" : origin, lines);
-  char32_t point = 0;
-  if (const int line = detail::unsafeCharacterLine(text, point)) {
-    toml::source_region where;
-    where.begin.line = static_cast<toml::source_index>(line);
-    char code[16];
-    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(point));
-    faults.add(where, "",
-               std::string("the character ") + code +
-                   " cannot be read safely by the TOML reader; in a string write it as \\u" +
-                   (code + 2) + ", elsewhere leave it out");
+  if (text.size() > maxProblemFileBytes) {
+    faults.add("", sizeFault());
     faults.raise();
   }
+  const std::optional<std::string> safe = detail::readerText(text, faults);
+  if (!safe) faults.raise();
   toml::table root;
   try {
-    root = toml::parse(text, origin);
+    root = toml::parse(*safe, origin);
   } catch (const toml::parse_error& error) {
-    faults.add(error.source(), "", std::string(error.description()));
+    // An array left open runs on into the next lines, where the reader
+    // stops: the fault is where it was opened.
+    const std::size_t line = error.source().begin.line;
+    const std::size_t opened = detail::openedBracketLine(*safe, line);
+    std::string what(error.description());
+    if (opened > 0 && opened < line) {
+      faults.add(
+          detail::lineRegion(opened), "",
+          "a bracket opened here is still open on line " + std::to_string(line) + ": " + what);
+    } else {
+      faults.add(error.source(), "", what);
+    }
     faults.raise();
   }
   return detail::definitionOf(root, origin, faults);
@@ -44,9 +59,13 @@ ProblemDefinition loadProblem(const std::string& path) {
   std::string text;
   int error = errno;
   if (file != nullptr) {
+    // One byte past the limit tells that the file is larger.
     char chunk[4096];
     std::size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0) text.append(chunk, got);
+    while (text.size() <= maxProblemFileBytes &&
+           (got = std::fread(chunk, 1, sizeof chunk, file)) > 0) {
+      text.append(chunk, got);
+    }
     error = std::ferror(file) ? errno : 0;
     std::fclose(file);
   }

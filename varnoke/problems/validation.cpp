@@ -9,6 +9,7 @@
 #include "varnoke/astro/bodies.h"
 #include "varnoke/astro/constants.h"
 #include "varnoke/problems/detail/bounds.h"
+#include "varnoke/problems/detail/unit_warnings.h"
 
 namespace varnoke {
 namespace detail {
@@ -60,6 +61,11 @@ const toml::table* section(const toml::table& root, const char* key, bool needed
   return table;
 }
 
+std::string nameLengthFault(const std::string& name) {
+  return std::to_string(name.size()) + " bytes: longer than the limit of " +
+         std::to_string(maxNameBytes) + " for a name";
+}
+
 std::string stemOf(const std::string& origin) {
   if (origin.empty()) return "problem";
   const std::size_t slash = origin.find_last_of('/');
@@ -89,7 +95,10 @@ ProblemDefinition definitionOf(const toml::table& root, const std::string& origi
 
   definition.name = stemOf(origin);
   if (const toml::node* node = root.get("name")) {
-    if (const auto* text = node->as_string()) {
+    if (const auto* text = node->as_string();
+        text != nullptr && text->get().size() > maxNameBytes) {
+      faults.add(node->source(), "name", nameLengthFault(text->get()));
+    } else if (text != nullptr) {
       definition.name = text->get();
     } else {
       faults.add(node->source(), "name", "expected a string");
@@ -124,6 +133,8 @@ ProblemDefinition definitionOf(const toml::table& root, const std::string& origi
       faults.add(custom->source(), "custom_body.name", "missing");
     } else if (const auto* text = name->as_string(); text == nullptr || text->get().empty()) {
       faults.add(name->source(), "custom_body.name", "expected a name");
+    } else if (text->get().size() > maxNameBytes) {
+      faults.add(name->source(), "custom_body.name", nameLengthFault(text->get()));
     } else {
       definition.customBodyName = text->get();
       for (BodyCode code = sun; code <= lastPlanet; ++code) {
@@ -141,7 +152,12 @@ ProblemDefinition definitionOf(const toml::table& root, const std::string& origi
   const toml::node* sequenceNode = root.get("sequence");
   if (sequenceNode == nullptr) {
     faults.add("sequence", "missing");
-  } else if (const toml::array* names = sequenceNode->as_array()) {
+  } else if (const toml::array* names = sequenceNode->as_array();
+             names != nullptr && names->size() > maxSequenceBodies) {
+    faults.add(sequenceNode->source(), "sequence",
+               std::to_string(names->size()) + " bodies: more than the limit of " +
+                   std::to_string(maxSequenceBodies));
+  } else if (names != nullptr) {
     sequenceKnown = true;
     for (const toml::node& entry : *names) {
       entries.push_back(&entry);
@@ -304,6 +320,8 @@ ProblemDefinition definitionOf(const toml::table& root, const std::string& origi
   }
 
   if (faults.any()) faults.raise();
+  warnOnUnits(root, faults);
+  definition.warnings = faults.warnings();
   return definition;
 }
 

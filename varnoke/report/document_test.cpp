@@ -102,5 +102,39 @@ TEST(ReportFormats, TextNamesTheUnitsAndTheDates) {
   }
 }
 
+// Names (of the source, of a custom body) that a spreadsheet would take for
+// a formula are text in the CSV form.
+TEST(ReportFormats, CsvNamesAreNeverFormulas) {
+  nlohmann::ordered_json document = sampleDocument();
+  document["events"][0]["body"] = "=HYPERLINK(\"http://example.org\",\"x\")";
+  document["events"][1]["body"] = "@SUM(A1)";
+  const std::string rows = reportCsvRows(document, "+1.txt", 4);
+  EXPECT_EQ(rows.rfind("'+1.txt,4,launch,\"'=HYPERLINK(\"\"http://example.org\"\",\"\"x\"\")\","
+                       "1533.1099999999999,",
+                       0),
+            0u)
+      << rows.substr(0, 120);
+  EXPECT_NE(rows.find("\n'+1.txt,4,manoeuvre,'@SUM(A1),"), std::string::npos) << rows;
+  EXPECT_EQ(reportCsvRows(sampleDocument(), "-", 1).rfind("'-,1,launch,Earth,", 0), 0u);
+}
+
+// A name's control characters reach the terminal as escapes: ESC [2J would
+// clear the screen, ESC ]0; ... BEL set the window's title, CSI (U+009B)
+// is ESC [ to some terminals.
+TEST(ReportFormats, TextEscapesTheControlCharactersOfNames) {
+  nlohmann::ordered_json document = sampleDocument();
+  document["arrival"]["body"] =
+      "Rock\x1b[2J\xc2\x9b"
+      "31m\r\x7f";
+  document["problem"] = "Clear\x1b[2J";
+  const std::string text = reportText(document, "a\x1b]0;title\x07.txt", 1);
+  EXPECT_EQ(text.rfind("a\\x1b]0;title\\x07.txt line 1: Clear\\x1b[2J\n", 0), 0u) << text;
+  EXPECT_NE(text.find("arrival: Rock\\x1b[2J\\u009b31m\\x0d\\x7f on "), std::string::npos) << text;
+  for (const char c : text) {
+    EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << static_cast<int>(c);
+  }
+  EXPECT_EQ(terminalText("V\xc3\xa9nus \xc2\xa0\t\n"), "V\xc3\xa9nus \xc2\xa0\\x09\n");
+}
+
 }  // namespace
 }  // namespace varnoke

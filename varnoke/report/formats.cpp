@@ -2,6 +2,7 @@
 
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "varnoke/report/detail/formatted.h"
 
@@ -18,8 +19,12 @@ std::string csvNumber(const Json& value) {
   return formatted("%.17g", value.get<double>());
 }
 
-// A field that may hold text with commas or quotes, quoted as CSV does.
-std::string csvText(const std::string& text) {
+// A field that may hold text with commas or quotes, quoted as CSV does;
+// one that a spreadsheet would read as a formula begins with '.
+std::string csvText(const std::string& name) {
+  const bool formula =
+      !name.empty() && std::string_view("=+-@\t\r").find(name[0]) != std::string_view::npos;
+  const std::string text = formula ? "'" + name : name;
   if (text.find_first_of(",\"\n") == std::string::npos) return text;
   std::string quoted = "\"";
   for (char c : text) {
@@ -151,7 +156,24 @@ std::string reportText(const Json& document, const std::string& source, long lin
                       fixed(distance["days_after_final_flyby"], 3) + " days after the last flyby\n"
                 : "never reached after the last flyby\n";
   }
-  return text;
+  return terminalText(text);
+}
+
+std::string terminalText(const std::string& text) {
+  std::string shown;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    const unsigned char next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+    if ((c < 0x20 && c != '\n') || c == 0x7f) {
+      shown += formatted("\\x%02x", c);
+    } else if (c == 0xc2 && next >= 0x80 && next <= 0x9f) {
+      shown += formatted("\\u%04x", next);  // U+0080 .. U+009F in UTF-8
+      ++i;
+    } else {
+      shown += static_cast<char>(c);
+    }
+  }
+  return shown;
 }
 
 std::string objectiveWithoutTrajectory(double objective) {

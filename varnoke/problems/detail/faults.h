@@ -2,6 +2,7 @@
 
 #include <toml++/toml.h>
 
+#include <cstddef>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -23,6 +24,9 @@ std::string oneLine(std::string_view text);
 // A name quoted in a message, cut after 40 characters.
 std::string cut(const std::string& name);
 
+// Where a fault found outside the TOML reader is: its line.
+toml::source_region lineRegion(std::size_t line);
+
 // Every fault of one text, each with where it is.
 class Faults {
  public:
@@ -31,15 +35,23 @@ class Faults {
   void add(const toml::source_region& where, const std::string& key, const std::string& what);
   void add(const std::string& key, const std::string& what) { add({}, key, what); }
 
+  // What looks wrong but may be meant: told, not refused.
+  void warn(const toml::source_region& where, const std::string& key, const std::string& what);
+  std::vector<std::string> warnings() const { return warnings_; }
+
   bool any() const { return !messages_.empty(); }
 
   // Throws ProblemFileError with every fault, one a line.
   [[noreturn]] void raise() const;
 
  private:
+  std::string located(const toml::source_region& where, const std::string& key,
+                      const std::string& what) const;
+
   std::string origin_;
   LineNumbers lines_;
   std::vector<std::string> messages_;
+  std::vector<std::string> warnings_;
 };
 
 std::string joined(std::initializer_list<const char*> names);
