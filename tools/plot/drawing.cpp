@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <ostream>
 
 #include "tools/plot/layout.h"
@@ -22,10 +23,6 @@ constexpr Colour grid{0.88, 0.88, 0.90};
 const Colour& ink = inkColour;
 
 // A point of the chosen plane in au.
-struct PlanePoint {
-  double u, v;
-};
-
 PlanePoint project(const Vector3& p, View view) {
   return {p.x / auKm, (view == View::top ? p.y : p.z) / auKm};
 }
@@ -55,6 +52,7 @@ class LabelPlacer {
   }
 
   void reserve(double x, double y, double radius) { layout_.reserve(x, y, radius); }
+  void reserve(const Box& box) { layout_.reserve(box); }
 
  private:
   cairo_t* cr_;
@@ -293,6 +291,90 @@ void drawTitle(cairo_t* cr, const PlotData& data, View view) {
   cairo_show_text(cr, viewCaption(view));
 }
 
+// The orbits and the path, clipped to the area.
+void drawScene(cairo_t* cr, const PlotData& data, const PageMap& map, View view, const Box& area) {
+  cairo_save(cr);
+  cairo_rectangle(cr, area.left, area.top, area.right - area.left, area.bottom - area.top);
+  cairo_clip(cr);
+  for (const PlotData::Orbit& orbit : data.orbits) {
+    setColour(cr, bodyColour(orbit.body));
+    cairo_set_line_width(cr, 1.1);
+    polyline(cr, map, view, orbit.points);
+  }
+  drawPath(cr, map, view, data.path, data.description.legs.size());
+  if (!data.beyond.empty()) drawPath(cr, map, view, data.beyond, 0);
+  cairo_restore(cr);
+}
+
+struct Placed {
+  double x, y;
+  const PlotMarker& marker;
+};
+
+// The Sun and the markers, sized by `size`; where each went.
+std::vector<Placed> drawMarkers(cairo_t* cr, const std::vector<PlotMarker>& markers,
+                                const PageMap& map, View view, double size) {
+  circle(cr, map.x(0.0), map.y(0.0), 8.0 * size, sunColour);
+  std::vector<Placed> placed;
+  for (const PlotMarker& m : markers) {
+    const PlanePoint q = project(m.position, view);
+    placed.push_back({map.x(q.u), map.y(q.v), m});
+    if (m.manoeuvre) {
+      diamond(cr, placed.back().x, placed.back().y, m.size * size, manoeuvreColour);
+    } else {
+      circle(cr, placed.back().x, placed.back().y, m.size * size, bodyColour(m.body));
+    }
+  }
+  return placed;
+}
+
+std::optional<Inset> insetOf(const PlotData& data, const std::vector<PlotMarker>& markers,
+                             const PageMap& map, View view) {
+  std::vector<PlanePoint> events, drawn;
+  for (const PlotMarker& m : markers) events.push_back(project(m.position, view));
+  for (const PlotData::Orbit& orbit : data.orbits) {
+    for (const Vector3& p : orbit.points) drawn.push_back(project(p, view));
+  }
+  for (const PathPoint& p : data.path) drawn.push_back(project(p.position, view));
+  for (const PathPoint& p : data.beyond) drawn.push_back(project(p.position, view));
+  return insetFor(map, events, drawn);
+}
+
+// The inner solar system magnified in a box of its own, without labels
+// (the main picture's name the events), with what it shows said at its top.
+void drawInset(cairo_t* cr, const PlotData& data, const std::vector<PlotMarker>& markers,
+               const PageMap& map, View view, const Inset& inset) {
+  const Box& b = inset.box;
+  cairo_rectangle(cr, b.left, b.top, b.right - b.left, b.bottom - b.top);
+  cairo_set_source_rgb(cr, 1.0, 1.0, 1.0);
+  cairo_fill(cr);
+  const double r = inset.radius;
+  const PageMap zoomed(-r, r, -r / map.stretch(), r / map.stretch(), map.stretch(), b);
+  drawScene(cr, data, zoomed, view, b);
+  cairo_save(cr);
+  cairo_rectangle(cr, b.left, b.top, b.right - b.left, b.bottom - b.top);
+  cairo_clip(cr);
+  drawMarkers(cr, markers, zoomed, view, 0.8);
+  cairo_restore(cr);
+  setColour(cr, ink);
+  cairo_set_line_width(cr, 1.0);
+  cairo_rectangle(cr, b.left, b.top, b.right - b.left, b.bottom - b.top);
+  cairo_stroke(cr);
+  cairo_set_font_size(cr, 11.0);
+  const std::string caption =
+      formatted(view == View::top ? "within %.2g au of the Sun, %.0f\xc3\x97"
+                                  : "x within %.2g au of the Sun, %.0f\xc3\x97",
+                r, inset.magnification);
+  cairo_text_extents_t e;
+  cairo_text_extents(cr, caption.c_str(), &e);
+  cairo_rectangle(cr, b.left + 1.0, b.top + 1.0, e.x_advance + 10.0, 17.0);
+  cairo_set_source_rgb(cr, 1.0, 1.0, 1.0);
+  cairo_fill(cr);
+  setColour(cr, ink);
+  cairo_move_to(cr, b.left + 5.0, b.top + 14.0);
+  cairo_show_text(cr, caption.c_str());
+}
+
 void drawPicture(cairo_t* cr, const PlotData& data, View view) {
   const TrajectoryDescription& d = data.description;
   cairo_set_source_rgb(cr, 1.0, 1.0, 1.0);
@@ -304,40 +386,18 @@ void drawPicture(cairo_t* cr, const PlotData& data, View view) {
   const PageMap map = mapFor(data, view);
   drawAxes(cr, map, view);
 
-  cairo_save(cr);
-  cairo_rectangle(cr, areaLeft, areaTop, areaRight - areaLeft, areaBottom - areaTop);
-  cairo_clip(cr);
-  for (const PlotData::Orbit& orbit : data.orbits) {
-    setColour(cr, bodyColour(orbit.body));
-    cairo_set_line_width(cr, 1.1);
-    polyline(cr, map, view, orbit.points);
-  }
-  drawPath(cr, map, view, data.path, d.legs.size());
-  if (!data.beyond.empty()) drawPath(cr, map, view, data.beyond, 0);
-  cairo_restore(cr);
+  drawScene(cr, data, map, view, plottingArea);
+  const std::vector<PlotMarker> markers = plotMarkers(d);
+  const std::vector<Placed> placed = drawMarkers(cr, markers, map, view, 1.0);
+  const std::optional<Inset> inset = insetOf(data, markers, map, view);
+  if (inset) drawInset(cr, data, markers, map, view, *inset);
 
+  // Markers first, so that no label covers one; then their labels.
   LabelPlacer labels(cr);
   cairo_set_font_size(cr, labelSize);
   const double sunX = map.x(0.0), sunY = map.y(0.0);
-  circle(cr, sunX, sunY, 8.0, sunColour);
   labels.reserve(sunX, sunY, 8.0);
-
-  // Markers first, so that no label covers one; then their labels.
-  struct Placed {
-    double x, y;
-    const PlotMarker& marker;
-  };
-  const std::vector<PlotMarker> markers = plotMarkers(d);
-  std::vector<Placed> placed;
-  for (const PlotMarker& m : markers) {
-    const PlanePoint q = project(m.position, view);
-    placed.push_back({map.x(q.u), map.y(q.v), m});
-    if (m.manoeuvre) {
-      diamond(cr, placed.back().x, placed.back().y, m.size, manoeuvreColour);
-    } else {
-      circle(cr, placed.back().x, placed.back().y, m.size, bodyColour(m.body));
-    }
-  }
+  if (inset) labels.reserve(inset->box);
   for (const Placed& p : placed) labels.reserve(p.x, p.y, p.marker.size);
   labels.place(sunX, sunY, "Sun", 8.0);
   for (const Placed& p : placed) {

@@ -7,13 +7,57 @@
 
 namespace varnoke::plot {
 
-PageMap::PageMap(double uMin, double uMax, double vMin, double vMax, double stretch)
+PageMap::PageMap(double uMin, double uMax, double vMin, double vMax, double stretch,
+                 const Box& area)
     : stretch_(stretch) {
-  const double width = areaRight - areaLeft;
-  const double height = areaBottom - areaTop;
+  const double width = area.right - area.left;
+  const double height = area.bottom - area.top;
   scale_ = std::min(width / (uMax - uMin), height / ((vMax - vMin) * stretch));
   uCentre_ = 0.5 * (uMin + uMax);
   vCentre_ = 0.5 * (vMin + vMax);
+  xCentre_ = 0.5 * (area.left + area.right);
+  yCentre_ = 0.5 * (area.top + area.bottom);
+}
+
+std::optional<Inset> insetFor(const PageMap& map, const std::vector<PlanePoint>& events,
+                              const std::vector<PlanePoint>& drawn) {
+  constexpr double near = 60.0, far = 150.0, side = 250.0, margin = 10.0;
+  const double sunX = map.x(0.0), sunY = map.y(0.0);
+  int inner = 0, outer = 0;
+  double reach = 0.0;  // page units from the Sun to the farthest inner event
+  for (const PlanePoint& e : events) {
+    const double distance = std::hypot(map.x(e.u) - sunX, map.y(e.v) - sunY);
+    if (distance <= near) {
+      ++inner;
+      reach = std::max(reach, distance);
+    } else if (distance > far) {
+      ++outer;
+    }
+  }
+  const double shown = 1.25 * std::max(reach, 8.0);  // page units round the Sun
+  const double magnification = side / (2.0 * shown);
+  if (inner < 3 || outer < 1 || magnification < 2.0) return std::nullopt;
+
+  const Box corners[] = {
+      {areaRight - margin - side, areaTop + margin, areaRight - margin, areaTop + margin + side},
+      {areaLeft + margin, areaTop + margin, areaLeft + margin + side, areaTop + margin + side},
+      {areaRight - margin - side, areaBottom - margin - side, areaRight - margin,
+       areaBottom - margin},
+      {areaLeft + margin, areaBottom - 40.0 - side, areaLeft + margin + side, areaBottom - 40.0},
+  };
+  std::optional<Inset> best;
+  std::size_t fewest = 0;
+  for (const Box& box : corners) {
+    const auto inside = [&](const PlanePoint& p) { return box.holds(map.x(p.u), map.y(p.v)); };
+    if (box.holds(sunX, sunY) || std::any_of(events.begin(), events.end(), inside)) continue;
+    const auto covered =
+        static_cast<std::size_t>(std::count_if(drawn.begin(), drawn.end(), inside));
+    if (!best || covered < fewest) {
+      best = Inset{box, shown / map.scale(), magnification};
+      fewest = covered;
+    }
+  }
+  return best;
 }
 
 double niceStep(double range) {
@@ -89,5 +133,7 @@ Box LabelLayout::place(double x, double y, double width, double clearance) {
 void LabelLayout::reserve(double x, double y, double radius) {
   placed_.push_back({x - radius, y - radius, x + radius, y + radius});
 }
+
+void LabelLayout::reserve(const Box& box) { placed_.push_back(box); }
 
 }  // namespace varnoke::plot

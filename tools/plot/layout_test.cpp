@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -165,3 +166,65 @@ TEST(LabelLayout, KeepsEvenACrowdedOutLabelInsideThePage) {
 }
 
 }  // namespace
+
+namespace inset {
+
+using varnoke::plot::Inset;
+using varnoke::plot::insetFor;
+using varnoke::plot::PageMap;
+using varnoke::plot::PlanePoint;
+
+// 10 page units per au (76 au across the area's 760 units, 70 down its
+// 700), the Sun at the area's centre.
+PageMap tenUnitsPerAu() { return PageMap(-38.0, 38.0, -35.0, 35.0, 1.0); }
+
+// An outer-planet tour: three events within 40 units of the Sun (4 au)
+// and one 300 units out; an orbit through the top right corner. The inset
+// shows 1.25 times the farthest inner event (40 units: 5 au), so 250 / 100
+// = 2.5 times larger, in the first corner free of events and the Sun.
+TEST(Inset, MagnifiesTheCrowdAroundTheSunInAFreeCorner) {
+  const PageMap map = tenUnitsPerAu();
+  ASSERT_DOUBLE_EQ(map.scale(), 10.0);
+  const std::vector<PlanePoint> events = {{1.0, 0.0}, {0.0, -2.5}, {-4.0, 0.0}, {-30.0, 0.0}};
+  const std::vector<PlanePoint> orbit = {{30.0, 30.0}, {25.0, 25.0}};
+  const std::optional<Inset> inset = insetFor(map, events, orbit);
+  ASSERT_TRUE(inset);
+  EXPECT_DOUBLE_EQ(inset->radius, 5.0);
+  EXPECT_DOUBLE_EQ(inset->magnification, 2.5);
+  // The top right corner holds the orbit's points, the top left none.
+  EXPECT_DOUBLE_EQ(inset->box.left, varnoke::plot::areaLeft + 10.0);
+  EXPECT_DOUBLE_EQ(inset->box.top, varnoke::plot::areaTop + 10.0);
+}
+
+struct NoInsetCase {
+  const char* name;
+  std::vector<PlanePoint> events;
+};
+
+const NoInsetCase noInsetCases[] = {
+    // Nothing far out: the picture is of the inner system already.
+    {"no outer event", {{1.0, 0.0}, {0.0, -2.5}, {-4.0, 0.0}}},
+    // Two inner events are no crowd.
+    {"two inner events", {{1.0, 0.0}, {-4.0, 0.0}, {-30.0, 0.0}}},
+    // The inner events spread over 55 units: an inset of 250 would show
+    // them only 1.8 times larger.
+    {"too little gain", {{1.0, 0.0}, {0.0, -5.5}, {-4.0, 0.0}, {-30.0, 0.0}}},
+    // An event in every corner: no inset may cover one.
+    {"every corner taken",
+     {{1.0, 0.0},
+      {0.0, -2.5},
+      {-4.0, 0.0},
+      {-30.0, 30.0},
+      {30.0, 30.0},
+      {30.0, -30.0},
+      {-30.0, -27.0}}},
+};
+
+TEST(Inset, IsLeftOutWhereItWouldNotHelp) {
+  for (const NoInsetCase& c : noInsetCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_FALSE(insetFor(tenUnitsPerAu(), c.events, {}));
+  }
+}
+
+}  // namespace inset
