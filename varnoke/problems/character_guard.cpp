@@ -60,9 +60,12 @@ class Walk {
   std::string_view next();
 
  private:
+  // The quotes in a row from here, counted up to 6: enough to tell an
+  // opening or closing three from the five a closing may take, and no more,
+  // so that a long run of quotes is walked in linear time.
   std::size_t quotes(char quote) const {
     std::size_t run = 0;
-    while (at_ + run < text_.size() && text_[at_ + run] == quote) ++run;
+    while (run < 6 && at_ + run < text_.size() && text_[at_ + run] == quote) ++run;
     return run;
   }
   std::string_view take(std::size_t size) {

@@ -103,6 +103,9 @@ const RefusedCase refusedCases[] = {
      "bad.toml:4: bounds.departure_mjd2000: expected MJD2000 days or a date such as 2030-01-01"},
     {"4: a file of more than a megabyte", edited(0, "", "#" + repeated(" ", 1 << 20) + "\n"),
      "bad.toml: larger than the limit of 1048576 bytes for a problem file"},
+    // Walked in linear time: each run of quotes is counted only as far as
+    // a string's delimiters need.
+    {"4: a file of quotes", std::string(1000000, '"'), "bad.toml:1: "},
     {"4: 10000 bodies",
      edited(2, "sequence = [\"Earth\"" + repeated(", \"Venus\"", 9998) + ", \"Mars\"]"),
      "bad.toml:2: sequence: 10000 bodies: more than the limit of 100"},
