@@ -3,6 +3,7 @@
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
 
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -12,6 +13,7 @@
 #include "varnoke/launch/body_states.h"
 #include "varnoke/launch/contours.h"
 #include "varnoke/launch/porkchop.h"
+#include "varnoke/launch/windows.h"
 
 namespace py = pybind11;
 using namespace pybind11::literals;
@@ -124,6 +126,43 @@ py::dict porkchopArrays(const std::string& departure, const std::string& arrival
                   "arrival_position"_a = arrivalStates[0], "arrival_velocity"_a = arrivalStates[1]);
 }
 
+py::dict windowArrays(const LoadedProblem& problem, double from, double to, double width,
+                      py::handle maxEvaluations, py::handle seed, py::handle threads) {
+  std::vector<LaunchWindow> windows;
+  try {
+    windows = launchWindows(from, to, width);
+  } catch (const std::invalid_argument& e) {
+    throw py::value_error(std::string("windows(...): ") + e.what());
+  }
+  Search search;
+  search.stop.maxEvaluations =
+      wholeNumber(maxEvaluations, "windows(...)", "max_evals must be a whole number of at least 1",
+                  1, UINT64_MAX);
+  search.seed =
+      wholeNumber(seed, "windows(...)", "seed must be a whole number of at least 0", 0, UINT64_MAX);
+  search.threads = threadCount(threads, "windows(..., threads)");
+  const py::ssize_t count = static_cast<py::ssize_t>(windows.size());
+  const py::ssize_t size = static_cast<py::ssize_t>(problem.size());
+  py::array_t<double> first = array({count}), last = array({count}), objective = array({count}),
+                      x = array({count, size});
+  std::vector<SearchResult> results(windows.size());
+  {
+    py::gil_scoped_release unlocked;
+    for (std::size_t k = 0; k < windows.size(); ++k) {
+      results[k] = searchWindow(problem.definition, windows[k], search);
+    }
+  }
+  for (py::ssize_t k = 0; k < count; ++k) {
+    first.mutable_at(k) = windows[k].first;
+    last.mutable_at(k) = windows[k].last;
+    objective.mutable_at(k) = results[k].objective;
+    for (py::ssize_t e = 0; e < size; ++e) {
+      x.mutable_at(k, e) = results[k].x.empty() ? NAN : results[k].x[e];
+    }
+  }
+  return py::dict("first"_a = first, "last"_a = last, "objective"_a = objective, "x"_a = x);
+}
+
 }  // namespace
 
 void defineLaunch(py::module_& m) {
@@ -146,6 +185,10 @@ void defineLaunch(py::module_& m) {
         "porkchop(departure, arrival, depart_from, depart_to, arrive_from, arrive_to, step, "
         "count, motion, threads, problem=None)\n--\n\nThe arrays of varnoke.porkchop, as a dict "
         "(step 0: by count).");
+  m.def("windows", &windowArrays, "problem"_a, "from_mjd2000"_a, "to_mjd2000"_a, "width"_a,
+        "max_evals"_a, "seed"_a, "threads"_a,
+        "windows(problem, from_mjd2000, to_mjd2000, width, max_evals, seed, threads)\n--\n\n"
+        "The arrays of varnoke.windows, as a dict.");
   m.def(
       "contour_levels",
       [](const std::vector<double>& values, int wanted) { return contourLevels(values, wanted); },

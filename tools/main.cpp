@@ -10,6 +10,7 @@
 #include "tools/cli/standard_streams.h"
 #include "tools/eval/eval_command.h"
 #include "tools/launch/porkchop_command.h"
+#include "tools/launch/windows_command.h"
 #include "tools/optimize/optimize_command.h"
 #include "tools/pareto/pareto_command.h"
 #include "tools/plot/plot_command.h"
@@ -22,7 +23,7 @@ int main(int argc, char** argv) {
       varnoke::eval::evalSubcommand,       varnoke::optimize::optimizeSubcommand,
       varnoke::pareto::paretoSubcommand,   varnoke::plot::plotSubcommand,
       varnoke::launch::porkchopSubcommand, varnoke::problem::problemSubcommand,
-      varnoke::report::reportSubcommand,
+      varnoke::report::reportSubcommand,   varnoke::launch::windowsSubcommand,
   };
   // Standard output holds the results alone: the Lambert solver's reports
   // go to standard error, each line in one write, since the evaluation

@@ -1,6 +1,10 @@
-"""varnoke.porkchop against an independent Lambert solver and the chart helper."""
+"""varnoke.porkchop against an independent Lambert solver and the chart helper;
+varnoke.windows against the command."""
 
 import math
+import os
+import subprocess
+from pathlib import Path
 
 import matplotlib
 import numpy as np
@@ -11,6 +15,7 @@ import varnoke
 matplotlib.use("Agg")
 
 SUN_MU = 1.32712428e11  # km^3/s^2, the model's
+PROBLEMS = Path(__file__).resolve().parents[2] / "problems"
 
 
 def test_every_cell_agrees_with_poliastros_izzo_solver():
@@ -79,3 +84,24 @@ def test_the_chart_helper_marks_the_least_c3():
     labels = [line.get_label() for line in ax.get_lines()]
     assert f"least C3 {c3:.2f} km²/s²" in labels
     assert math.isclose(c3, grid.departure_vinf[i, j] ** 2, rel_tol=1e-12)
+
+
+def test_windows_give_the_command_s_results():
+    program = os.environ.get("VARNOKE_EVAL")
+    if not program:
+        pytest.skip("no varnoke program (VARNOKE_EVAL)")
+    path = PROBLEMS / "earth_mars_rendezvous.toml"
+    scan = varnoke.windows(varnoke.load_problem(path), "2030-01-01", 10998.0, width=20,
+                           max_evals=2000, seed=4, threads=2)
+    np.testing.assert_array_equal(scan.first, [10958.0, 10978.0])
+    np.testing.assert_array_equal(scan.last, [10978.0, 10998.0])
+    lines = subprocess.run([program, "windows", "--problem", str(path), "--from", "2030-01-01",
+                            "--to", "10998", "--width", "20", "--max-evals", "2000", "--seed",
+                            "4", "--threads", "1"], capture_output=True, text=True,
+                           check=True).stdout.splitlines()
+    for k, line in enumerate(lines):
+        numbers = [float(word) for word in line.split()]
+        assert numbers[2] == scan.objective[k]
+        np.testing.assert_array_equal(numbers[3:], scan.x[k])
+    with pytest.raises(ValueError, match="positive number of days"):
+        varnoke.windows(varnoke.load_problem(path), 0, 10, width=0)

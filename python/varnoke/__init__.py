@@ -20,6 +20,8 @@ gives for it.
     porkchop(...)               direct transfers between two bodies over a
                                 grid of departure and arrival dates
     plot_porkchop(grid, ax)     its chart on matplotlib axes
+    windows(problem, ...)       the best trajectory of a problem for each
+                                window of departure dates
 
 Any other trajectory problem, from a TOML problem file or from the same
 keys as keyword arguments or a dict (docs/problems.md):
@@ -47,7 +49,7 @@ import numpy as _np
 import numpy.typing as _npt
 
 from varnoke import _core
-from varnoke._launch import Porkchop, plot_porkchop, porkchop
+from varnoke._launch import Porkchop, Windows, plot_porkchop, porkchop, windows
 from varnoke._core import (
     __version__,
     bounds,
@@ -62,6 +64,7 @@ __all__ = [
     "Porkchop",
     "Problem",
     "TrajectoryProblem",
+    "Windows",
     "bounds",
     "column_objectives",
     "load_problem",
@@ -74,6 +77,7 @@ __all__ = [
     "porkchop",
     "report",
     "vector_size",
+    "windows",
 ]
 
 

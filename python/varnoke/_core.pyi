@@ -74,3 +74,12 @@ def porkchop(
     problem: Optional[LoadedProblem] = None,
 ) -> Dict[str, Any]: ...
 def contour_levels(values: List[float], wanted: int = 8) -> List[float]: ...
+def windows(
+    problem: LoadedProblem,
+    from_mjd2000: float,
+    to_mjd2000: float,
+    width: float,
+    max_evals: int,
+    seed: int,
+    threads: Optional[int],
+) -> Dict[str, Any]: ...

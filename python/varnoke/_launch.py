@@ -1,4 +1,5 @@
-"""When to launch: porkchop grids of direct transfers and their charts."""
+"""When to launch: porkchop grids of direct transfers and their charts, and
+launch-window scans."""
 
 from dataclasses import dataclass as _dataclass
 from typing import Any as _Any
@@ -20,9 +21,9 @@ def _epoch(value: _Epoch, where: str) -> float:
         try:
             return _core.read_epoch(value)
         except ValueError as error:
-            raise ValueError(f"porkchop(..., {where}): {error}") from None
+            raise ValueError(f"{where}: {error}") from None
     if isinstance(value, bool) or not isinstance(value, (int, float, _np.integer, _np.floating)):
-        raise TypeError(f"porkchop(..., {where}): an epoch is MJD2000 days or a date text, "
+        raise TypeError(f"{where}: an epoch is MJD2000 days or a date text, "
                         f"not {type(value).__name__}")
     return float(value)
 
@@ -30,7 +31,8 @@ def _epoch(value: _Epoch, where: str) -> float:
 def _span(span: _Sequence[_Epoch], where: str) -> _Tuple[float, float]:
     if isinstance(span, str) or len(span) != 2:
         raise ValueError(f"porkchop(..., {where}): a span is two epochs, (from, to)")
-    start, end = _epoch(span[0], where), _epoch(span[1], where)
+    start = _epoch(span[0], f"porkchop(..., {where})")
+    end = _epoch(span[1], f"porkchop(..., {where})")
     if end < start:
         raise ValueError(f"porkchop(..., {where}): the span ends before it starts")
     return start, end
@@ -238,3 +240,79 @@ def plot_porkchop(grid: Porkchop, ax: _Any = None,
     ax.set_title(f"{grid.departure_body} to {grid.arrival_body}: direct transfers")
     ax.legend(loc="upper left")
     return ax
+
+
+@_dataclass(frozen=True)
+class Windows:
+    """A launch-window scan: the best of each window of departure dates.
+
+    Attributes
+    ----------
+    first, last : ndarray, shape (k,)
+        Each window's first and last departure (MJD2000 days).
+    objective : ndarray, shape (k,)
+        The best objective found in each window (NaN where none was a number).
+    x : ndarray, shape (k, n)
+        The best decision vector of each window (NaN where none).
+    """
+
+    first: _npt.NDArray[_np.float64]
+    last: _npt.NDArray[_np.float64]
+    objective: _npt.NDArray[_np.float64]
+    x: _npt.NDArray[_np.float64]
+
+
+def windows(problem: _Any, start: _Epoch, end: _Epoch, width: float = 30.0,
+            max_evals: int = 1_000_000, seed: int = 1,
+            threads: _Optional[int] = None) -> Windows:
+    """The best trajectory of a problem for each window of departure dates.
+
+    What `varnoke windows` does: the span from start to end in windows of
+    `width` days (the last one cut at end), and for each the search of
+    varnoke.optimize on the problem with its departure bound replaced by
+    the window, the same seed and `max_evals` evaluations; the same
+    results as the command, for any number of threads.
+
+    Parameters
+    ----------
+    problem : TrajectoryProblem
+        From varnoke.load_problem or varnoke.TrajectoryProblem.
+    start, end : float or str
+        MJD2000 days or dates such as "2030-01-01".
+    width : float
+        Days per window.
+    max_evals : int
+        Evaluations per window.
+    seed : int
+        The seed of every window's search.
+    threads : int, optional
+        Threads for the evaluations (default one per CPU).
+
+    Returns
+    -------
+    Windows
+        The windows and their bests.
+
+    Raises
+    ------
+    ValueError
+        For malformed spans, widths, budgets or seeds.
+
+    Examples
+    --------
+    >>> import varnoke
+    >>> problem = varnoke.TrajectoryProblem(
+    ...     objective="rendezvous", sequence=["Earth", "Mars"],
+    ...     bounds={"departure_mjd2000": [0, 1], "launch_speed_km_s": [0, 5],
+    ...             "launch_u": [0, 1], "launch_v": [0, 1], "leg_days": [[150, 400]],
+    ...             "manoeuvre_fraction": [0.1, 0.9]})
+    >>> scan = varnoke.windows(problem, "2030-01-01", "2030-03-01", width=30,
+    ...                        max_evals=2000, seed=1)
+    >>> scan.first.tolist(), scan.x.shape
+    ([10958.0, 10988.0], (2, 6))
+    """
+    start_day = _epoch(start, "windows(..., start)")
+    end_day = _epoch(end, "windows(..., end)")
+    arrays = _core.windows(problem._core, start_day, end_day, float(width), max_evals, seed,
+                           threads)
+    return Windows(**arrays)

@@ -4,7 +4,7 @@
 _varnoke() {
   local current=${COMP_WORDS[COMP_CWORD]}
   local previous=${COMP_WORDS[COMP_CWORD-1]}
-  local commands="eval optimize pareto plot porkchop problem report help"
+  local commands="eval optimize pareto plot porkchop problem report windows help"
   if [ "$COMP_CWORD" -eq 1 ]; then
     COMPREPLY=($(compgen -W "$commands --help --version" -- "$current"))
     return
@@ -23,7 +23,8 @@ _varnoke() {
     --second) COMPREPLY=($(compgen -W "flight-time arrival-date launch-speed" -- "$current"))
       return ;;
     --seed|--max-evals|--target|--time|--threads|--line|--exchange-every|--checkpoint-every|\
-    --points|--reference|--depart|--arrive|--step|--count|--c3-levels|--vinf-levels)
+    --points|--reference|--depart|--arrive|--step|--count|--c3-levels|--vinf-levels|\
+    --from|--to|--width)
       return ;;
   esac
   local options
@@ -38,6 +39,8 @@ _varnoke() {
       --vinf-levels --threads --problem --help" ;;
     problem) options="--help" ;;
     report) options="--format -o --output --problem --help" ;;
+    windows) options="--problem --from --to --width --max-evals --seed --threads --checkpoint -o
+      --output --help" ;;
     help) [ "$COMP_CWORD" -eq 2 ] && COMPREPLY=($(compgen -W "$commands" -- "$current")); return ;;
     *) return ;;
   esac
