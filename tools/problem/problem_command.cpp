@@ -70,6 +70,7 @@ void describe(const ProblemDefinition& d, std::ostream& out) {
     out << (i == 0 ? "" : ", ") << bodyName(d, p.sequence[i]);
   }
   out << '\n';
+  if (p.ephemeris != nullptr) out << "ephemeris   " << p.ephemeris->description() << '\n';
   if (p.objectiveKind == ObjectiveKind::orbitInsertion ||
       p.objectiveKind == ObjectiveKind::orbitInsertionPlusLaunch) {
     out << "target orbit  pericentre radius " << shortest(p.targetPericentreRadius)
@@ -82,7 +83,10 @@ void describe(const ProblemDefinition& d, std::ostream& out) {
   }
   bool custom = false;
   for (BodyCode code : p.sequence) custom = custom || code >= firstCustomBody;
-  if (custom) {
+  if (custom && p.customFromEphemeris) {
+    out << "custom body " << bodyName(d, firstCustomBody) << ": from the kernels, mu "
+        << shortest(p.customMu) << " km^3/s^2\n";
+  } else if (custom) {
     const double* e = p.customElements;
     out << "custom body " << bodyName(d, firstCustomBody) << ": a " << shortest(e[0]) << " AU, e "
         << shortest(e[1]) << ", i " << shortest(e[2]) << " deg, node " << shortest(e[3])

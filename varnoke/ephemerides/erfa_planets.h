@@ -20,6 +20,9 @@ class ErfaPlanets : public EphemerisSource {
   StateVector state(double mjd2000, BodyCode code) const override;
   void checkCovers(BodyCode code, double fromMjd2000, double toMjd2000) const override;
   std::string identity() const override { return "erfa-plan94"; }
+  std::string description() const override {
+    return "erfa-plan94, ERFA's planetary theory (Earth: the Earth-Moon barycentre)";
+  }
 };
 
 }  // namespace varnoke

@@ -45,6 +45,8 @@ class SpkEphemeris : public EphemerisSource {
   void checkCovers(BodyCode code, double fromMjd2000, double toMjd2000) const override;
   // "spk" and each kernel's size and content hash (FNV-1a, 64 bits).
   std::string identity() const override;
+  // "spk, kernels " and the kernels' paths.
+  std::string description() const override { return "spk, kernels " + kernelNames(); }
 
  private:
   struct Link {

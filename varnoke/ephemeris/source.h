@@ -43,6 +43,9 @@ class EphemerisSource {
   // Names the source and the contents of its data (not where they lie), for
   // a problem's fingerprint: equal for equal sources.
   virtual std::string identity() const = 0;
+
+  // The source in words for people: "ERFA's planetary theory (eraPlan94)".
+  virtual std::string description() const = 0;
 };
 
 }  // namespace varnoke

@@ -40,6 +40,12 @@ std::string problemFingerprint(const ProblemDefinition& definition) {
   for (double element : p.customElements) addDouble(element);
   for (double bound : definition.box.lower) addDouble(bound);
   for (double bound : definition.box.upper) addDouble(bound);
+  // Only another source than the mean elements adds to the hash, so that
+  // every fingerprint of a problem on them stays as it was.
+  if (p.ephemeris != nullptr) {
+    for (const char c : p.ephemeris->identity()) add(static_cast<unsigned char>(c));
+    add(p.customFromEphemeris ? 1 : 0);
+  }
   char text[17];
   std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(hash));
   return text;

@@ -9,6 +9,7 @@
 #include "varnoke/astro/bodies.h"
 #include "varnoke/astro/constants.h"
 #include "varnoke/problems/detail/bounds.h"
+#include "varnoke/problems/detail/ephemeris_choice.h"
 #include "varnoke/problems/detail/unit_warnings.h"
 
 namespace varnoke {
@@ -75,6 +76,10 @@ std::string stemOf(const std::string& origin) {
   return stem;
 }
 
+const char* const customElementKeys[] = {
+    "semi_major_axis_au",         "eccentricity",     "inclination_deg", "ascending_node_deg",
+    "argument_of_pericentre_deg", "mean_anomaly_deg", "epoch_mjd"};
+
 std::string radiusFault(BodyCode code, const std::string& name) {
   if (std::isnan(flybyBodyRadius(code))) {
     return "a flyby of " + name +
@@ -90,8 +95,9 @@ ProblemDefinition definitionOf(const toml::table& root, const std::string& origi
   TrajectoryProblem& problem = definition.problem;
   checkKeys(root, "",
             {"name", "objective", "sequence", "orbit_insertion", "time_to_distance", "custom_body",
-             "bounds"},
+             "ephemeris", "bounds"},
             faults);
+  const EphemerisChoice ephemeris = readEphemerisChoice(root, faults);
 
   definition.name = stemOf(origin);
   if (const toml::node* node = root.get("name")) {
@@ -123,11 +129,11 @@ ProblemDefinition definitionOf(const toml::table& root, const std::string& origi
   const toml::node* customNode = root.get("custom_body");
   const toml::table* custom = customNode == nullptr ? nullptr : customNode->as_table();
   if (custom != nullptr) {
-    checkKeys(
-        *custom, "custom_body",
-        {"name", "semi_major_axis_au", "eccentricity", "inclination_deg", "ascending_node_deg",
-         "argument_of_pericentre_deg", "mean_anomaly_deg", "epoch_mjd", "mu_km3_s2"},
-        faults);
+    checkKeys(*custom, "custom_body",
+              {"name", "spk_id", "semi_major_axis_au", "eccentricity", "inclination_deg",
+               "ascending_node_deg", "argument_of_pericentre_deg", "mean_anomaly_deg", "epoch_mjd",
+               "mu_km3_s2"},
+              faults);
     const toml::node* name = custom->get("name");
     if (name == nullptr) {
       faults.add(custom->source(), "custom_body.name", "missing");
@@ -191,7 +197,22 @@ ProblemDefinition definitionOf(const toml::table& root, const std::string& origi
   } else if (customNode != nullptr && custom == nullptr) {
     faults.add(customNode->source(), "custom_body", "expected a section [custom_body]");
   }
-  if (custom != nullptr && (namesCustomBody || !sequenceKnown)) {
+  std::optional<std::int32_t> customSpkId;
+  const toml::node* spkId = custom == nullptr ? nullptr : custom->get("spk_id");
+  if (spkId != nullptr && (namesCustomBody || !sequenceKnown)) {
+    customSpkId = readSpkId(*spkId, faults);
+    if (ephemeris.source != "spk") {
+      faults.add(spkId->source(), "custom_body.spk_id",
+                 "needs its kernels: [ephemeris] source = \"spk\" with kernels = [...]");
+    }
+    for (const char* key : customElementKeys) {
+      if (const toml::node* element = custom->get(key)) {
+        faults.add(element->source(), keyPath("custom_body", key),
+                   "not used: the body comes from the kernels (spk_id), not from elements");
+      }
+    }
+  }
+  if (custom != nullptr && spkId == nullptr && (namesCustomBody || !sequenceKnown)) {
     const std::string s = "custom_body";
     problem.customElements[0] = readNumber(
         *custom, s, "semi_major_axis_au", std::nullopt,
@@ -201,13 +222,14 @@ ProblemDefinition definitionOf(const toml::table& root, const std::string& origi
         *custom, s, "eccentricity", std::nullopt,
         [](double e) { return e >= 0.0 && e < 1.0 ? "" : "must lie in [0, 1): an ellipse"; },
         faults);
-    const char* angles[] = {"inclination_deg", "ascending_node_deg", "argument_of_pericentre_deg",
-                            "mean_anomaly_deg"};
-    for (int k = 0; k < 4; ++k) {
-      problem.customElements[2 + k] =
-          readNumber(*custom, s, angles[k], std::nullopt, finite, faults);
+    for (int k = 2; k < 6; ++k) {  // the four angles
+      problem.customElements[k] =
+          readNumber(*custom, s, customElementKeys[k], std::nullopt, finite, faults);
     }
     problem.customEpoch = readNumber(*custom, s, "epoch_mjd", std::nullopt, finite, faults);
+  }
+  if (custom != nullptr && (namesCustomBody || !sequenceKnown)) {
+    const std::string s = "custom_body";
     const bool insertion = kindKnown && isOrbitInsertion(kind) && sequenceKnown &&
                            problem.sequence.back() >= firstCustomBody;
     problem.customMu = readNumber(
@@ -319,6 +341,9 @@ ProblemDefinition definitionOf(const toml::table& root, const std::string& origi
     definition.box = reader.box();
   }
 
+  // Kernels are opened and checked against the box only for an otherwise
+  // sound file: the box gives the dates each body is needed at.
+  if (!faults.any()) attachEphemeris(ephemeris, customSpkId, origin, definition, faults);
   if (faults.any()) faults.raise();
   warnOnUnits(root, faults);
   definition.warnings = faults.warnings();

@@ -51,9 +51,13 @@ void encounterStates(DecisionVectorView x, const TrajectoryProblem& problem,
   for (std::size_t i = 0; i < n; ++i) {
     const BodyCode code = problem.sequence[i];
     work.epochs[i] = t;
-    const StateVector state = code < firstCustomBody ? planetEphemeris(t, code)
-                                                     : customBodyEphemeris(t, problem.customEpoch,
-                                                                           problem.customElements);
+    const bool fromSource =
+        problem.ephemeris != nullptr && (code < firstCustomBody || problem.customFromEphemeris);
+    const StateVector state =
+        fromSource ? problem.ephemeris->state(t, code)
+        : code < firstCustomBody
+            ? planetEphemeris(t, code)
+            : customBodyEphemeris(t, problem.customEpoch, problem.customElements);
     work.positions[i] = state.position;
     work.velocities[i] = state.velocity;
     if (i + 1 < n) t += x.legDuration(static_cast<int>(i));

@@ -2,12 +2,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <type_traits>
 #include <utility>
 #include <vector>
 
 #include "varnoke/astro/constants.h"
+#include "varnoke/ephemeris/source.h"
 
 namespace varnoke {
 
@@ -104,6 +106,10 @@ struct TrajectoryProblem {
   double targetDistance = 0.0;          // AU, timeToDistance only
   double totalDeltaVThreshold = 0.0;    // km/s, timeToDistance only
   double onboardDeltaVThreshold = 0.0;  // km/s, timeToDistance only
+  // Where the planets are: null for the mean elements. The custom body is
+  // taken from it too when customFromEphemeris, else from its elements.
+  std::shared_ptr<const EphemerisSource> ephemeris;
+  bool customFromEphemeris = false;
 };
 
 // Length of the problem's decision vector.
