@@ -53,11 +53,14 @@ void encounterStates(DecisionVectorView x, const TrajectoryProblem& problem,
     work.epochs[i] = t;
     const bool fromSource =
         problem.ephemeris != nullptr && (code < firstCustomBody || problem.customFromEphemeris);
-    const StateVector state =
-        fromSource ? problem.ephemeris->state(t, code)
-        : code < firstCustomBody
-            ? planetEphemeris(t, code)
-            : customBodyEphemeris(t, problem.customEpoch, problem.customElements);
+    StateVector state;
+    if (fromSource) {
+      state = problem.ephemeris->state(t, code);
+    } else if (code < firstCustomBody) {
+      state = planetEphemeris(t, code);
+    } else {
+      state = customBodyEphemeris(t, problem.customEpoch, problem.customElements);
+    }
     work.positions[i] = state.position;
     work.velocities[i] = state.velocity;
     if (i + 1 < n) t += x.legDuration(static_cast<int>(i));
