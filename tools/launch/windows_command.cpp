@@ -1,9 +1,11 @@
 #include "tools/launch/windows_command.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fstream>
+#include <memory>
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
@@ -15,6 +17,7 @@
 #include "tools/cli/thread_count.h"
 #include "tools/launch/chart_frame.h"
 #include "tools/launch/window_checkpoint.h"
+#include "tools/launch/window_ranks.h"
 #include "tools/launch/windows_chart.h"
 #include "tools/plot/drawing.h"
 #include "varnoke/astro/calendar.h"
@@ -35,6 +38,10 @@ const char* const windowsUsage =
     "gives on a problem file of that departure bound, with the same seed and\n"
     "budget, for any number of threads.\n"
     "\n"
+    "Started by mpirun (mpirun -np N varnoke windows ...), the ranks share the\n"
+    "windows out, in turn; rank 0 prints, checkpoints and draws, and the lines\n"
+    "are the same for any number of ranks.\n"
+    "\n"
     "One line per window: its first and last departure (MJD2000), the best\n"
     "objective (nan where none was a number) and the best vector, numbers in\n"
     "the shortest form that reads back as the same double.\n"
@@ -46,7 +53,8 @@ const char* const windowsUsage =
     "  --width DAYS  the width of a window (default 30)\n"
     "  --max-evals N  evaluations per window (default 1000000)\n"
     "  --seed S      the seed of every window's search (default 1)\n"
-    "  --threads N   threads for the evaluations (default: one per CPU)\n"
+    "  --threads N   threads for the evaluations (default: one per CPU, shared\n"
+    "                among the ranks of a node under mpirun)\n"
     "  --checkpoint FILE  after each window, the windows done, written whole; a\n"
     "                scan started again with the same file and options goes on\n"
     "                from it and ends as the uninterrupted scan would\n"
@@ -126,25 +134,33 @@ bool readFile(const std::string& path, std::string& text) {
 
 int runWindows(const std::vector<std::string>& arguments, std::istream&, std::ostream& results,
                std::ostream& messages) {
+  // Under mpirun every rank reads the command line and scans its share of
+  // the windows; rank 0 alone speaks, writes and draws.
+  const std::unique_ptr<WindowRanks> ranks = windowRanks();
+  std::ostream silent(nullptr);
+  std::ostream& said = ranks->rank() == 0 ? messages : silent;
+  std::ostream& out = ranks->rank() == 0 ? results : silent;
   WindowsOptions options;
   CLI::App app;
   declareOptions(app, options);
-  if (!cli::readArguments(app, arguments, "windows", messages)) return cli::exitUsage;
+  if (!cli::readArguments(app, arguments, "windows", said)) return cli::exitUsage;
   if (options.help) {
-    results << windowsUsage;
+    out << windowsUsage;
     return cli::exitSuccess;
   }
   const auto usage = [&](const std::string& why) {
-    messages << "varnoke windows: " << why << "\nrun 'varnoke windows --help' for its options\n";
+    said << "varnoke windows: " << why << "\nrun 'varnoke windows --help' for its options\n";
     return cli::exitUsage;
   };
   if (options.problem.empty()) return usage("--problem FILE is required");
   if (options.from.empty() || options.to.empty()) return usage("--from and --to are required");
   double from = 0.0, to = 0.0;
-  if (!readEpoch(options.from, from))
+  if (!readEpoch(options.from, from)) {
     return usage("--from: \"" + options.from.substr(0, 40) + "\" is no epoch");
-  if (!readEpoch(options.to, to))
+  }
+  if (!readEpoch(options.to, to)) {
     return usage("--to: \"" + options.to.substr(0, 40) + "\" is no epoch");
+  }
   std::vector<LaunchWindow> windows;
   try {
     windows = launchWindows(from, to, options.width);
@@ -159,36 +175,54 @@ int runWindows(const std::vector<std::string>& arguments, std::istream&, std::os
   }
 
   ProblemDefinition definition;
-  if (!cli::readProblem(options.problem, "windows", messages, definition)) return cli::exitFailed;
+  if (!cli::readProblem(options.problem, "windows", said, definition)) return cli::exitFailed;
+  const std::size_t vectorSize = decisionVectorSize(definition.problem);
   const ScanIdentity scan{problemFingerprint(definition), from, to, options.width, options.seed,
                           options.maxEvaluations};
   WindowsDone done;
   std::string problem, text;
-  if (!options.checkpoint.empty() && readFile(options.checkpoint, text) &&
-      !readCheckpoint(text, scan, windows.size(), decisionVectorSize(definition.problem), done,
-                      problem)) {
-    messages << "varnoke windows: checkpoint " << options.checkpoint << ": " << problem << '\n';
+  const bool resumed =
+      !options.checkpoint.empty() && ranks->rank() == 0 && readFile(options.checkpoint, text);
+  text = ranks->shared(resumed ? text : std::string());
+  if (!text.empty() && !readCheckpoint(text, scan, windows.size(), vectorSize, done, problem)) {
+    said << "varnoke windows: checkpoint " << options.checkpoint << ": " << problem << '\n';
     return cli::exitFailed;
   }
 
   Search search;
   search.seed = options.seed;
-  search.threads = options.threads;
+  search.threads = options.threads != 0 ? options.threads : ranks->defaultThreads();
   search.stop.maxEvaluations = options.maxEvaluations;
   std::vector<ScannedWindow> scanned;
-  for (std::size_t k = 0; k < windows.size(); ++k) {
-    if (done.count(k) == 0) {
-      done[k] = searchWindow(definition, windows[k], search);
-      if (!options.checkpoint.empty() &&
-          !cli::replaceFile(options.checkpoint, checkpointText(scan, done), problem)) {
-        messages << "varnoke windows: " << cli::cannotWrite(options.checkpoint) << ": " << problem
-                 << '\n';
-        return cli::exitFailed;
+  const std::size_t size = static_cast<std::size_t>(ranks->size());
+  std::vector<std::pair<bool, SearchResult>> round;
+  bool written = true;
+  for (std::size_t start = 0; start < windows.size(); start += size) {
+    const std::size_t k = start + static_cast<std::size_t>(ranks->rank());
+    const bool mine = k < windows.size() && done.count(k) == 0;
+    ranks->gather(mine, mine ? searchWindow(definition, windows[k], search) : SearchResult{},
+                  vectorSize, round);
+    if (ranks->rank() != 0) continue;
+    bool fresh = false;
+    for (std::size_t r = 0; r < round.size(); ++r) {
+      if (!round[r].first) continue;
+      done[start + r] = round[r].second;
+      fresh = true;
+    }
+    if (fresh && !options.checkpoint.empty() && written) {
+      written = cli::replaceFile(options.checkpoint, checkpointText(scan, done), problem);
+      if (!written) {
+        said << "varnoke windows: " << cli::cannotWrite(options.checkpoint) << ": " << problem
+             << '\n';
       }
     }
-    scanned.push_back({windows[k], done[k]});
-    results << windowLine(scanned.back()) << std::flush;
+    for (std::size_t w = start; w < std::min(start + size, windows.size()); ++w) {
+      scanned.push_back({windows[w], done[w]});
+      out << windowLine(scanned.back()) << std::flush;
+    }
   }
+  if (ranks->rank() != 0) return cli::exitSuccess;
+  if (!written) return cli::exitFailed;
   if (options.chart.empty()) return cli::exitSuccess;
 
   const std::string unit =

@@ -1,0 +1,61 @@
+// varnoke windows's command line of arbitrary words (the input split at
+// zero bytes) on the Earth to Mars example, each run held to two windows
+// of one evaluation on one thread by options appended after the input's,
+// which win as later options do. Words that would name files (--problem,
+// --checkpoint, -o, --output) are left out, so that no run reads or writes
+// a file the input names. A run ends with success (one line per window)
+// or a usage error with a message, never with a crash.
+
+#include <cstddef>
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "fuzz/fuzz_input.h"
+#include "tools/cli/subcommand.h"
+#include "tools/launch/windows_command.h"
+
+using varnoke::fuzz::check;
+
+namespace {
+
+bool namesAFile(const std::string& word) {
+  for (const char* option : {"--p", "--c", "--o", "-o"}) {
+    if (word.rfind(option, 0) == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::vector<std::string> arguments;
+  std::string word;
+  for (std::size_t i = 0; i <= size && arguments.size() < 12; ++i) {
+    if (i == size || data[i] == 0) {
+      if (!namesAFile(word)) arguments.push_back(word);
+      word.clear();
+    } else {
+      word += static_cast<char>(data[i]);
+    }
+  }
+  arguments.insert(
+      arguments.end(),
+      {"--problem", VARNOKE_PROBLEMS_DIR "/earth_mars_rendezvous.toml", "--from", "10958", "--to",
+       "10978", "--width", "10", "--max-evals", "1", "--threads", "1"});
+  std::istringstream in;
+  std::ostringstream results;
+  std::ostringstream messages;
+  const int status = varnoke::launch::runWindows(arguments, in, results, messages);
+  check(status == varnoke::cli::exitSuccess || status == varnoke::cli::exitUsage,
+        "windows ended with neither success nor a usage error");
+  check(status == varnoke::cli::exitSuccess || !messages.str().empty(),
+        "a usage error without a message");
+  if (status == varnoke::cli::exitSuccess && results.str().find("usage:") == std::string::npos) {
+    std::size_t lines = 0;
+    for (char c : results.str()) lines += c == '\n';
+    check(lines == 2, "not one line per window");
+  }
+  return 0;
+}
