@@ -20,9 +20,10 @@ namespace {
 const char* const stateHeader = "varnoke-optimizer-state";
 constexpr int stateVersion = 2;
 
-// Candidates of a run that one thread makes at a time: a few microseconds
-// of work.
-constexpr std::size_t sampleBlock = 8;
+// Candidates of a run that one thread makes at a time: about 5 µs of work
+// in 22 dimensions. Fewer would wake more threads than the work is worth:
+// on a busy machine each thread woken is one more that may be held up.
+constexpr std::size_t sampleBlock = 64;
 
 void checkBox(const Box& box) {
   if (box.lower.empty() || box.lower.size() != box.upper.size()) {

@@ -1,6 +1,7 @@
 #include "varnoke/parallel/worker_pool.h"
 
 #include <algorithm>
+#include <chrono>
 #include <stdexcept>
 
 namespace varnoke {
@@ -115,11 +116,25 @@ void WorkerPool::forEach(std::size_t items,
     }
   }
   serveItems(0, job, items, work);
+  awaitItems(items);
   std::unique_lock<std::mutex> lock(mutex_);
   jobDone_.wait(lock, [&] { return done_.load(std::memory_order_acquire) == items; });
   eachItem_ = nullptr;
   if (alongsideFailure) std::rethrow_exception(alongsideFailure);
   if (itemFailure_) std::rethrow_exception(itemFailure_);
+}
+
+// The items still out are at most one per thread and short: the caller
+// waits for them awake for a while, since once asleep it would take a
+// wake-up of tens of microseconds to run again.
+void WorkerPool::awaitItems(std::size_t items) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(50);
+  while (done_.load(std::memory_order_acquire) != items &&
+         std::chrono::steady_clock::now() < until) {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+  }
 }
 
 void WorkerPool::serveItems(std::size_t worker, std::uint64_t job, std::size_t items,

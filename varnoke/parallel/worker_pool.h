@@ -61,6 +61,7 @@ class WorkerPool {
 
  private:
   void serve(std::size_t worker);
+  void awaitItems(std::size_t items);
   void serveItems(std::size_t worker, std::uint64_t job, std::size_t items,
                   const std::function<void(std::size_t, std::size_t)>& work);
   void stopHelpers();
