@@ -42,32 +42,38 @@ def velocity(target, t_days):  # km/s
     return [sum(k * c * t_days**(k - 1) for k, c in enumerate(row) if k) / DAY for row in MOTIONS[target]]
 
 
-def segment_words(motion, kind, first_mjd, days, count):
-    """The data words of a type 2 or 3 segment of count records of days each."""
+def segment_words(motion, kind, first_mjd, days, count, degree=DEGREE):
+    """The data words of a type 2 or 3 segment of count records of days each.
+
+    motion: a key of MOTIONS, or a pair of functions of t (days) giving the
+    position (km) and the velocity (km/s) as 3 numbers each."""
+    if isinstance(motion, tuple):
+        at_position, at_velocity = motion
+    else:
+        at_position, at_velocity = (lambda t: position(motion, t)), (lambda t: velocity(motion, t))
     words = []
     radius = days * DAY / 2
     for r in range(count):
-        mid = et_of(first_mjd + (r + 0.5) * days)
         mid_days = first_mjd + (r + 0.5) * days
-        words += [mid, radius]
+        words += [et_of(mid_days), radius]
         def at(tau):
             return mid_days + tau * days / 2
         for c in range(3):
-            words += list(chebyshev.chebinterpolate(lambda tau: np.array([position(motion, x)[c] for x in at(tau)]), DEGREE))
+            words += list(chebyshev.chebinterpolate(lambda tau: np.array([at_position(x)[c] for x in at(tau)]), degree))
         if kind == 3:
             for c in range(3):
-                words += list(chebyshev.chebinterpolate(lambda tau: np.array([velocity(motion, x)[c] for x in at(tau)]), DEGREE))
-    size = 2 + (3 if kind == 2 else 6) * (DEGREE + 1)
+                words += list(chebyshev.chebinterpolate(lambda tau: np.array([at_velocity(x)[c] for x in at(tau)]), degree))
+    size = 2 + (3 if kind == 2 else 6) * (degree + 1)
     return words + [et_of(first_mjd), days * DAY, float(size), float(count)]
 
 
 def write(path, order, segments, name):
-    """segments: (name, target, motion, centre, frame, type, first MJD2000, days, count)."""
+    """segments: (name, target, motion, centre, frame, type, first MJD2000, days, count[, degree])."""
     o = '<' if order == 'LTL-IEEE' else '>'
     address = 3 * 128 + 1  # data after the file, summary and name records
     summaries, names, data = b'', b'', []
-    for label, target, motion, centre, frame, kind, first, days, count in segments:
-        words = segment_words(motion, kind, first, days, count)
+    for label, target, motion, centre, frame, kind, first, days, count, *degree in segments:
+        words = segment_words(motion, kind, first, days, count, *degree)
         start, end = et_of(first), et_of(first + days * count)
         summaries += struct.pack(o + '2d6i', start, end, target, centre, frame, kind, address, address + len(words) - 1)
         names += label.ljust(40).encode()
