@@ -179,3 +179,32 @@ def test_a_search_that_finds_no_finite_objective_says_so():
     result = problem.optimize(seed=1, max_evals=2000, threads=2)
     assert not result.success and result.x.size == 0 and np.isnan(result.fun)
     assert result.message == "no finite objective in 2000 evaluations"
+
+
+def test_ephemeris_choice_in_python(varnoke_eval, tmp_path):
+    """[ephemeris] through Python as on the command line: ERFA's theory gives
+    the command's bits and other numbers than the mean elements; a kernel
+    without the sequence's body is refused at loading."""
+    text = (ROOT / "problems/earth_mars_rendezvous.toml").read_text()
+    erfa = tmp_path / "erfa.toml"
+    erfa.write_text(text + '\n[ephemeris]\nsource = "erfa-plan94"\n')
+    problem = varnoke.load_problem(erfa)
+    X = _draws(problem, 50, seed=7)
+    vectors = tmp_path / "vectors.txt"
+    vectors.write_text("".join(" ".join(repr(v) for v in x) + "\n" for x in X))
+    out = subprocess.run([varnoke_eval, "eval", "--problem", str(erfa), str(vectors)],
+                         check=True, capture_output=True, text=True).stdout
+    expected = np.array([float(line) for line in out.split()])
+    assert np.array_equal(bits(problem.objectives(X, threads=2)), bits(expected))
+    mean = varnoke.load_problem(ROOT / "problems/earth_mars_rendezvous.toml")
+    assert not np.array_equal(mean.objectives(X), expected)
+
+    kernel = ROOT / "varnoke/ephemerides/testdata/planets_ltl.bsp"
+    (tmp_path / "planets_ltl.bsp").write_bytes(kernel.read_bytes())
+    jupiter = tmp_path / "jupiter.toml"
+    jupiter.write_text('objective = "rendezvous"\nsequence = ["Earth", "Jupiter"]\n'
+                       '[ephemeris]\nsource = "spk"\nkernels = ["planets_ltl.bsp"]\n'
+                       '[bounds]\ndeparture_mjd2000 = [0, 300]\nlaunch_speed_km_s = [0.0, 4.0]\n'
+                       'leg_days = [100.0, 600.0]\nmanoeuvre_fraction = [0.1, 0.9]\n')
+    with pytest.raises(ValueError, match=r"jupiter\.toml:3: ephemeris: .*no kernel has NAIF body 5"):
+        varnoke.load_problem(jupiter)
