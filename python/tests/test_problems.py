@@ -112,6 +112,9 @@ def test_report_and_plot_of_a_problem():
      "colour: unknown key"),
     ({"objective": "rendezvous", "sequence": ["Earth", "Mars"],
       "bounds": {"departure_mjd2000": [2, 1]}}, "bounds.departure_mjd2000: the lower bound 2"),
+    # Once a crash of the interpreter.
+    ({"objective": "rendezvous", "sequence": ["Earth", "Mars"], "bounds": {"leg_days": 300}},
+     "bounds.leg_days: expected a pair"),
 ])
 def test_rejections_name_the_key(keys, message):
     with pytest.raises(ValueError, match=message.replace("(", r"\(").replace(")", r"\)")
