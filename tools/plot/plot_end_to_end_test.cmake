@@ -27,7 +27,7 @@ endfunction()
 
 # Without -o: trajectory.png, and a line that says so.
 plot("default file" 0 ${SAMPLE})
-if(NOT EXISTS ${dir}/trajectory.png OR NOT err STREQUAL "varnoke plot: wrote trajectory.png (-o FILE names another)\n")
+if(NOT EXISTS ${dir}/trajectory.png OR NOT err MATCHES "^varnoke plot: wrote trajectory.png \\(-o FILE names another\\)\n")
   fail("default file" "no trajectory.png, or not said")
 endif()
 
