@@ -7,7 +7,7 @@
 
 #include "varnoke/astro/bodies.h"
 #include "varnoke/astro/constants.h"
-#include "varnoke/trajectory/legs.h"
+#include "varnoke/trajectory/detail/legs.h"
 #include "varnoke/transfer/time_to_radius.h"
 
 namespace varnoke {

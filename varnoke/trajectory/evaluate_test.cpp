@@ -9,7 +9,7 @@
 #include "testsupport/lambert_reports.h"
 #include "varnoke/astro/constants.h"
 #include "varnoke/ephemeris/planets.h"
-#include "varnoke/trajectory/legs.h"
+#include "varnoke/trajectory/detail/legs.h"
 #include "varnoke/trajectory/test_support.h"
 
 namespace varnoke {

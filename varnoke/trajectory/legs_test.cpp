@@ -1,4 +1,4 @@
-#include "varnoke/trajectory/legs.h"
+#include "varnoke/trajectory/detail/legs.h"
 
 #include <gtest/gtest.h>
 
