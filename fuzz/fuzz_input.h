@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace varnoke::fuzz {
 
@@ -40,6 +42,25 @@ class FuzzInput {
   const std::uint8_t* data_;
   std::size_t size_;
 };
+
+// The input split at zero bytes into words for a command line, at most
+// `most` of them, those for which skip holds left out (options that would
+// name files the run must not touch).
+template <typename Skip>
+std::vector<std::string> commandWords(const std::uint8_t* data, std::size_t size, std::size_t most,
+                                      const Skip& skip) {
+  std::vector<std::string> words;
+  std::string word;
+  for (std::size_t i = 0; i <= size && words.size() < most; ++i) {
+    if (i == size || data[i] == 0) {
+      if (!skip(word)) words.push_back(word);
+      word.clear();
+    } else {
+      word += static_cast<char>(data[i]);
+    }
+  }
+  return words;
+}
 
 // Ends the run, which the fuzzer reports with the input, when a property
 // that must hold for every input does not.

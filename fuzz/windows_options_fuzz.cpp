@@ -30,16 +30,7 @@ bool namesAFile(const std::string& word) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::vector<std::string> arguments;
-  std::string word;
-  for (std::size_t i = 0; i <= size && arguments.size() < 12; ++i) {
-    if (i == size || data[i] == 0) {
-      if (!namesAFile(word)) arguments.push_back(word);
-      word.clear();
-    } else {
-      word += static_cast<char>(data[i]);
-    }
-  }
+  std::vector<std::string> arguments = varnoke::fuzz::commandWords(data, size, 12, namesAFile);
   arguments.insert(
       arguments.end(),
       {"--problem", VARNOKE_PROBLEMS_DIR "/earth_mars_rendezvous.toml", "--from", "10958", "--to",

@@ -124,4 +124,14 @@ void appendObjective(double objective, std::string& text) {
   text.append(digits, written.ptr);
 }
 
+void appendShortest(double value, std::string& text) {
+  if (std::isnan(value)) {
+    text += "nan";
+    return;
+  }
+  char digits[32];
+  const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, value);
+  text.append(digits, written.ptr);
+}
+
 }  // namespace varnoke::cli

@@ -52,4 +52,8 @@ LineKind parseVectorLine(std::string_view line, std::size_t count, std::vector<d
 //   text        the value's text appended; nothing else changed
 void appendObjective(double objective, std::string& text);
 
+// Appends a number in the shortest text that strtod reads back as the same
+// double (9740.6, not 9740.6000000000004); "nan" for every NaN.
+void appendShortest(double value, std::string& text);
+
 }  // namespace varnoke::cli

@@ -1,9 +1,9 @@
 #include "tools/launch/porkchop_table.h"
 
-#include <charconv>
 #include <ostream>
 #include <vector>
 
+#include "tools/cli/text.h"
 #include "varnoke/astro/calendar.h"
 #include "varnoke/parallel/cpus.h"
 #include "varnoke/parallel/threads.h"
@@ -16,12 +16,6 @@ namespace {
 const char* const columns[] = {"departure_mjd2000", "arrival_mjd2000",     "flight_days",
                                "c3_km2_s2",         "departure_vinf_km_s", "arrival_vinf_km_s",
                                "total_vinf_km_s"};
-
-void appendNumber(double value, std::string& text) {
-  char digits[32];
-  const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
-  text.append(digits, end.ptr);
-}
 
 // One line of a cell; jsonl names each field, CSV leaves them in order.
 void appendCell(const PorkchopGrid& grid, std::size_t i, std::size_t j, bool jsonl, bool withMotion,
@@ -39,7 +33,7 @@ void appendCell(const PorkchopGrid& grid, std::size_t i, std::size_t j, bool jso
       text += "\":";
     }
     if (t.exists() || k < 3) {
-      appendNumber(values[k], text);
+      cli::appendShortest(values[k], text);
     } else if (jsonl) {
       text += "null";
     }

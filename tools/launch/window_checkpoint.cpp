@@ -5,29 +5,21 @@
 #include <sstream>
 #include <vector>
 
+#include "tools/cli/text.h"
+
 namespace varnoke::launch {
 
 namespace {
 
 const char* const firstLine = "varnoke windows checkpoint 1";
 
-void appendNumber(double value, std::string& text) {
-  if (std::isnan(value)) {
-    text += "nan";
-    return;
-  }
-  char digits[32];
-  const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
-  text.append(digits, end.ptr);
-}
-
 std::string header(const ScanIdentity& scan) {
   std::string text = std::string(firstLine) + "\nproblem " + scan.problem + "\nspan ";
-  appendNumber(scan.from, text);
+  cli::appendShortest(scan.from, text);
   text += ' ';
-  appendNumber(scan.to, text);
+  cli::appendShortest(scan.to, text);
   text += ' ';
-  appendNumber(scan.width, text);
+  cli::appendShortest(scan.width, text);
   text +=
       "\nsearch " + std::to_string(scan.seed) + ' ' + std::to_string(scan.maxEvaluations) + '\n';
   return text;
@@ -49,10 +41,10 @@ std::string checkpointText(const ScanIdentity& scan, const WindowsDone& done) {
   std::string text = header(scan);
   for (const auto& [k, result] : done) {
     text += "window " + std::to_string(k) + ' ' + std::to_string(result.evaluations) + ' ';
-    appendNumber(result.objective, text);
+    cli::appendShortest(result.objective, text);
     for (double value : result.x) {
       text += ' ';
-      appendNumber(value, text);
+      cli::appendShortest(value, text);
     }
     text += '\n';
   }

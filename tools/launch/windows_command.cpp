@@ -2,7 +2,6 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <memory>
@@ -14,6 +13,7 @@
 #include "tools/cli/messages.h"
 #include "tools/cli/output_file.h"
 #include "tools/cli/problem_option.h"
+#include "tools/cli/text.h"
 #include "tools/cli/thread_count.h"
 #include "tools/launch/chart_frame.h"
 #include "tools/launch/window_checkpoint.h"
@@ -97,26 +97,16 @@ void declareOptions(CLI::App& app, WindowsOptions& options) {
   app.add_option("-o,--output", options.chart);
 }
 
-void appendNumber(double value, std::string& text) {
-  if (std::isnan(value)) {
-    text += "nan";
-    return;
-  }
-  char digits[32];
-  const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
-  text.append(digits, end.ptr);
-}
-
 std::string windowLine(const ScannedWindow& w) {
   std::string line;
-  appendNumber(w.window.first, line);
+  cli::appendShortest(w.window.first, line);
   line += ' ';
-  appendNumber(w.window.last, line);
+  cli::appendShortest(w.window.last, line);
   line += ' ';
-  appendNumber(w.result.objective, line);
+  cli::appendShortest(w.result.objective, line);
   for (double value : w.result.x) {
     line += ' ';
-    appendNumber(value, line);
+    cli::appendShortest(value, line);
   }
   return line + '\n';
 }
