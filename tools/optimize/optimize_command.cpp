@@ -12,8 +12,8 @@
 #include "tools/optimize/interrupt_flag.h"
 #include "tools/optimize/optimize_request.h"
 #include "tools/optimize/report.h"
-#include "varnoke/batch/evaluate_many.h"
 #include "varnoke/mission_search/mission_search.h"
+#include "varnoke/parallel/cpus.h"
 #ifdef VARNOKE_WITH_MPI
 #include "tools/optimize/islands_command.h"
 #endif
@@ -50,7 +50,8 @@ const char* const optimizeUsage =
     "  --target F        stop once the best is at most F (the objective's unit)\n"
     "  --time SECONDS    stop after this much wall time, > 0\n"
     "  --threads T       evaluate on T threads, T >= 1 (default: one per CPU\n"
-    "                    that the process may use: taskset, CPU quota)\n"
+    "                    that the process may use: taskset, CPU quota; on a\n"
+    "                    busy machine fewer, as many as the cores it can expect)\n"
     "  --output FILE     also write the two output lines to FILE, replaced\n"
     "                    whole, never half-written\n"
     "  --log FILE        write one line per improvement of the best:\n"
@@ -130,14 +131,17 @@ int runOptimize(const std::vector<std::string>& arguments, std::istream&, std::o
   if (definition.problem.objectiveKind == ObjectiveKind::timeToDistance) request.unit = "years";
 #endif
 
-  SearchReporter reporter(request,
-                          request.threads != 0 ? request.threads : defaultBatchThreads(), messages);
+  // Without --threads, the cores that the steps can expect to get on this
+  // machine now: all of them on a quiet one.
+  const unsigned threads =
+      request.threads != 0 ? request.threads : lockstepThreads(availableCpus(), othersRunnable());
+  SearchReporter reporter(request, threads, messages);
   if (!reporter.openOutputs()) return cli::exitFailed;
 
   InterruptFlag interrupt;
   Search search;
   search.seed = request.seed;
-  search.threads = request.threads;
+  search.threads = threads;
   search.stop.maxEvaluations = request.maxEvaluations;
   search.stop.target = request.target;
   search.stop.seconds = request.seconds;

@@ -3,10 +3,13 @@
 #include <sched.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace varnoke {
 
@@ -106,6 +109,42 @@ unsigned availableCpus() {
   std::stringstream text;
   text << in.rdbuf();
   return tighter(cpus, cgroupQuotaCpus(text.str(), "/sys/fs/cgroup"));
+}
+
+unsigned lockstepThreads(unsigned cpus, double others) {
+  if (cpus < 2) return cpus;
+  const double c = static_cast<double>(cpus);
+  const double share = std::ceil(c * c / (c + std::max(0.0, others)));
+  return static_cast<unsigned>(std::clamp(share, 2.0, c));
+}
+
+long procsRunning(const std::string& statFile) {
+  std::istringstream lines(statFile);
+  std::string line;
+  while (std::getline(lines, line)) {
+    std::istringstream words(line);
+    std::string name;
+    long count = 0;
+    if (words >> name && name == "procs_running" && words >> count) return count;
+  }
+  return -1;
+}
+
+double othersRunnable() {
+  std::vector<long> readings;
+  for (int k = 0; k < 5; ++k) {
+    if (k > 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::ifstream in("/proc/stat");
+    std::stringstream text;
+    text << in.rdbuf();
+    const long running = procsRunning(text.str());
+    if (running < 0) return 0.0;
+    readings.push_back(running);
+  }
+  std::sort(readings.begin(), readings.end());
+  const double online = std::max(1u, std::thread::hardware_concurrency());
+  const double others = static_cast<double>(std::max(0L, readings[2] - 1));
+  return others * std::min(1.0, availableCpus() / online);
 }
 
 }  // namespace varnoke

@@ -26,4 +26,28 @@ unsigned availableCpus();
 // count as no quota.
 unsigned cgroupQuotaCpus(const std::string& cgroupFile, const std::string& cgroupRoot);
 
+// Threads for work that runs in lockstep steps of a millisecond or less (an
+// optimiser's), where a thread that the system puts aside holds up the
+// whole step: on a busy machine, as many as the cores the process can
+// expect to get, its fair share of them with cpus threads beside the
+// others' runnable ones, ceil(cpus * cpus / (cpus + others)), at least 2
+// (two threads still gain on a machine with several runnable threads per
+// core) and at most cpus; cpus itself where cpus < 2.
+//
+// Given:
+//   cpus     the CPUs the process may use (availableCpus())
+//   others   threads of other processes ready to run on them, >= 0
+unsigned lockstepThreads(unsigned cpus, double others);
+
+// The threads of other processes ready to run on this process's CPUs now:
+// the system's runnable threads (procs_running of /proc/stat, the median of
+// 5 readings 10 ms apart, without the reading thread), in proportion to
+// the share of the online CPUs that availableCpus() allows; 0 where
+// /proc/stat cannot be read.
+double othersRunnable();
+
+// The text of /proc/stat's procs_running line: the count, or -1 where the
+// text has none.
+long procsRunning(const std::string& statFile);
+
 }  // namespace varnoke

@@ -85,3 +85,35 @@ TEST(AvailableCpus, FollowsTheAffinityMask) {
 }
 
 }  // namespace
+
+namespace {
+
+// The fair share of the cores, ceil(c * c / (c + others)), between 2 and c:
+// all of them on a quiet machine, about half with as many others as cores.
+TEST(LockstepThreads, TakesTheShareOfTheCoresThatTheProcessCanExpect) {
+  struct Case {
+    unsigned cpus;
+    double others;
+    unsigned threads;
+  };
+  const Case cases[] = {
+      {15, 0.0, 15},   {15, 1.0, 15},  {15, 2.0, 14},  {15, 15.0, 8}, {15, 90.0, 3},
+      {15, 1000.0, 2}, {2, 50.0, 2},   {1, 0.0, 1},    {1, 50.0, 1},  {0, 0.0, 0},
+      {4, -3.0, 4},    {8, 8.0, 4},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(varnoke::lockstepThreads(c.cpus, c.others), c.threads)
+        << c.cpus << " CPUs, " << c.others << " others";
+  }
+}
+
+TEST(ProcsRunning, ReadsTheCountOfRunnableThreads) {
+  EXPECT_EQ(varnoke::procsRunning("cpu  1 2 3\nctxt 99\nprocs_running 17\nprocs_blocked 0\n"), 17);
+  EXPECT_EQ(varnoke::procsRunning("procs_running 1"), 1);
+  EXPECT_EQ(varnoke::procsRunning("cpu 1 2\nprocs_blocked 3\n"), -1);
+  EXPECT_EQ(varnoke::procsRunning("procs_running x\n"), -1);
+  EXPECT_EQ(varnoke::procsRunning(""), -1);
+  EXPECT_GE(varnoke::othersRunnable(), 0.0);
+}
+
+}  // namespace
