@@ -1,6 +1,7 @@
 % varnoke_problem(FILE, X) and varnoke_problem_report(FILE, x): bit for bit
 % what varnoke eval --problem and varnoke report --problem --format json
-% give; the mission's file gives varnoke_batch's objectives; the
+% give; the mission's file gives varnoke_batch's objectives; a file on
+% ERFA's theory as the command line evaluates it; the
 % rejections with their messages.
 %
 % Usage: octave-cli problem_test.m MODULE_DIR VARNOKE_PROGRAM PROBLEMS_DIR
@@ -103,6 +104,37 @@ catch err
   failures = check(failures, ~isempty(strfind(err.message, 'Expected a column vector of size 6')), ...
                    'the report refuses a vector of the wrong size');
 end
+
+% [ephemeris]: ERFA's theory gives varnoke eval --problem's bits; a kernel
+% without the sequence's body is refused when the file is loaded.
+theory = [tempname() '.toml'];
+fid = fopen(theory, 'w');
+fprintf(fid, '%s\n[ephemeris]\nsource = "erfa-plan94"\n', fileread(fullfile(problems, 'earth_mars_rendezvous.toml')));
+fclose(fid);
+X = [10600; 3; 0.2; 0.6; 300; 0.5] + [(0:9) * 20; zeros(2, 10); (0:9) * 0.03; (0:9) * 5; zeros(1, 10)];
+text = tempname();
+fid = fopen(text, 'w');
+fprintf(fid, [repmat('%.17g ', 1, 6) '\n'], X);
+fclose(fid);
+[status, out] = system(sprintf('"%s" eval --problem "%s" "%s"', program, theory, text));
+expected = sscanf(out, '%f')';
+f = varnoke_problem(theory, X);
+failures = check(failures, status == 0 && strcmp(num2hex(f(:))(:)', num2hex(expected(:))(:)') ...
+                 && ~isequal(f, varnoke_problem(fullfile(problems, 'earth_mars_rendezvous.toml'), X)), ...
+                 'erfa-plan94: objectives equal varnoke eval --problem bit for bit, not the mean elements''');
+delete(theory);
+delete(text);
+kernel = fullfile(problems, '..', 'varnoke', 'ephemerides', 'testdata', 'planets_ltl.bsp');
+jupiter = [tempname() '.toml'];
+fid = fopen(jupiter, 'w');
+fprintf(fid, ['objective = "rendezvous"\nsequence = ["Earth", "Jupiter"]\n[ephemeris]\nsource = "spk"\n' ...
+              'kernels = ["%s"]\n[bounds]\ndeparture_mjd2000 = [0, 300]\nlaunch_speed_km_s = [0.0, 4.0]\n' ...
+              'leg_days = [100.0, 600.0]\nmanoeuvre_fraction = [0.1, 0.9]\n'], kernel);
+fclose(fid);
+message = errorOf(jupiter, [100; 2; 0.5; 0.5; 300; 0.5]);
+failures = check(failures, ~isempty(strfind(message, 'Jupiter (NAIF body 5): no kernel has NAIF body 5')), ...
+                 sprintf('a kernel without Jupiter is refused: "%s"', message));
+delete(jupiter);
 
 if failures > 0
   exit(1);
