@@ -10,17 +10,25 @@ namespace detail {
 
 std::string oneLine(std::string_view text) {
   std::string line;
-  for (const char c : text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    const unsigned char next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+    char escaped[8];
     if (c == '\n') {
       line += "\\n";
     } else if (c == '\r') {
       line += "\\r";
-    } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
-      char escaped[8];
-      std::snprintf(escaped, sizeof escaped, "\\x%02x", static_cast<unsigned char>(c));
+    } else if (c < 0x20 || c == 0x7f) {
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
       line += escaped;
+    } else if (c == 0xc2 && next >= 0x80 && next <= 0x9f) {
+      // U+0080 .. U+009F in UTF-8: C1 controls, U+009B is ESC [ to some
+      // terminals.
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", next);
+      line += escaped;
+      ++i;
     } else {
-      line += c;
+      line += static_cast<char>(c);
     }
   }
   return line;

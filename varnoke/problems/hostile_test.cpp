@@ -119,6 +119,11 @@ const RefusedCase refusedCases[] = {
             "\n[custom_body]\nname = \"" + repeated("r", 201) + "\"" +
                 customRock.substr(customRock.find("\nsemi"))),
      "bad.toml:11: custom_body.name: 201 bytes: longer than the limit of 200 for a name"},
+    // Messages go to a terminal: a name's controls escaped, C1 too.
+    {"5: control characters in a body's name",
+     edited(2, "sequence = [\"Earth\", \"Ma\\u001b[2J\\u009brs\"]"),
+     "bad.toml:2: sequence: unknown body \"Ma\\x1b[2J\\u009brs\": Mercury ... Pluto, or the "
+     "name of [custom_body], which is not defined"},
     {"6: a departure window wider than the largest double",
      edited(4, "departure_mjd2000 = [-1e308, 1e308]"),
      "bad.toml:4: bounds.departure_mjd2000: the width upper - lower must be finite"},

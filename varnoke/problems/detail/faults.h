@@ -17,8 +17,9 @@
 namespace varnoke {
 namespace detail {
 
-// Text on one line: line breaks and other control characters escaped, as
-// the reader's messages and the file's keys and names may hold them.
+// Text on one line: line breaks and other control characters (C0, U+007F
+// and the C1 controls U+0080 .. U+009F) escaped, as the reader's messages
+// and the file's keys and names may hold them.
 std::string oneLine(std::string_view text);
 
 // A name quoted in a message, cut after 40 characters.
