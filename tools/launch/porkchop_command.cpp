@@ -66,7 +66,8 @@ const char* const porkchopUsage =
     "                times the least where that is lower\n"
     "  --vinf-levels L,...  the arrival excess speed contours (km/s), alike\n"
     "  --threads N   threads that compute the cells (default: one per CPU)\n"
-    "  --problem FILE  the problem file whose custom body may be named\n"
+    "  --problem FILE  a problem file whose ephemeris gives the bodies' states\n"
+    "                (docs/problems.md) and whose custom body may be named\n"
     "  --help        print this text\n";
 
 namespace {

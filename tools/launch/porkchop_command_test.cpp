@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -121,6 +122,36 @@ TEST(PorkchopCommand, PrintsTheLeastCellsAndDrawsEveryChart) {
     EXPECT_GT(bytes.size(), 1000u);
     std::remove(chart.c_str());
   }
+}
+
+// The bodies of a problem file come from its ephemeris: ERFA's theory
+// moves the least C3 of the 2026 opportunity a little (both ephemerides
+// agree to well within a percent on where the planets are).
+TEST(PorkchopCommand, TakesTheBodiesFromTheProblemsEphemeris) {
+  const std::string file = temporaryName(".toml");
+  std::ifstream example(std::string(VARNOKE_PROBLEMS_DIR) + "/earth_mars_rendezvous.toml");
+  std::ostringstream text;
+  text << example.rdbuf() << "\n[ephemeris]\nsource = \"erfa-plan94\"\n";
+  std::ofstream(file) << text.str();
+  std::vector<std::string> arguments = {"Earth",      "Mars",     "--depart",   "2026-10-01",
+                                        "2026-12-01", "--arrive", "2027-07-01", "2027-11-01",
+                                        "--count",    "11",       "--format",   "csv"};
+  const Outcome mean = run(arguments);
+  arguments.insert(arguments.end(), {"--problem", file});
+  const Outcome erfa = run(arguments);
+  std::remove(file.c_str());
+  ASSERT_EQ(erfa.status, exitSuccess) << erfa.messages;
+  EXPECT_NE(erfa.results, mean.results);
+  const auto leastC3 = [](const std::string& csv) {
+    double least = INFINITY;
+    for (const std::string& line : lines(csv)) {
+      const std::vector<std::string> f = fields(line);
+      if (f.size() == 7 && !f[3].empty() && f[3][0] != 'c')
+        least = std::min(least, std::stod(f[3]));
+    }
+    return least;
+  };
+  EXPECT_NEAR(leastC3(erfa.results) / leastC3(mean.results), 1.0, 0.03);
 }
 
 // Each malformed command line is a usage error that says what is wrong, and

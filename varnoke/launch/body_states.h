@@ -8,10 +8,10 @@
 
 namespace varnoke {
 
-// The heliocentric state of a body of the problem over time: the mean-element
-// ephemeris of a planet (codes 1 to 9), or the custom body's ellipse (codes
-// from firstCustomBody), the states that the problem's evaluation uses.
-// The function holds a copy of what it needs of the problem.
+// The heliocentric state of a body of the problem over time, bodyState of
+// varnoke/trajectory/problem.h: the states that the problem's evaluation
+// uses (its ephemeris source, the mean elements, the custom body's
+// ellipse). The function holds a copy of the problem.
 BodyStateFunction bodyStates(const TrajectoryProblem& problem, BodyCode code);
 
 // The code of a body by its name: a planet's (Mercury ... Pluto, any

@@ -6,8 +6,6 @@
 #include "varnoke/astro/bodies.h"
 #include "varnoke/astro/constants.h"
 #include "varnoke/astro/detail/vector.h"
-#include "varnoke/ephemeris/custom_body.h"
-#include "varnoke/ephemeris/planets.h"
 #include "varnoke/transfer/lambert.h"
 #include "varnoke/transfer/propagate.h"
 
@@ -51,16 +49,7 @@ void encounterStates(DecisionVectorView x, const TrajectoryProblem& problem,
   for (std::size_t i = 0; i < n; ++i) {
     const BodyCode code = problem.sequence[i];
     work.epochs[i] = t;
-    const bool fromSource =
-        problem.ephemeris != nullptr && (code < firstCustomBody || problem.customFromEphemeris);
-    StateVector state;
-    if (fromSource) {
-      state = problem.ephemeris->state(t, code);
-    } else if (code < firstCustomBody) {
-      state = planetEphemeris(t, code);
-    } else {
-      state = customBodyEphemeris(t, problem.customEpoch, problem.customElements);
-    }
+    const StateVector state = bodyState(problem, code, t);
     work.positions[i] = state.position;
     work.velocities[i] = state.velocity;
     if (i + 1 < n) t += x.legDuration(static_cast<int>(i));

@@ -1,6 +1,8 @@
 #include "varnoke/trajectory/problem.h"
 
 #include "varnoke/astro/bodies.h"
+#include "varnoke/ephemeris/custom_body.h"
+#include "varnoke/ephemeris/planets.h"
 
 namespace varnoke {
 
@@ -41,6 +43,14 @@ bool parseObjectiveKind(std::string_view word, ObjectiveKind& kind) {
 double gravitationalParameter(const TrajectoryProblem& problem, BodyCode code) {
   if (code >= firstCustomBody) return problem.customMu;
   return tabulatedGravitationalParameter(code);
+}
+
+StateVector bodyState(const TrajectoryProblem& problem, BodyCode code, double mjd2000) {
+  if (problem.ephemeris != nullptr && (code < firstCustomBody || problem.customFromEphemeris)) {
+    return problem.ephemeris->state(mjd2000, code);
+  }
+  if (code < firstCustomBody) return planetEphemeris(mjd2000, code);
+  return customBodyEphemeris(mjd2000, problem.customEpoch, problem.customElements);
 }
 
 }  // namespace varnoke

@@ -122,4 +122,18 @@ inline std::size_t decisionVectorSize(const TrajectoryProblem& problem) {
 // (Pluto, negative codes), so that such a problem evaluates to NaN.
 double gravitationalParameter(const TrajectoryProblem& problem, BodyCode code);
 
+// Heliocentric state of a body of the problem, as its evaluation takes it:
+// from the problem's ephemeris source where it has one (for the custom
+// body only when customFromEphemeris), else the mean elements of a planet
+// or the custom body's own elements.
+//
+// Given:
+//   code      1 (Mercury) to 9 (Pluto), or firstCustomBody
+//   mjd2000   epoch (days)
+// Returned (function value): position (km) and velocity (km/s)
+//
+// Out of domain: a body or date that the source does not cover, and any
+// other code, yield a NaN state.
+StateVector bodyState(const TrajectoryProblem& problem, BodyCode code, double mjd2000);
+
 }  // namespace varnoke
