@@ -228,7 +228,9 @@ SpkFile::SpkFile(std::string origin, std::shared_ptr<const unsigned char> bytes,
 }
 
 SpkFile SpkFile::open(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without blocking: a FIFO named as a kernel would otherwise wait for a
+  // writer forever; it is refused below as not a regular file.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) throw EphemerisError(path + ": cannot be opened: " + std::strerror(errno));
   struct stat status {};
   if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {

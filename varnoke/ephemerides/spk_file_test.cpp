@@ -1,8 +1,11 @@
 #include "varnoke/ephemerides/spk_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -97,6 +100,12 @@ TEST(SpkFile, NamesTheFileItCannotOpen) {
         << e.what();
   }
   EXPECT_THROW(SpkFile::open(VARNOKE_SPK_TESTDATA), EphemerisError);  // a folder
+  EXPECT_THROW(SpkFile::open("/dev/zero"), EphemerisError);           // a device
+  // A FIFO without a writer: refused at once, not waited on.
+  const std::string fifo = ::testing::TempDir() + "varnoke_spk_fifo_" + std::to_string(::getpid());
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_THROW(SpkFile::open(fifo), EphemerisError);
+  std::remove(fifo.c_str());
 }
 
 void putInt(std::vector<unsigned char>& b, std::size_t at, std::int32_t value) {
