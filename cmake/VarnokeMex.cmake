@@ -22,6 +22,7 @@ set(VARNOKE_MEX_DIR ${CMAKE_CURRENT_LIST_DIR}/../gateway)
 function(varnoke_mex target)
   cmake_parse_arguments(PARSE_ARGV 1 arg "" "HOST;SOURCE;NAME" "LIBRARIES;IMPORTS")
   add_library(${target} MODULE ${arg_SOURCE})
+  set_property(GLOBAL APPEND PROPERTY VARNOKE_MODULES ${target})
   target_link_libraries(${target} PRIVATE ${arg_LIBRARIES} varnoke_options)
   target_link_options(${target} PRIVATE
     "LINKER:--version-script=${VARNOKE_MEX_DIR}/module.map" "LINKER:--exclude-libs,ALL")

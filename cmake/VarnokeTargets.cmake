@@ -26,6 +26,7 @@ function(varnoke_library name)
     $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
   target_link_libraries(${target} PUBLIC ${arg_DEPENDS} PRIVATE $<BUILD_INTERFACE:varnoke_options>)
   set_target_properties(${target} PROPERTIES EXPORT_NAME ${name})
+  set_property(GLOBAL APPEND PROPERTY VARNOKE_LIBRARIES ${target})
   if(arg_EXPORT STREQUAL "varnokeTargets")
     # For the pkg-config file, which lists them in the order they link.
     set_property(GLOBAL APPEND PROPERTY VARNOKE_PACKAGE_LIBRARIES ${target})

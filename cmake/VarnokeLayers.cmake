@@ -1,0 +1,57 @@
+# The README's layer table checked against the targets: for every library
+# folder varnoke/<folder>/, tools/<command>/, gateway/, octave/ and python/,
+# the libraries of ours that its target (the host modules, for gateway/ and
+# octave/) links directly are written to layer_links.txt, and the test
+# layer_table compares them with the names in the table's last column.
+get_property(libraries GLOBAL PROPERTY VARNOKE_LIBRARIES)
+get_property(modules GLOBAL PROPERTY VARNOKE_MODULES)
+
+# The varnoke:: libraries among the direct links of the targets given.
+function(varnoke_linked_libraries out)
+  set(names)
+  foreach(target IN LISTS ARGN)
+    get_target_property(links ${target} LINK_LIBRARIES)
+    foreach(link IN LISTS links)
+      if(link MATCHES "^varnoke::([a-z_]+)$")
+        list(APPEND names ${CMAKE_MATCH_1})
+      endif()
+    endforeach()
+  endforeach()
+  list(REMOVE_DUPLICATES names)
+  list(SORT names)
+  string(JOIN " " joined ${names})
+  set(${out} "${joined}" PARENT_SCOPE)
+endfunction()
+
+set(rows)
+set(names)
+foreach(target IN LISTS libraries)
+  string(REGEX REPLACE "^varnoke_" "" name ${target})
+  list(APPEND names ${name})
+  varnoke_linked_libraries(linked ${target})
+  list(APPEND rows "varnoke/${name}/|${linked}")
+endforeach()
+if(modules)
+  varnoke_linked_libraries(linked ${modules})
+  list(APPEND rows "gateway/|${linked}" "octave/|${linked}")
+endif()
+if(TARGET varnoke_python)
+  varnoke_linked_libraries(linked varnoke_python)
+  list(APPEND rows "python/|${linked}")
+endif()
+if(TARGET varnoke_cli)
+  varnoke_linked_libraries(linked varnoke_cli)
+  list(APPEND rows "tools/|${linked}")
+  file(GLOB commands RELATIVE ${PROJECT_SOURCE_DIR}/tools ${PROJECT_SOURCE_DIR}/tools/*/CMakeLists.txt)
+  foreach(file IN LISTS commands)
+    get_filename_component(command ${file} DIRECTORY)
+    varnoke_linked_libraries(linked varnoke_tools_${command})
+    list(APPEND rows "tools/${command}/|${linked}")
+  endforeach()
+endif()
+string(JOIN " " names ${names})
+string(JOIN "\n" rows "libraries|${names}" ${rows})
+file(WRITE ${PROJECT_BINARY_DIR}/layer_links.txt "${rows}\n")
+
+add_test(NAME layer_table COMMAND ${CMAKE_COMMAND} -DREADME=${PROJECT_SOURCE_DIR}/README.md
+  -DLINKS=${PROJECT_BINARY_DIR}/layer_links.txt -P ${PROJECT_SOURCE_DIR}/cmake/check_layer_table.cmake)
