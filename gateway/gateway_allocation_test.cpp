@@ -11,7 +11,7 @@
 #include <new>
 #include <vector>
 
-#include "gateway/gateway_test_support.h"
+#include "testsupport/gateway.h"
 #include "gateway/host/host.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <limits>
 #include <vector>
 
-#include "gateway/gateway_test_support.h"
+#include "testsupport/gateway.h"
 #include "gateway/host/host.h"
 #include "testsupport/bits.h"
 #include "varnoke/mission/mission.h"

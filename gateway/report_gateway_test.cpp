@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "gateway/gateway_test_support.h"
+#include "testsupport/gateway.h"
 #include "gateway/host/host.h"
 #include "testsupport/bits.h"
 #include "varnoke/mission/mission.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/eval/eval_test_support.h"
+#include "testsupport/eval_vectors.h"
 #include "varnoke/mission/mission.h"
 
 namespace {

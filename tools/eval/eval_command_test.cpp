@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/cli/command_test_support.h"
-#include "tools/eval/eval_test_support.h"
+#include "testsupport/commands.h"
+#include "testsupport/eval_vectors.h"
 #include "varnoke/mission/mission.h"
 
 namespace {

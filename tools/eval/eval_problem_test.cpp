@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "testsupport/bits.h"
-#include "tools/cli/command_test_support.h"
+#include "testsupport/commands.h"
 #include "tools/eval/eval_command.h"
-#include "varnoke/problems/general_reference_test_support.h"
-#include "varnoke/problems/problem_text_test_support.h"
+#include "testsupport/general_reference.h"
+#include "testsupport/problem_text.h"
 #include "varnoke/trajectory/evaluator.h"
 
 namespace varnoke {

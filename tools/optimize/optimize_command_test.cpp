@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/cli/command_test_support.h"
+#include "testsupport/commands.h"
 #include "tools/cli/subcommand.h"
 #include "tools/optimize/report.h"
 #include "varnoke/mission/mission.h"

@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "tools/cli/command_test_support.h"
+#include "testsupport/commands.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "testsupport/bits.h"
-#include "tools/cli/command_test_support.h"
-#include "tools/eval/eval_test_support.h"
+#include "testsupport/commands.h"
+#include "testsupport/eval_vectors.h"
 #include "varnoke/mission/mission.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "varnoke/ephemerides/spk_test_motions.h"
+#include "testsupport/spk_test_motions.h"
 
 namespace {
 

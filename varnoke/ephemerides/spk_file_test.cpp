@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "varnoke/ephemerides/spk_test_motions.h"
+#include "testsupport/spk_test_motions.h"
 
 namespace {
 

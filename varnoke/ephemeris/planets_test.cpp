@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "varnoke/astro/constants.h"
-#include "varnoke/ephemeris/test_support.h"
+#include "testsupport/elements_checks.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "varnoke/islands/island_job.h"
 #include "varnoke/islands/schedule.h"
 #include "varnoke/optimize/run_until.h"
-#include "varnoke/optimize/test_functions.h"
+#include "testsupport/test_functions.h"
 
 namespace {
 

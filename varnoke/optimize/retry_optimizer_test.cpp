@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "varnoke/optimize/run_until.h"
-#include "varnoke/optimize/test_functions.h"
+#include "testsupport/test_functions.h"
 #include "varnoke/parallel/threads.h"
 
 namespace {

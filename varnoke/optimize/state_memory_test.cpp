@@ -13,7 +13,7 @@
 #include <string>
 
 #include "varnoke/optimize/retry_optimizer.h"
-#include "varnoke/optimize/test_functions.h"
+#include "testsupport/test_functions.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "testsupport/bits.h"
-#include "varnoke/problems/general_reference_test_support.h"
+#include "testsupport/general_reference.h"
 #include "varnoke/problems/problem_file.h"
-#include "varnoke/problems/problem_text_test_support.h"
+#include "testsupport/problem_text.h"
 #include "varnoke/trajectory/evaluator.h"
 
 namespace varnoke {

@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "testsupport/vector_checks.h"
-#include "varnoke/trajectory/test_support.h"
+#include "testsupport/trajectory_problems.h"
 
 namespace varnoke {
 namespace {

@@ -10,7 +10,7 @@
 #include "varnoke/astro/constants.h"
 #include "varnoke/ephemeris/planets.h"
 #include "varnoke/trajectory/detail/legs.h"
-#include "varnoke/trajectory/test_support.h"
+#include "testsupport/trajectory_problems.h"
 
 namespace varnoke {
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "testsupport/bits.h"
-#include "varnoke/trajectory/test_support.h"
+#include "testsupport/trajectory_problems.h"
 
 namespace varnoke {
 namespace {

@@ -8,7 +8,7 @@
 #include "testsupport/lambert_reports.h"
 #include "testsupport/vector_checks.h"
 #include "varnoke/astro/constants.h"
-#include "varnoke/trajectory/test_support.h"
+#include "testsupport/trajectory_problems.h"
 
 namespace varnoke {
 namespace {

@@ -7,7 +7,7 @@
 #include "testsupport/vector_checks.h"
 #include "varnoke/astro/constants.h"
 #include "varnoke/trajectory/evaluator.h"
-#include "varnoke/trajectory/test_support.h"
+#include "testsupport/trajectory_problems.h"
 
 namespace varnoke {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "testsupport/lambert_reports.h"
 #include "varnoke/astro/constants.h"
-#include "varnoke/transfer/test_support.h"
+#include "testsupport/two_body_reference.h"
 
 namespace {
 

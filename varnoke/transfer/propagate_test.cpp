@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "varnoke/astro/constants.h"
-#include "varnoke/transfer/test_support.h"
+#include "testsupport/two_body_reference.h"
 
 namespace {
 

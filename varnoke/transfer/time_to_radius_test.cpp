@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "varnoke/transfer/propagate.h"
-#include "varnoke/transfer/test_support.h"
+#include "testsupport/two_body_reference.h"
 
 namespace {
 

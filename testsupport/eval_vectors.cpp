@@ -1,4 +1,4 @@
-#include "tools/eval/eval_test_support.h"
+#include "testsupport/eval_vectors.h"
 
 #include <cmath>
 #include <cstdio>

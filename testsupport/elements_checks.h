@@ -1,6 +1,6 @@
 #pragma once
 
-// Helpers shared by the tests of this folder: the elements of an elliptic
+// Helpers of the ephemeris tests (and of others): the elements of an elliptic
 // two-body state recovered from its invariants, and the directions that
 // given elements imply, both written independently of the library.
 

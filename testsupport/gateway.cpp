@@ -1,4 +1,4 @@
-#include "gateway/gateway_test_support.h"
+#include "testsupport/gateway.h"
 
 #include <algorithm>
 

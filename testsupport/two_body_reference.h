@@ -1,6 +1,6 @@
 #pragma once
 
-// Shared by the tests of this folder: a numerical reference for two-body
+// Shared by the transfer tests (and others): a numerical reference for two-body
 // motion that owns no conic formulas.
 
 #include "varnoke/astro/vector.h"
