@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/cli/command_test_support.h"
+#include "testsupport/commands.h"
 
 namespace {
 
