@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/cli/command_test_support.h"
+#include "testsupport/commands.h"
 #include "tools/optimize/optimize_command.h"
 
 namespace {
