@@ -37,8 +37,9 @@ struct InputArray {
 };
 
 InputArray arrayFrom(FuzzInput& input) {
-  const ArrayClass classes[] = {ArrayClass::doubleArray, ArrayClass::singleArray, ArrayClass::int32Array,
-                                ArrayClass::logicalArray, ArrayClass::charArray};
+  const ArrayClass classes[] = {ArrayClass::doubleArray, ArrayClass::singleArray,
+                                ArrayClass::int32Array, ArrayClass::logicalArray,
+                                ArrayClass::charArray};
   const unsigned chosenClass = input.below(8);  // double more often than the others
   const ArrayClass arrayClass = chosenClass < 5 ? classes[chosenClass] : ArrayClass::doubleArray;
   const bool complex = input.below(8) == 0;
@@ -94,8 +95,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             "a rejection without a message, or with outputs");
     } else if (reportGateway) {
       const mxArray* s = outcome.outputs.at(0).get();
-      check(s != nullptr && varnoke::host::classOf(s) == ArrayClass::structArray && mxGetM(s) == 1 &&
-                mxGetN(s) == 1,
+      check(s != nullptr && varnoke::host::classOf(s) == ArrayClass::structArray &&
+                mxGetM(s) == 1 && mxGetN(s) == 1,
             "the report is not a 1x1 struct");
     } else {
       const mxArray* x = arguments[0];

@@ -20,9 +20,9 @@
 #include <vector>
 
 #include "fuzz/fuzz_input.h"
-#include "varnoke/mission/mission.h"
 #include "python/arguments.h"
 #include "python/decision_vectors.h"
+#include "varnoke/mission/mission.h"
 
 namespace py = pybind11;
 

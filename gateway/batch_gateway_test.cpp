@@ -7,9 +7,9 @@
 #include <limits>
 #include <vector>
 
-#include "testsupport/gateway.h"
 #include "gateway/host/host.h"
 #include "testsupport/bits.h"
+#include "testsupport/gateway.h"
 #include "varnoke/mission/mission.h"
 
 namespace {

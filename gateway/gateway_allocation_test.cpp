@@ -11,8 +11,8 @@
 #include <new>
 #include <vector>
 
-#include "testsupport/gateway.h"
 #include "gateway/host/host.h"
+#include "testsupport/gateway.h"
 
 namespace {
 

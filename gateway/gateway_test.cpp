@@ -1,13 +1,14 @@
 // The module as a host sees it: loaded from its file, called through the
 // in-process host, its rejections read from the host's error call.
 
+#include "testsupport/gateway.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <vector>
 
-#include "testsupport/gateway.h"
 #include "gateway/host/host.h"
 #include "testsupport/bits.h"
 #include "varnoke/mission/mission.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "testsupport/gateway.h"
 #include "gateway/host/host.h"
 #include "testsupport/bits.h"
+#include "testsupport/gateway.h"
 #include "varnoke/mission/mission.h"
 #include "varnoke/report/document.h"
 #include "varnoke/trajectory/description.h"

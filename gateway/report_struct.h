@@ -129,7 +129,8 @@ mxArray* reportOf(const varnoke::ProblemDefinition& definition, varnoke::Decisio
     data[3 * k + 2] = path[k].position.z;
   }
   mxSetFieldByNumber(result, 0, field++, points);
-  mxSetFieldByNumber(result, 0, field, pathPieces(description.legs.size(), varnoke::pathStepsPerPiece + 1));
+  mxSetFieldByNumber(result, 0, field,
+                     pathPieces(description.legs.size(), varnoke::pathStepsPerPiece + 1));
   return result;
 }
 

@@ -11,10 +11,10 @@
 namespace varnoke::python {
 
 // optimizeProblem (varnoke/mission_search/mission_search.h) for
-// varnoke.optimize and TrajectoryProblem.optimize, with the GIL released while it steps. After each step
-// it takes the GIL back to look for signals and, when the best has
-// improved, to call callback(x, objective, evaluations, seconds, steps) unless
-// callback is None. search.stop.interrupt is set here.
+// varnoke.optimize and TrajectoryProblem.optimize, with the GIL released while it steps. After each
+// step it takes the GIL back to look for signals and, when the best has improved, to call
+// callback(x, objective, evaluations, seconds, steps) unless callback is None.
+// search.stop.interrupt is set here.
 //
 // Given:
 //   definition the problem and its box (missionDefinition() for the mission)

@@ -3,8 +3,8 @@
 // Shared by the transfer tests (and others): a numerical reference for two-body
 // motion that owns no conic formulas.
 
-#include "varnoke/astro/vector.h"
 #include "testsupport/vector_checks.h"
+#include "varnoke/astro/vector.h"
 
 namespace varnoke::testsupport {
 

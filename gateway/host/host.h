@@ -14,7 +14,14 @@
 namespace varnoke::host {
 
 // Class of an array's elements.
-enum class ArrayClass { doubleArray, singleArray, int32Array, logicalArray, charArray, structArray };
+enum class ArrayClass {
+  doubleArray,
+  singleArray,
+  int32Array,
+  logicalArray,
+  charArray,
+  structArray
+};
 
 // What mexErrMsgTxt throws to abandon a call; callGateway catches it.
 class HostError : public std::runtime_error {

@@ -104,7 +104,7 @@ int runEval(const std::vector<std::string>& arguments, std::istream& standardInp
   return failed ? exitInputFailed : exitSuccess;
 }
 
-const cli::Subcommand evalSubcommand = {
-    "eval", "The objective of decision vectors read as text", runEval};
+const cli::Subcommand evalSubcommand = {"eval", "The objective of decision vectors read as text",
+                                        runEval};
 
 }  // namespace varnoke::eval

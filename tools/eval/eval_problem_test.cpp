@@ -16,17 +16,17 @@
 
 #include "testsupport/bits.h"
 #include "testsupport/commands.h"
-#include "tools/eval/eval_command.h"
 #include "testsupport/general_reference.h"
 #include "testsupport/problem_text.h"
+#include "tools/eval/eval_command.h"
 #include "varnoke/trajectory/evaluator.h"
 
 namespace varnoke {
 namespace {
 
 using cli::test::Outcome;
-using cli::test::TemporaryFile;
 using cli::test::runCommand;
+using cli::test::TemporaryFile;
 using testsupport::bitsOf;
 
 class Draw {
@@ -147,7 +147,8 @@ TEST(EvalProblem, GeneralReferenceThroughTheCommandLine) {
   for (const testsupport::GeneralReferenceRow& row : rows) {
     SCOPED_TRACE("line " + std::to_string(row.line));
     const TemporaryFile file(
-        "eval_problem.toml", testsupport::problemText(row.problem, testsupport::generalReferenceBox(row.problem)));
+        "eval_problem.toml",
+        testsupport::problemText(row.problem, testsupport::generalReferenceBox(row.problem)));
     std::string input;
     for (double value : row.x) input += testsupport::tomlNumber(value) + " ";
     const Outcome outcome =
@@ -179,7 +180,8 @@ final_flyby_radius = [1.1, 5.0]
 }
 
 TEST(EvalProblem, AProblemFileThatDoesNotLoadStopsTheCommand) {
-  const TemporaryFile file("eval_problem.toml", "objective = \"rendezvous\"\nsequence = [\"Earth\"]\n");
+  const TemporaryFile file("eval_problem.toml",
+                           "objective = \"rendezvous\"\nsequence = [\"Earth\"]\n");
   const Outcome outcome = runCommand(eval::runEval, {"--problem", file.path}, "1 2 3\n");
   EXPECT_EQ(outcome.status, eval::exitInputFailed);
   EXPECT_EQ(outcome.results, "");

@@ -88,8 +88,7 @@ bool writeReports(const ReportRequest& request, const ProblemDefinition& definit
           allReported = false;
           return true;
         }
-        const nlohmann::ordered_json document =
-            reportDocument(description, view, definition.name);
+        const nlohmann::ordered_json document = reportDocument(description, view, definition.name);
         switch (static_cast<Format>(request.format)) {
           case Format::json: {
             // Which input line the document describes, in front.

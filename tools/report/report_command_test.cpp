@@ -21,8 +21,8 @@ using varnoke::cli::exitFailed;
 using varnoke::cli::exitSuccess;
 using varnoke::cli::exitUsage;
 using varnoke::cli::test::Outcome;
-using varnoke::cli::test::TemporaryFile;
 using varnoke::cli::test::runCommand;
+using varnoke::cli::test::TemporaryFile;
 using varnoke::report::reportUsage;
 using varnoke::report::runReport;
 

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "varnoke/astro/constants.h"
 #include "testsupport/elements_checks.h"
+#include "varnoke/astro/constants.h"
 
 namespace {
 

@@ -12,10 +12,10 @@
 #include <string>
 
 #include "testsupport/mpi_ranks.h"
+#include "testsupport/test_functions.h"
 #include "varnoke/islands/island_job.h"
 #include "varnoke/islands/schedule.h"
 #include "varnoke/optimize/run_until.h"
-#include "testsupport/test_functions.h"
 
 namespace {
 

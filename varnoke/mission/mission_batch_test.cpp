@@ -3,9 +3,9 @@
 #include <limits>
 #include <vector>
 
+#include "testsupport/bits.h"
 #include "varnoke/mission/mission.h"
 #include "varnoke/mission/search_box.h"
-#include "testsupport/bits.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "varnoke/optimize/run_until.h"
 #include "testsupport/test_functions.h"
+#include "varnoke/optimize/run_until.h"
 #include "varnoke/parallel/threads.h"
 
 namespace {

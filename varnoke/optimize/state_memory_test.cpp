@@ -12,8 +12,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "varnoke/optimize/retry_optimizer.h"
 #include "testsupport/test_functions.h"
+#include "varnoke/optimize/retry_optimizer.h"
 
 namespace {
 

@@ -97,9 +97,8 @@ TEST(LockstepThreads, TakesTheShareOfTheCoresThatTheProcessCanExpect) {
     unsigned threads;
   };
   const Case cases[] = {
-      {15, 0.0, 15},   {15, 1.0, 15},  {15, 2.0, 14},  {15, 15.0, 8}, {15, 90.0, 3},
-      {15, 1000.0, 2}, {2, 50.0, 2},   {1, 0.0, 1},    {1, 50.0, 1},  {0, 0.0, 0},
-      {4, -3.0, 4},    {8, 8.0, 4},
+      {15, 0.0, 15}, {15, 1.0, 15}, {15, 2.0, 14}, {15, 15.0, 8}, {15, 90.0, 3}, {15, 1000.0, 2},
+      {2, 50.0, 2},  {1, 0.0, 1},   {1, 50.0, 1},  {0, 0.0, 0},   {4, -3.0, 4},  {8, 8.0, 4},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(varnoke::lockstepThreads(c.cpus, c.others), c.threads)

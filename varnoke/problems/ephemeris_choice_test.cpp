@@ -16,8 +16,8 @@
 #include "varnoke/ephemerides/erfa_planets.h"
 #include "varnoke/ephemerides/spk_ephemeris.h"
 #include "varnoke/problems/problem_file.h"
-#include "varnoke/trajectory/evaluator.h"
 #include "varnoke/trajectory/detail/legs.h"
+#include "varnoke/trajectory/evaluator.h"
 
 namespace varnoke {
 namespace {

@@ -14,8 +14,8 @@
 
 #include "testsupport/bits.h"
 #include "testsupport/general_reference.h"
-#include "varnoke/problems/problem_file.h"
 #include "testsupport/problem_text.h"
+#include "varnoke/problems/problem_file.h"
 #include "varnoke/trajectory/evaluator.h"
 
 namespace varnoke {

@@ -96,8 +96,8 @@ TEST(ReportFormats, CsvHasAHeaderAndOneRowPerEvent) {
 
 TEST(ReportFormats, TextNamesTheUnitsAndTheDates) {
   const std::string text = reportText(sampleDocument(), "sample.txt", 1);
-  for (const char* part : {"sample.txt line 1: sample problem\nrendezvous, objective", "dv (km/s)", "MJD2000 (d)",
-                           "altitude (km)", "2004-03-13T02:38:24", "custom body"}) {
+  for (const char* part : {"sample.txt line 1: sample problem\nrendezvous, objective", "dv (km/s)",
+                           "MJD2000 (d)", "altitude (km)", "2004-03-13T02:38:24", "custom body"}) {
     EXPECT_NE(text.find(part), std::string::npos) << part;
   }
 }

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "testsupport/vector_checks.h"
 #include "testsupport/trajectory_problems.h"
+#include "testsupport/vector_checks.h"
 
 namespace varnoke {
 namespace {

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "testsupport/lambert_reports.h"
+#include "testsupport/trajectory_problems.h"
 #include "varnoke/astro/constants.h"
 #include "varnoke/ephemeris/planets.h"
 #include "varnoke/trajectory/detail/legs.h"
-#include "testsupport/trajectory_problems.h"
 
 namespace varnoke {
 namespace {

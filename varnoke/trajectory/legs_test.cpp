@@ -6,9 +6,9 @@
 #include <limits>
 
 #include "testsupport/lambert_reports.h"
+#include "testsupport/trajectory_problems.h"
 #include "testsupport/vector_checks.h"
 #include "varnoke/astro/constants.h"
-#include "testsupport/trajectory_problems.h"
 
 namespace varnoke {
 namespace {

@@ -4,10 +4,10 @@
 
 #include <cmath>
 
+#include "testsupport/trajectory_problems.h"
 #include "testsupport/vector_checks.h"
 #include "varnoke/astro/constants.h"
 #include "varnoke/trajectory/evaluator.h"
-#include "testsupport/trajectory_problems.h"
 
 namespace varnoke {
 namespace {

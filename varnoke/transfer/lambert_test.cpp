@@ -7,8 +7,8 @@
 #include <string>
 
 #include "testsupport/lambert_reports.h"
-#include "varnoke/astro/constants.h"
 #include "testsupport/two_body_reference.h"
+#include "varnoke/astro/constants.h"
 
 namespace {
 

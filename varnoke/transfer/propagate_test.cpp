@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "varnoke/astro/constants.h"
 #include "testsupport/two_body_reference.h"
+#include "varnoke/astro/constants.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <limits>
 
-#include "varnoke/transfer/propagate.h"
 #include "testsupport/two_body_reference.h"
+#include "varnoke/transfer/propagate.h"
 
 namespace {
 

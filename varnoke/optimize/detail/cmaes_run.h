@@ -105,8 +105,8 @@ class CmaesRun {
 
   std::vector<double> candidates_;  // the generation asked
 
-  std::vector<double> normals_;     // work space of draw() and sample()
-  Random ahead_;                    // the generator after drawAhead()'s numbers
+  std::vector<double> normals_;  // work space of draw() and sample()
+  Random ahead_;                 // the generator after drawAhead()'s numbers
   bool drawnAhead_ = false;
   std::vector<std::size_t> order_;  // work space of tell()
 };
