@@ -7,23 +7,29 @@
 namespace varnoke {
 
 // Threads to use when the caller does not say, the one rule of every
-// interface: the CPUs this process may run on (its affinity mask, as
-// taskset, a cluster's CPU set or a container set it), and no more than the
-// CPU quota of its control group where one is set (rounded up: a quota of
-// 1.5 CPUs gives 2), at least 1. Read anew at each call.
+// interface.
+//
+// Returned (function value):
+//   the CPUs this process may run on (its affinity mask, as taskset, a
+//   cluster's CPU set or a container set it), and no more than the CPU
+//   quota of its control group where one is set (rounded up: a quota of
+//   1.5 CPUs gives 2), at least 1; read anew at each call
+//
+// Out of domain: none; a mask or quota that cannot be read counts as none.
 unsigned availableCpus();
 
-// The CPU quota of a process's control group and of every group above it,
-// as whole CPUs rounded up; 0 where none is set.
+// The CPU quota of a process's control group and of every group above it.
 //
 // Given:
 //   cgroupFile   the text of the process's /proc/PID/cgroup
 //   cgroupRoot   where the control groups are mounted (/sys/fs/cgroup)
+// Returned (function value):
+//   the smallest quota found, as whole CPUs rounded up; 0 where none is
+//   set. Reads cpu.max of the unified hierarchy ("QUOTA PERIOD" or "max
+//   PERIOD") and cpu.cfs_quota_us with cpu.cfs_period_us of the version 1
+//   "cpu" controller.
 //
-// Reads cpu.max of the unified hierarchy ("QUOTA PERIOD" or "max PERIOD")
-// and cpu.cfs_quota_us with cpu.cfs_period_us of the version 1 "cpu"
-// controller; the smallest quota found counts. Files missing or unreadable
-// count as no quota.
+// Out of domain: files missing, unreadable or malformed count as no quota.
 unsigned cgroupQuotaCpus(const std::string& cgroupFile, const std::string& cgroupRoot);
 
 // Threads for work that runs in lockstep steps of a millisecond or less (an
