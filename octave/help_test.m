@@ -15,6 +15,7 @@ expected_texts = {
                     'Expected real double values: convert x with double(x) and full(x)'}
   'varnoke_bounds', {'[lower, upper] = varnoke_bounds()', '22x1'}
   'varnoke_optimize', {'[x, f, info] = varnoke_optimize(', "'max_evals'", 'bit for bit'}
+  'varnoke_pareto', {'[F, S, X, info] = varnoke_pareto(', "'flight-time'", 'bit for bit'}
   'varnoke_plot_data', {'p = varnoke_plot_data(x)', 'p.orbits'}
 };
 for k = 1:rows(expected_texts)

@@ -16,10 +16,12 @@
 #include "python/launch.h"
 #include "python/loaded_problem.h"
 #include "python/search.h"
+#include "python/pareto_front.h"
 #include "python/single_vector.h"
 #include "varnoke/astro/constants.h"
 #include "varnoke/mission/mission.h"
 #include "varnoke/mission/search_box.h"
+#include "varnoke/pareto/front.h"
 #include "varnoke/problems/layout.h"
 #include "varnoke/problems/problem_file.h"
 #include "varnoke/report/document.h"
@@ -494,6 +496,37 @@ PYBIND11_MODULE(_core, m) {
       },
       "seed"_a, "max_evals"_a, "target"_a, "time_limit"_a, "threads"_a, "callback"_a, optimizeDoc);
   m.def(
+      "pareto",
+      [](py::handle second, py::handle seed, py::handle maxEvaluations, py::handle timeLimit,
+         py::handle threads, py::handle points) {
+        return paretoFor(nullptr, second, seed, maxEvaluations, timeLimit, threads, points);
+      },
+      "second"_a, "seed"_a, "max_evals"_a, "time_limit"_a, "threads"_a, "points"_a,
+      "pareto(second, seed, max_evals, time_limit, threads, points)\n\n"
+      "The front search of varnoke pareto on the mission; varnoke.pareto wraps it.");
+  m.def(
+      "hypervolume",
+      [](const std::vector<double>& objectives, const std::vector<double>& seconds,
+         double objectiveReference, double secondReference) {
+        if (objectives.size() != seconds.size()) {
+          throw py::value_error("hypervolume(...): objective and second of one length");
+        }
+        std::vector<ParetoPoint> points;
+        for (std::size_t j = 0; j < objectives.size(); ++j) {
+          points.push_back({objectives[j], seconds[j], {}});
+        }
+        return hypervolume(points, objectiveReference, secondReference);
+      },
+      "objective"_a, "second"_a, "objective_reference"_a, "second_reference"_a,
+      "hypervolume(objective, second, objective_reference, second_reference)\n\n"
+      "What the points dominate up to the reference point; varnoke.hypervolume wraps it.");
+  m.def(
+      "second_objectives",
+      [](py::handle dvs, py::handle second) { return secondObjectivesFor(nullptr, dvs, second); },
+      "dvs"_a, "second"_a,
+      "second_objectives(dvs, second)\n\n"
+      "The second objectives of vectors one after the other; Problem.batch_fitness uses it.");
+  m.def(
       "bounds",
       [] {
         return py::make_tuple(arrayOf(missionBoxLower, missionVectorSize),
@@ -591,5 +624,14 @@ PYBIND11_MODULE(_core, m) {
               py::handle timeLimit, py::handle threads, py::handle callback) {
              return optimizeFor(p.definition, seed, maxEvaluations, target, timeLimit, threads,
                                 callback);
-           });
+           })
+      .def("pareto",
+           [](const LoadedProblem& p, py::handle second, py::handle seed, py::handle maxEvaluations,
+              py::handle timeLimit, py::handle threads, py::handle points) {
+             return paretoFor(&p.definition, second, seed, maxEvaluations, timeLimit, threads,
+                              points);
+           })
+      .def("second_objectives", [](const LoadedProblem& p, py::handle dvs, py::handle second) {
+        return secondObjectivesFor(&p.definition, dvs, second);
+      });
 }

@@ -20,6 +20,9 @@ gives for it.
     porkchop(...)               direct transfers between two bodies over a
                                 grid of departure and arrival dates
     plot_porkchop(grid, ax)     its chart on matplotlib axes
+    pareto(...)                 the trade-off of the velocity change against
+                                flight time, arrival date or launch speed
+    hypervolume(...)            what a front dominates up to a reference point
     windows(problem, ...)       the best trajectory of a problem for each
                                 window of departure dates
 
@@ -29,8 +32,8 @@ keys as keyword arguments or a dict (docs/problems.md):
     load_problem(path)          a problem file's TrajectoryProblem
     TrajectoryProblem(...)      one from keys: objective, objectives,
                                 column_objectives, bounds, report, plot,
-                                optimize, and fitness, get_bounds,
-                                batch_fitness, get_name
+                                optimize, pareto, and fitness, get_bounds,
+                                batch_fitness, get_name, get_nobj
 """
 
 # What the package uses itself goes by private names, so that dir(varnoke)
@@ -61,16 +64,19 @@ from varnoke._core import (
 
 __all__ = [
     "OptimizeResult",
+    "ParetoResult",
     "Porkchop",
     "Problem",
     "TrajectoryProblem",
     "Windows",
     "bounds",
     "column_objectives",
+    "hypervolume",
     "load_problem",
     "objective",
     "objectives",
     "optimize",
+    "pareto",
     "plot",
     "plot_html",
     "plot_porkchop",
@@ -93,6 +99,11 @@ class Problem:
         The threads of batch_fitness, a whole number from 1 to 65536; None
         (the default) for one per CPU this process may use. A wrong count
         is reported by batch_fitness.
+    second : str, optional
+        None (the default) for the one objective; "flight-time",
+        "arrival-date" or "launch-speed" for a problem of two objectives,
+        the total velocity change and that (as varnoke.pareto has them):
+        get_nobj() is then 2, as multi-objective frameworks ask.
 
     Examples
     --------
@@ -101,10 +112,13 @@ class Problem:
     >>> lower, upper = problem.get_bounds()
     >>> len(problem.fitness((lower + upper) / 2))
     1
+    >>> varnoke.Problem(second="flight-time").get_nobj()
+    2
     """
 
-    def __init__(self, threads: _Optional[int] = None) -> None:
+    def __init__(self, threads: _Optional[int] = None, second: _Optional[str] = None) -> None:
         self.threads = threads
+        self.second = second
 
     def fitness(self, x: _npt.ArrayLike) -> _List[float]:
         """The objective of one vector, in a list.
@@ -117,9 +131,16 @@ class Problem:
         Returns
         -------
         list of float
-            [objective(x)], the total velocity change (km/s).
+            [objective(x)], the total velocity change (km/s), and with a
+            second objective [objective(x), second objective of x].
         """
-        return [objective(x)]
+        if self.second is None:
+            return [objective(x)]
+        return [objective(x), float(_core.second_objectives(x, self.second)[0])]
+
+    def get_nobj(self) -> int:
+        """The number of objectives: 1, or 2 with a second objective."""
+        return 1 if self.second is None else 2
 
     def get_bounds(self) -> _Tuple[_npt.NDArray[_np.float64], _npt.NDArray[_np.float64]]:
         """The standard search box.
@@ -139,15 +160,20 @@ class Problem:
 
         Returns
         -------
-        numpy.ndarray, shape (m,)
-            Entry j is bit for bit objective(dvs[22 j : 22 j + 22]).
+        numpy.ndarray, shape (m,), or (2 m,) with a second objective
+            Entry j is bit for bit objective(dvs[22 j : 22 j + 22]); with a
+            second objective, entries 2 j and 2 j + 1 are fitness of vector
+            j, as multi-objective frameworks take them.
 
         Raises
         ------
         TypeError, ValueError
             As varnoke.objectives does, for dvs or the problem's threads.
         """
-        return _core.flat_objectives(dvs, self.threads)
+        values = _core.flat_objectives(dvs, self.threads)
+        if self.second is None:
+            return values
+        return _interleaved(values, _core.second_objectives(dvs, self.second))
 
     def get_name(self) -> str:
         """The problem's name."""
@@ -540,6 +566,133 @@ def _optimize(run: _Callable[..., _Any], seed: int, max_evals: int, target: _Opt
     return result
 
 
+def _interleaved(first: _npt.NDArray[_np.float64], second: _npt.NDArray[_np.float64]
+                 ) -> _npt.NDArray[_np.float64]:
+    both = _np.empty(2 * len(first))
+    both[0::2] = first
+    both[1::2] = second
+    return both
+
+
+class ParetoResult(OptimizeResult):
+    """What pareto found: the front, sorted by the second objective.
+
+    A dict whose keys are also attributes, as OptimizeResult.
+
+    Attributes
+    ----------
+    objective : numpy.ndarray, shape (m,)
+        The objective of each point (km/s; years for time-to-distance),
+        descending.
+    second : numpy.ndarray, shape (m,)
+        The second objective of each point (days for flight-time, MJD2000
+        for arrival-date, km/s for launch-speed), ascending.
+    x : numpy.ndarray, shape (m, n)
+        The decision vectors, one per row; objective[j] is bit for bit
+        the objective of x[j].
+    second_name : str
+        Which second objective.
+    evaluations : int
+        Objective evaluations made.
+    seconds : float
+        Wall time of the run.
+    stopped : str
+        Why it ended: "budget" or "time".
+    seed : int
+        The seed of the run.
+    """
+
+
+def _pareto(run: _Callable[..., _Any], second: str, seed: int, max_evals: int,
+            time_limit: _Optional[float], threads: _Optional[int], points: int) -> ParetoResult:
+    first, seconds, x, evaluations, wall, stopped = run(second, seed, max_evals, time_limit,
+                                                        threads, points)
+    return ParetoResult(objective=first, second=seconds, x=x, second_name=second,
+                        evaluations=evaluations, seconds=wall, stopped=stopped, seed=int(seed))
+
+
+def pareto(second: str = "flight-time", seed: int = 1, max_evals: int = 50_000_000,
+           time_limit: _Optional[float] = None, threads: _Optional[int] = None,
+           points: int = 100) -> ParetoResult:
+    """The trade-off of the mission's velocity change against a second
+    objective: the search of `varnoke pareto`, the same front for a seed on
+    any number of threads.
+
+    The optimiser of varnoke.optimize first looks for the cheapest
+    trajectory with half the budget, then runs again with the second
+    objective bounded, each bound in the widest gap of the front so far;
+    every point evaluated is offered to the front (docs/pareto.md).
+
+    Parameters
+    ----------
+    second : str, optional
+        "flight-time" (the legs summed, days; the default), "arrival-date"
+        (MJD2000) or "launch-speed" (km/s).
+    seed : int, optional
+        A whole number of 0 or more (default 1).
+    max_evals : int, optional
+        Evaluations in all, exactly (default 50,000,000).
+    time_limit : float, optional
+        Seconds of wall time (None: no limit).
+    threads : int, optional
+        Threads to evaluate on, None for one per CPU this process may use.
+    points : int, optional
+        The most points kept, 2 to 1000000 (default 100); past it, the one
+        that adds the least hypervolume goes.
+
+    Returns
+    -------
+    ParetoResult
+        objective, second and x of the front's points (numpy arrays, sorted
+        by the second objective), and evaluations, seconds, stopped, seed.
+
+    Raises
+    ------
+    TypeError, ValueError
+        For an argument out of its range.
+    KeyboardInterrupt
+        On Ctrl-C, within a fraction of a second.
+
+    Examples
+    --------
+    >>> import varnoke
+    >>> front = varnoke.pareto(max_evals=20_000, threads=2)
+    >>> front.x.shape[1], bool((front.objective[1:] < front.objective[:-1]).all())
+    (22, True)
+    >>> bool(front.objective[-1] == varnoke.objective(front.x[-1]))
+    True
+    """
+    return _pareto(_core.pareto, second, seed, max_evals, time_limit, threads, points)
+
+
+def hypervolume(objective: _npt.ArrayLike, second: _npt.ArrayLike,
+                reference: _Tuple[float, float]) -> float:
+    """What points dominate up to a reference point (both objectives
+    minimised): the hypervolume that varnoke pareto states.
+
+    Parameters
+    ----------
+    objective, second : array_like, shape (m,)
+        The two objectives of each point.
+    reference : (float, float)
+        The reference point: objective, second objective. Points not better
+        in both add nothing.
+
+    Returns
+    -------
+    float
+
+    Examples
+    --------
+    >>> import varnoke
+    >>> varnoke.hypervolume([3, 1], [1, 3], (4, 4))
+    5.0
+    """
+    return _core.hypervolume(_np.asarray(objective, dtype=float).tolist(),
+                             _np.asarray(second, dtype=float).tolist(),
+                             float(reference[0]), float(reference[1]))
+
+
 def _toml_value(value: _Any, where: str) -> str:
     """One value as TOML writes it; the loader checks what it means."""
     import datetime
@@ -601,6 +754,10 @@ class TrajectoryProblem:
     threads : int, optional
         The threads of batch_fitness (and the default of objectives), 1 to
         65536; None for one per CPU this process may use.
+    second : str, optional
+        None for the one objective; "flight-time", "arrival-date" or
+        "launch-speed" for two (fitness, batch_fitness and get_nobj as
+        varnoke.Problem has them).
 
     Raises
     ------
@@ -626,7 +783,8 @@ class TrajectoryProblem:
     """
 
     def __init__(self, keys: _Optional[_Dict[str, _Any]] = None, *,
-                 threads: _Optional[int] = None, **keywords: _Any) -> None:
+                 threads: _Optional[int] = None, second: _Optional[str] = None,
+                 **keywords: _Any) -> None:
         if keys is not None and keywords:
             raise TypeError("TrajectoryProblem(...): give the keys as a dict or as keywords, "
                             "not both")
@@ -639,6 +797,7 @@ class TrajectoryProblem:
         for warning in self._core.warnings:
             _warnings.warn(warning, UserWarning, stacklevel=2)
         self.threads = threads
+        self.second = second
 
     @property
     def name(self) -> str:
@@ -744,9 +903,24 @@ class TrajectoryProblem:
         return _optimize(self._core.optimize, seed, max_evals, target, time_limit,
                          self.threads if threads is None else threads, callback)
 
+    def pareto(self, second: str = "flight-time", seed: int = 1, max_evals: int = 50_000_000,
+               time_limit: _Optional[float] = None, threads: _Optional[int] = None,
+               points: int = 100) -> ParetoResult:
+        """varnoke pareto --problem on this problem's box: as
+        varnoke.pareto, the same front for a seed."""
+        return _pareto(self._core.pareto, second, seed, max_evals, time_limit,
+                       self.threads if threads is None else threads, points)
+
     def fitness(self, x: _npt.ArrayLike) -> _List[float]:
-        """[objective(x)]."""
-        return [self._core.objective(x)]
+        """[objective(x)], or [objective(x), second objective of x] with a
+        second objective."""
+        if self.second is None:
+            return [self._core.objective(x)]
+        return [self._core.objective(x), float(self._core.second_objectives(x, self.second)[0])]
+
+    def get_nobj(self) -> int:
+        """The number of objectives: 1, or 2 with a second objective."""
+        return 1 if self.second is None else 2
 
     def get_bounds(self) -> _Tuple[_npt.NDArray[_np.float64], _npt.NDArray[_np.float64]]:
         """The search box, as bounds()."""
@@ -754,17 +928,22 @@ class TrajectoryProblem:
 
     def batch_fitness(self, dvs: _npt.ArrayLike) -> _npt.NDArray[_np.float64]:
         """Objectives of vectors stored one after the other, shape
-        (vector_size m,), on the problem's threads."""
-        return self._core.objectives(dvs, self.threads, "flat")
+        (vector_size m,), on the problem's threads; with a second objective
+        both, vector after vector, shape (2 m,)."""
+        values = self._core.objectives(dvs, self.threads, "flat")
+        if self.second is None:
+            return values
+        return _interleaved(values, self._core.second_objectives(dvs, self.second))
 
     def get_name(self) -> str:
         """The problem's name."""
         return self._core.name
 
 
-def load_problem(path: "str | _os.PathLike[str]", threads: _Optional[int] = None
-                 ) -> TrajectoryProblem:
+def load_problem(path: "str | _os.PathLike[str]", threads: _Optional[int] = None,
+                 second: _Optional[str] = None) -> TrajectoryProblem:
     """The problem of a TOML problem file, read and checked by the loader
     that varnoke --problem uses (ValueError with every fault, each with
     the file, line and key)."""
-    return TrajectoryProblem(_core.LoadedProblem.load(_os.fspath(path)), threads=threads)
+    return TrajectoryProblem(_core.LoadedProblem.load(_os.fspath(path)), threads=threads,
+                             second=second)

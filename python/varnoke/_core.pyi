@@ -26,6 +26,21 @@ def optimize(
     threads: Optional[int],
     callback: Optional[Callable[[npt.NDArray[np.float64], float, int, float, int], Any]],
 ) -> Tuple[npt.NDArray[np.float64], float, int, float, str, int]: ...
+def pareto(
+    second: str,
+    seed: int,
+    max_evals: int,
+    time_limit: Optional[float],
+    threads: Optional[int],
+    points: int,
+) -> Tuple[
+    npt.NDArray[np.float64], npt.NDArray[np.float64], npt.NDArray[np.float64], int, float, str
+]: ...
+def second_objectives(dvs: npt.ArrayLike, second: str) -> npt.NDArray[np.float64]: ...
+def hypervolume(
+    objective: List[float], second: List[float], objective_reference: float,
+    second_reference: float
+) -> float: ...
 def plot_data(x: npt.ArrayLike, view: str) -> Dict[str, Any]: ...
 def plot_page(x: npt.ArrayLike) -> str: ...
 
@@ -59,6 +74,18 @@ class LoadedProblem:
         threads: Optional[int],
         callback: Optional[Callable[[npt.NDArray[np.float64], float, int, float, int], Any]],
     ) -> Tuple[npt.NDArray[np.float64], float, int, float, str, int]: ...
+    def pareto(
+        self,
+        second: str,
+        seed: int,
+        max_evals: int,
+        time_limit: Optional[float],
+        threads: Optional[int],
+        points: int,
+    ) -> Tuple[
+        npt.NDArray[np.float64], npt.NDArray[np.float64], npt.NDArray[np.float64], int, float, str
+    ]: ...
+    def second_objectives(self, dvs: npt.ArrayLike, second: str) -> npt.NDArray[np.float64]: ...
 def read_epoch(text: str) -> float: ...
 def porkchop(
     departure: str,

@@ -111,7 +111,9 @@ SweepResult sweepFront(const Box& box, const BatchBiObjective& objective, double
     RetrySettings retry;
     retry.seed = settings.seed + run;
     retry.threads = settings.threads;
-    retry.budget = budget;
+    // The unbounded run is the optimiser as it runs on the whole budget,
+    // stopped early: its best is what the optimiser alone has found by then.
+    retry.budget = run == 0 ? stop.maxEvaluations : budget;
     RetryOptimizer optimizer(box, retry);
     for (const ParetoPoint& p : archive.points()) {
       if (p.second <= bound) optimizer.inject(p.x, p.objective);

@@ -30,7 +30,7 @@ struct SweepSettings {
   std::uint64_t seed = 1;
   unsigned threads = 0;         // for the optimiser's own work; 0: availableCpus()
   std::size_t bounds = 8;       // bounded runs after the unbounded one
-  double unboundedShare = 0.5;  // share of the budget for the unbounded run
+  double unboundedShare = 0.8;  // share of the budget for the unbounded run
   std::size_t capacity = 100;   // most points on the front, >= 2
   double violationCost = 1e6;   // added per whole second-objective range above a bound
 };
@@ -52,8 +52,11 @@ struct SweepResult {
 // epsilon-constraint method). Every point any run evaluates is offered to
 // the front, so each run adds what it passes on its way.
 //
-// The first run minimises the objective alone with unboundedShare of the
-// budget: it finds the front's cheapest end. The next minimises it with the
+// The first run minimises the objective alone: it is the retry optimiser
+// with the seed as it runs on the whole budget (planned for all of it),
+// stopped after unboundedShare of it, so that the front's cheapest end is
+// at least what the optimiser alone has found by then; the late
+// evaluations of a long run mostly refine its best. The next minimises it with the
 // second objective bounded by secondLower (the other end), and each later
 // one with the bound in the middle of the widest gap of the front so far
 // (the distance of neighbours, each objective scaled by the front's span)
@@ -62,7 +65,7 @@ struct SweepResult {
 // of secondUpper - secondLower), so that the bound is as good as hard but
 // the runs still see the way back into it, and starts with the front's
 // points within the bound in its pool. The runs share the rest of the
-// budget equally; their seeds are seed, seed + 1, ...
+// budget equally; their seeds are seed + 1, seed + 2, ...
 //
 // Given:
 //   box          the search box

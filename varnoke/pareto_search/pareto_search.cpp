@@ -27,6 +27,7 @@ SweepResult paretoFront(const TrajectoryProblem& problem, const Box& box,
   settings.threads = search.threads;
   settings.capacity = search.points;
   settings.bounds = search.bounds;
+  settings.unboundedShare = search.unboundedShare;
   return sweepFront(box, problemBatchBiObjective(problem, search.second, search.threads), lower,
                     upper, settings, search.stop, observer);
 }

@@ -1,0 +1,61 @@
+// varnoke pareto's command line of arbitrary words (the input split at zero
+// bytes), each run held to a few evaluations on one thread by options
+// appended after the input's, which win as later options do. Words that
+// would name files (--output, --chart, --problem) are left out, so that no
+// run writes or reads a file the input names. A run ends with success and
+// a front printed, or a usage error with a message, never with a crash.
+
+#include <cstddef>
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "fuzz/fuzz_input.h"
+#include "tools/cli/subcommand.h"
+#include "tools/pareto/pareto_command.h"
+#include "varnoke/transfer/lambert_report.h"
+
+using varnoke::fuzz::check;
+
+namespace {
+
+bool namesAFile(const std::string& word) {
+  for (const char* option : {"--o", "--c", "--pr"}) {
+    if (word.rfind(option, 0) == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // The Lambert solver's reports of arcs without time would bury the
+  // fuzzer's output.
+  varnoke::setLambertReportSink([](const std::string&) {});
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::vector<std::string> arguments;
+  std::string word;
+  for (std::size_t i = 0; i <= size && arguments.size() < 12; ++i) {
+    if (i == size || data[i] == 0) {
+      if (!namesAFile(word)) arguments.push_back(word);
+      word.clear();
+    } else {
+      word += static_cast<char>(data[i]);
+    }
+  }
+  arguments.insert(arguments.end(), {"--max-evals", "40", "--threads", "1", "--time", "5"});
+  std::istringstream in;
+  std::ostringstream results;
+  std::ostringstream messages;
+  const int status = varnoke::pareto::runPareto(arguments, in, results, messages);
+  check(status == varnoke::cli::exitSuccess || status == varnoke::cli::exitUsage,
+        "pareto ended with neither success nor a usage error");
+  check(status == varnoke::cli::exitSuccess || !messages.str().empty(),
+        "a usage error without a message");
+  check(status != varnoke::cli::exitSuccess || !results.str().empty(), "success without output");
+  return 0;
+}
