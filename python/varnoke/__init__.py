@@ -619,8 +619,9 @@ def pareto(second: str = "flight-time", seed: int = 1, max_evals: int = 50_000_0
     any number of threads.
 
     The optimiser of varnoke.optimize first looks for the cheapest
-    trajectory with half the budget, then runs again with the second
-    objective bounded, each bound in the widest gap of the front so far;
+    trajectory, as varnoke.optimize runs with the same budget and seed, for
+    80 % of the budget, then 32 times with the second objective bounded,
+    each bound in the widest gap of the front so far;
     every point evaluated is offered to the front (docs/pareto.md).
 
     Parameters

@@ -1,6 +1,7 @@
 #include "varnoke/pareto/epsilon_sweep.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <limits>
@@ -111,9 +112,6 @@ SweepResult sweepFront(const Box& box, const BatchBiObjective& objective, double
     RetrySettings retry;
     retry.seed = settings.seed + run;
     retry.threads = settings.threads;
-    // The unbounded run is the optimiser as it runs on the whole budget,
-    // stopped early: its best is what the optimiser alone has found by then.
-    retry.budget = run == 0 ? stop.maxEvaluations : budget;
     RetryOptimizer optimizer(box, retry);
     for (const ParetoPoint& p : archive.points()) {
       if (p.second <= bound) optimizer.inject(p.x, p.objective);
@@ -129,18 +127,27 @@ SweepResult sweepFront(const Box& box, const BatchBiObjective& objective, double
                                  : objectives[j];
       }
     };
+    // The unbounded run is the optimiser as it runs on the whole budget
+    // (which runUntil plans), ended after the step that reaches its share:
+    // its best is what the optimiser alone has found by then.
     StopConditions runStop;
-    runStop.maxEvaluations = budget;
+    runStop.maxEvaluations = run == 0 ? left : budget;
     runStop.seconds = stop.seconds - elapsed();
-    runStop.interrupt = stop.interrupt;
+    std::atomic<bool> ended{false};
+    runStop.interrupt = &ended;
+    const auto interrupted = [&stop] {
+      return stop.interrupt != nullptr && stop.interrupt->load();
+    };
     RunObservers observers;
     const std::uint64_t before = result.evaluations;
-    if (observer) {
-      observers.stepped = [&](const RetryOptimizer& o, double) {
-        observer(before + o.evaluations(), elapsed());
-      };
-    }
+    observers.stepped = [&](const RetryOptimizer& o, double) {
+      if (interrupted() || o.evaluations() >= budget) ended = true;
+      if (observer) observer(before + o.evaluations(), elapsed());
+    };
     result.stopped = runUntil(optimizer, bounded, runStop, observers);
+    if (result.stopped == StopReason::interrupted && !interrupted()) {
+      result.stopped = StopReason::budget;
+    }
     result.evaluations += optimizer.evaluations();
   }
   result.front = archive.points();

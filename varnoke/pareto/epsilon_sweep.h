@@ -29,7 +29,7 @@ using BatchBiObjective = std::function<void(const double* points, std::size_t co
 struct SweepSettings {
   std::uint64_t seed = 1;
   unsigned threads = 0;         // for the optimiser's own work; 0: availableCpus()
-  std::size_t bounds = 8;       // bounded runs after the unbounded one
+  std::size_t bounds = 32;      // bounded runs after the unbounded one
   double unboundedShare = 0.8;  // share of the budget for the unbounded run
   std::size_t capacity = 100;   // most points on the front, >= 2
   double violationCost = 1e6;   // added per whole second-objective range above a bound

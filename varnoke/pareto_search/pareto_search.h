@@ -17,7 +17,7 @@ struct ParetoSearch {
   std::uint64_t seed = 1;
   unsigned threads = 0;         // for the evaluations and the optimiser; 0: one per core
   std::size_t points = 100;     // most points on the front, >= 2
-  std::size_t bounds = 8;       // bounded runs of the sweep (SweepSettings)
+  std::size_t bounds = 32;      // bounded runs of the sweep (SweepSettings)
   double unboundedShare = 0.8;  // ... and the budget share of its unbounded run
   StopConditions stop;          // stop.maxEvaluations finite; stop.target not used
 };
