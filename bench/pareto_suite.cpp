@@ -96,12 +96,11 @@ Outcome runVarnoke(const varnoke::ProblemDefinition& definition, std::uint64_t s
 
 Outcome runOptimize(const varnoke::ProblemDefinition& definition, std::uint64_t seed,
                     std::uint64_t budget, unsigned threads) {
-  varnoke::MissionSearch search;
+  varnoke::Search search;
   search.seed = seed;
   search.threads = threads;
   search.stop.maxEvaluations = budget;
-  const varnoke::MissionSearchResult result =
-      varnoke::optimizeProblem(definition.problem, definition.box, search);
+  const varnoke::SearchResult result = varnoke::optimizeProblem(definition, search);
   Outcome outcome;
   outcome.front.emplace_back(
       result.objective,
@@ -169,13 +168,8 @@ int main(int argc, char** argv) {
     const auto threads = static_cast<unsigned>(std::stoul(argv[5]));
     const double referenceF = std::stod(argv[6]);
     const double referenceS = std::stod(argv[7]);
-    varnoke::ProblemDefinition definition;
-    if (problemName == "mission") {
-      definition.problem = varnoke::missionProblem();
-      definition.box = varnoke::missionSearchBox();
-    } else {
-      definition = varnoke::loadProblem(problemName);
-    }
+    const varnoke::ProblemDefinition definition =
+        problemName == "mission" ? varnoke::missionDefinition() : varnoke::loadProblem(problemName);
     const auto start = std::chrono::steady_clock::now();
     const Outcome outcome = name == "varnoke" ? runVarnoke(definition, seed, budget, threads)
                             : name == "optimize"

@@ -14,7 +14,6 @@
 #include "gateway/problem_file_input.h"
 #include "gateway/real_double_input.h"
 #include "mex.h"
-#include "varnoke/mission/mission.h"
 #include "varnoke/mission_search/mission_search.h"
 #include "varnoke/pareto_search/pareto_search.h"
 
@@ -141,8 +140,7 @@ void search(const Options& options, const varnoke::ProblemDefinition& definition
 // The problem to search, or false with the reason in message.
 bool problemOf(const Options& options, varnoke::ProblemDefinition& definition) {
   if (options.problem == nullptr) {
-    definition.problem = varnoke::missionProblem();
-    definition.box = varnoke::missionSearchBox();
+    definition = varnoke::missionDefinition();
     return true;
   }
   return readProblemArgument(options.problem, definition, message);

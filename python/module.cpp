@@ -502,7 +502,7 @@ PYBIND11_MODULE(_core, m) {
         return paretoFor(nullptr, second, seed, maxEvaluations, timeLimit, threads, points);
       },
       "second"_a, "seed"_a, "max_evals"_a, "time_limit"_a, "threads"_a, "points"_a,
-      "pareto(second, seed, max_evals, time_limit, threads, points)\n\n"
+      "pareto(second, seed, max_evals, time_limit, threads, points)\n--\n\n"
       "The front search of varnoke pareto on the mission; varnoke.pareto wraps it.");
   m.def(
       "hypervolume",
@@ -518,13 +518,13 @@ PYBIND11_MODULE(_core, m) {
         return hypervolume(points, objectiveReference, secondReference);
       },
       "objective"_a, "second"_a, "objective_reference"_a, "second_reference"_a,
-      "hypervolume(objective, second, objective_reference, second_reference)\n\n"
+      "hypervolume(objective, second, objective_reference, second_reference)\n--\n\n"
       "What the points dominate up to the reference point; varnoke.hypervolume wraps it.");
   m.def(
       "second_objectives",
       [](py::handle dvs, py::handle second) { return secondObjectivesFor(nullptr, dvs, second); },
       "dvs"_a, "second"_a,
-      "second_objectives(dvs, second)\n\n"
+      "second_objectives(dvs, second)\n--\n\n"
       "The second objectives of vectors one after the other; Problem.batch_fitness uses it.");
   m.def(
       "bounds",

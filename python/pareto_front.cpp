@@ -63,13 +63,14 @@ py::tuple paretoFor(const ProblemDefinition* definition, py::handle second, py::
       stop = true;
     }
   };
-  const TrajectoryProblem problem = definition ? definition->problem : missionProblem();
-  const Box box = definition ? definition->box : missionSearchBox();
+  const ProblemDefinition mission = definition ? ProblemDefinition{} : missionDefinition();
+  const ProblemDefinition& searched = definition ? *definition : mission;
+  const Box& box = searched.box;
   SweepResult result;
   const LambertWarnings reports;
   {
     py::gil_scoped_release released;
-    result = paretoFront(problem, box, search, observer);
+    result = paretoFront(searched.problem, box, search, observer);
   }
   if (failure) std::rethrow_exception(failure);
   reports.warn();
@@ -94,7 +95,7 @@ py::array_t<double> secondObjectivesFor(const ProblemDefinition* definition, py:
   const SecondObjective kind = secondOf(second, function);
   const TrajectoryProblem problem = definition ? definition->problem : missionProblem();
   const std::size_t n = decisionVectorSize(problem);
-  const DecisionVectors vectors = toDecisionVectors(dvs, Layout::Flat, function, n);
+  const DecisionVectors vectors = toDecisionVectors(dvs, Layout::flat, function, n);
   py::array_t<double> values(static_cast<py::ssize_t>(vectors.count));
   std::vector<double> x(n);
   for (std::size_t j = 0; j < vectors.count; ++j) {
