@@ -17,6 +17,7 @@
 #include "gateway/real_double_input.h"
 #include "mex.h"
 #include "varnoke/mission/mission.h"
+#include "varnoke/mission_search/mission_search.h"
 #include "varnoke/report/formats.h"
 #include "varnoke/report/picture.h"
 #include "varnoke/trajectory/evaluator.h"
@@ -55,11 +56,12 @@ mxArray* structOf(const std::vector<const char*>& names) {
 
 // The picture's contents, or nullptr with the reason in message where the
 // objective is not finite (nothing to draw, as varnoke plot refuses).
-mxArray* pictureOf(const varnoke::TrajectoryProblem& problem, const std::string& title,
-                   const std::string& customBodyName, varnoke::DecisionVectorView x,
+mxArray* pictureOf(const varnoke::ProblemDefinition& definition, varnoke::DecisionVectorView x,
                    char (&message)[problemMessageSize]) {
-  varnoke::TrajectoryEvaluator evaluator(problem);
-  const varnoke::PlotData data = varnoke::plotData(evaluator, x, title, customBodyName);
+  varnoke::TrajectoryEvaluator evaluator(definition.problem);
+  const varnoke::PlotData data =
+      varnoke::plotData(evaluator, x, definition.name.empty() ? "Trajectory" : definition.name,
+                        definition.customBodyName);
   if (!std::isfinite(data.description.objective)) {
     std::snprintf(message, sizeof message, "%s: nothing drawn",
                   varnoke::objectiveWithoutTrajectory(data.description.objective).c_str());
@@ -124,8 +126,7 @@ mxArray* problemPicture(const mxArray* file, const mxArray* input,
     std::snprintf(message, sizeof message, "%s", notRealDoubleMessage);
     return nullptr;
   }
-  return pictureOf(definition.problem, definition.name.empty() ? "Trajectory" : definition.name,
-                   definition.customBodyName, {mxGetPr(input), size}, message);
+  return pictureOf(definition, {mxGetPr(input), size}, message);
 }
 
 }  // namespace
@@ -148,8 +149,8 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
           "first: FILE, x)");
     }
     if (!isRealFullDouble(input)) mexErrMsgTxt(notRealDoubleMessage);
-    picture = pictureOf(varnoke::missionProblem(), "Trajectory", "",
-                        {mxGetPr(input), varnoke::missionVectorSize}, message);
+    picture = pictureOf(varnoke::missionDefinition(), {mxGetPr(input), varnoke::missionVectorSize},
+                        message);
   }
   if (picture == nullptr) mexErrMsgTxt(message);
   plhs[0] = picture;

@@ -27,6 +27,9 @@ failures = check(failures, numel(p.orbits) == 3 && p.pieces == 10 && numel(p.mar
 failures = check(failures, ~isempty(strfind(p.title, sprintf('%.6f', varnoke(x)))) ...
                  || ~isempty(strfind(p.title, sprintf('%.5f', varnoke(x)))), ...
                  ['the title names the objective: ' p.title]);
+% The mission's name, as problems/mission.toml and varnoke plot give it.
+failures = check(failures, strncmp(p.title, 'Earth-Earth-Mars-Earth-Earth to a small body', 44), ...
+                 ['the title names the mission: ' p.title]);
 for view = {'top', 'side'}
   ax = varnoke_plot(x, view{1});
   lines = findobj(ax, 'type', 'line');
