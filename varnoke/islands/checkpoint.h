@@ -36,9 +36,15 @@ std::string withChecksum(const std::string& body);
 // largestState bytes, can exceed.
 std::size_t largestCheckpointSize(const RunIdentity& run, std::size_t largestState);
 
-// The island states of a checkpoint of the run `expected`, in island order.
+// The island states of a checkpoint.
 //
-// Throws std::runtime_error with a message that says why, without the
+// Given:
+//   text       the checkpoint file's contents
+//   expected   the run that means to resume from it
+// Returned (function value):
+//              the island states, in island order
+//
+// Out of domain: throws std::runtime_error with a message that says why, without the
 // file's name (the caller puts it first):
 //   "is not a varnoke checkpoint"                 another kind of file
 //   "is a checkpoint of version 1, without a checksum, ..."

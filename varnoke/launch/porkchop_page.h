@@ -19,12 +19,23 @@ struct PorkchopChartText {
   std::vector<double> vinfLevels;  // km/s, of the arrival excess speed
 };
 
-// The page: one self-contained HTML file that needs no network, about
-// 70 bytes per cell (18 MB for 500 x 500).
+// The page of a porkchop chart.
+//
+// Given:
+//   grid   the computed grid
+//   text   title, body names and contour levels
+// Returned (function value):
+//          one self-contained HTML file (UTF-8) that needs no network,
+//          about 70 bytes per cell (18 MB for 500 x 500)
 std::string porkchopPage(const PorkchopGrid& grid, const PorkchopChartText& text);
 
-// The values of a quantity over the grid, row by row, NaN where no
-// transfer is: what contourLines takes.
+// The values of a quantity over the grid: what contourLines takes.
+//
+// Given:
+//   grid       the computed grid
+//   quantity   which value of each cell
+// Returned (function value):
+//              one value per cell, row by row, NaN where no transfer is
 std::vector<double> quantityValues(const PorkchopGrid& grid, PorkchopQuantity quantity);
 
 }  // namespace varnoke

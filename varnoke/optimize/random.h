@@ -16,17 +16,31 @@ class Random {
  public:
   explicit Random(std::uint64_t seed = 1);
 
-  // Uniform in [0, 1): the generator's top 53 bits as a fraction.
+  // Uniform variate: the generator's top 53 bits as a fraction.
+  //
+  // Returned (function value):
+  //        a value in [0, 1)
   double uniform();
 
-  // Standard normal, by the polar method (the second value of each pair is
-  // kept for the next call).
+  // Standard normal variate, by the polar method (the second value of each
+  // pair is kept for the next call).
+  //
+  // Returned (function value):
+  //        a value with mean 0 and standard deviation 1
   double normal();
 
-  // Uniform integer in [0, count), count >= 1.
+  // Uniform integer, by rejection so that every value is equally likely.
+  //
+  // Given:
+  //   count   number of possible values, >= 1
+  // Returned (function value):
+  //           a value in [0, count)
+  //
+  // Out of domain: nothing is checked; count = 0 divides by zero.
   std::size_t below(std::size_t count);
 
-  // A fresh 64-bit value, for seeding another generator.
+  // Returned (function value):
+  //        a fresh 64-bit value, for seeding another generator
   std::uint64_t next() { return engine_(); }
 
   // Writes the state as one line of text; read() restores exactly that

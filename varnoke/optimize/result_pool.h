@@ -20,8 +20,16 @@ class ResultPool {
   ResultPool(std::size_t capacity = 500, double sameDistance = 1e-4)
       : capacity_(capacity), sameDistance_(sameDistance) {}
 
-  // Adds a result with a finite value; others are ignored. The worst entry
-  // leaves when the pool is full.
+  // Adds a result, unless the first entry within sameDistance of it is no
+  // worse; a worse one is replaced. The worst entry leaves when the pool
+  // is full.
+  //
+  // Given:
+  //   value   the objective; not finite: the result is ignored
+  //   point   where (box fractions), of the pool's dimension
+  //
+  // Out of domain: the point's size is not checked; one shorter than the
+  // entries' is read out of bounds.
   void insert(double value, const std::vector<double>& point);
 
   std::size_t size() const { return entries_.size(); }

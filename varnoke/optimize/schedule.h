@@ -44,8 +44,16 @@ constexpr std::size_t mostConcurrentRuns = 32;
 // The budget planned when the caller states none.
 constexpr std::uint64_t defaultPlannedBudget = 50000000;
 
-// The schedule for a planned budget (0: defaultPlannedBudget) in dimension
-// n >= 1.
+// The schedule of a retry run.
+//
+// Given:
+//   budget      evaluations planned; 0 for defaultPlannedBudget
+//   dimension   n, the number of decision variables, >= 1
+// Returned (function value):
+//               the schedule described above
+//
+// Out of domain: nothing is checked; dimension 0 takes the logarithm of 0
+// and converts -infinity to an integer (undefined behaviour).
 Schedule scheduleFor(std::uint64_t budget, std::size_t dimension);
 
 }  // namespace varnoke

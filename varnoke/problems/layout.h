@@ -13,10 +13,16 @@ struct VectorEntry {
   std::string unit;  // e.g. "days"; "-" for a plain number
 };
 
-// The decision vector's entries in order: departure epoch, launch speed and
-// direction, the n - 1 leg durations and manoeuvre fractions, the n - 2
-// flyby radius factors and plane angles, and for time-to-distance the final
-// flyby's two; decisionVectorSize(definition.problem) of them.
+// The decision vector's entries in order, with names and units for people.
+//
+// Given:
+//   definition   the problem; n bodies in its sequence
+// Returned (function value):
+//                departure epoch, launch speed and direction, the n - 1 leg
+//                durations and manoeuvre fractions, the n - 2 flyby radius
+//                factors and plane angles, and for time-to-distance the
+//                final flyby's two; decisionVectorSize(definition.problem)
+//                of them
 std::vector<VectorEntry> vectorLayout(const ProblemDefinition& definition);
 
 }  // namespace varnoke
