@@ -16,6 +16,13 @@ namespace varnoke {
 // planet), except Earth itself (399) in place of the Earth-Moon barycentre.
 constexpr std::int32_t naifSun = 10;
 constexpr std::int32_t naifSolarSystemBarycentre = 0;
+
+// Given:
+//   code   planet code, 1 (Mercury) to 9 (Pluto)
+// Returned (function value):
+//          399 for Earth (3), the code itself (the barycentre) otherwise
+//
+// Out of domain: nothing is checked; any other code comes back unchanged.
 std::int32_t naifCodeOfPlanet(BodyCode code);
 
 // Heliocentric states from SPK kernels: each body's segments chained through
@@ -34,8 +41,16 @@ class SpkEphemeris : public EphemerisSource {
 
   const std::vector<SpkFile>& kernels() const { return kernels_; }
 
-  // Heliocentric state of a NAIF body at an epoch (MJD2000, TDB): km, km/s;
-  // NaN where the kernels do not cover it.
+  // Heliocentric state of a NAIF body.
+  //
+  // Given:
+  //   body      NAIF code
+  //   mjd2000   epoch, TDB (days from Julian date 2451544.5)
+  // Returned (function value):
+  //             position (km) and velocity (km/s), ecliptic of J2000
+  //
+  // Out of domain: a body or epoch that the kernels do not cover, through
+  // the whole chain to the Sun, yields a NaN state.
   StateVector naifState(std::int32_t body, double mjd2000) const;
   // Throws EphemerisError naming the kernels, the body and the dates unless
   // naifState gives the body over [fromMjd2000, toMjd2000].

@@ -26,18 +26,35 @@ struct EpochAxis {
   double at(std::size_t i) const { return first + step * static_cast<double>(i); }
 };
 
-// The axis over [from, to] in steps of `step` days: from, from + step, ...
-// up to the last epoch not beyond to (to itself when the span is a whole
-// number of steps, within 1e-9 of a step).
-// Throws std::invalid_argument, saying which, for a bound or step that is
-// not finite, to before from, a step that is not positive, or more than
-// maxAxisCount epochs.
+// The axis of a span in steps of a given length.
+//
+// Given:
+//   from   first epoch (MJD2000, days)
+//   to     last epoch (MJD2000, days), >= from
+//   step   spacing (days), > 0
+// Returned (function value):
+//          from, from + step, ... up to the last epoch not beyond to (to
+//          itself when the span is a whole number of steps, within 1e-9 of
+//          a step)
+//
+// Out of domain: throws std::invalid_argument, saying which, for a bound or
+// step that is not finite, to before from, a step that is not positive, or
+// more than maxAxisCount epochs.
 EpochAxis axisWithStep(double from, double to, double step);
 
-// The axis of count epochs from `from` to `to`, both included (from alone
-// for a count of 1, which needs from == to).
-// Throws std::invalid_argument for bounds that are not finite, to before
-// from, a count of 0 or above maxAxisCount, or a count of 1 for a span.
+// The axis of a span with a given number of epochs.
+//
+// Given:
+//   from    first epoch (MJD2000, days)
+//   to      last epoch (MJD2000, days), >= from
+//   count   number of epochs, 1 to maxAxisCount; 1 needs from == to
+// Returned (function value):
+//           count epochs from `from` to `to`, both included (from alone for
+//           a count of 1)
+//
+// Out of domain: throws std::invalid_argument for bounds that are not
+// finite, to before from, a count of 0 or above maxAxisCount, or a count of
+// 1 for a span.
 EpochAxis axisWithCount(double from, double to, std::size_t count);
 
 // The most epochs on one axis, and the most cells of a grid: 10^8 cells
@@ -102,14 +119,26 @@ struct PorkchopGrid {
 // 1e-16 in the positions would tilt it by 1e-6 rad or more), or when the
 // solver gives numbers that are not finite. Every cell is the same for any
 // thread count.
-// Throws std::invalid_argument for an axis without epochs, more than
-// maxGridCells cells, or a missing state function.
+//
+// Given:
+//   request   the bodies' states, the two axes, mu (km^3/s^2), the motion
+//             and the threads
+// Returned (function value):
+//             the grid, one row per departure epoch
+//
+// Out of domain: throws std::invalid_argument for an axis without epochs,
+// more than maxGridCells cells, or a missing state function.
 PorkchopGrid computePorkchop(const PorkchopRequest& request);
 
 // The quantities of a cell that charts show and minima are sought of.
 enum class PorkchopQuantity { c3, departureSpeed, arrivalSpeed, totalSpeed };
 
-// The quantity's value for a transfer; NaN where there is none.
+// Given:
+//   transfer   a cell's transfer
+//   quantity   which value
+// Returned (function value):
+//              C3 (km^2/s^2) or the speed (km/s); NaN where there is no
+//              transfer
 double quantityOf(const PorkchopTransfer& transfer, PorkchopQuantity quantity);
 
 // Where a quantity is least over the grid.
@@ -120,7 +149,15 @@ struct PorkchopMinimum {
   double value = PorkchopTransfer::nan;
 };
 
-// The cell of the least value (the first in row order among equal ones).
+// The cell of the least value of a quantity over the grid.
+//
+// Given:
+//   grid       the computed grid
+//   quantity   which value
+// Returned (function value):
+//              the first cell in row order among equal least values;
+//              found false when no cell has a transfer (NaN cells are
+//              passed over)
 PorkchopMinimum minimumOf(const PorkchopGrid& grid, PorkchopQuantity quantity);
 
 }  // namespace varnoke

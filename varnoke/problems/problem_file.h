@@ -73,7 +73,15 @@ ProblemDefinition parseProblem(std::string_view text, const std::string& origin,
 // the chance of 64-bit hashes (FNV-1a over their bits) to collide.
 std::string problemFingerprint(const ProblemDefinition& definition);
 
-// Name of a body of the problem: the planet's name, or the custom body's own.
+// Name of a body of the problem.
+//
+// Given:
+//   definition   the problem
+//   code         body code
+// Returned (function value):
+//                the custom body's own name for firstCustomBody and above
+//                when the problem names one, else bodyName(code) of
+//                varnoke/astro/bodies.h
 std::string bodyName(const ProblemDefinition& definition, BodyCode code);
 
 }  // namespace varnoke
