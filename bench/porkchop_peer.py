@@ -1,8 +1,9 @@
 """A 500 x 500 porkchop of Earth to Mars: varnoke porkchop (CSV written)
 against poliastro 0.17's porkchop targetting (Debian python3-poliastro: its
-ERFA-based ephemeris and Izzo's Lambert solver with astropy units) on the
+ERFA-based ephemeris and its Lambert solver with astropy units) on the
 same grid. poliastro runs a subset of cells, from which its whole grid is
-extrapolated; its bare Izzo solver (numba) is timed on the same states too.
+extrapolated; its Lambert solver alone (no ephemeris) is timed on the same
+states too.
 
     PYTHONPATH=build/python /usr/bin/python3 bench/porkchop_peer.py build/bin/varnoke \
         [THREADS] [SUBSET]
@@ -42,7 +43,7 @@ print(f"varnoke porkchop {n} x {n}, {threads} threads, CSV of {lines} lines: "
 from astropy import units as u
 from astropy.time import Time
 from poliastro.bodies import Earth, Mars
-from poliastro.core.iod import izzo
+from poliastro.iod import lambert
 from poliastro.plotting.porkchop import targetting_vec
 
 launch = Time(depart[0], scale="tdb") + np.linspace(0, 122, n)[:subset] * u.day
@@ -58,19 +59,20 @@ print(f"poliastro 0.17 porkchop targetting, {subset} x {subset} cells: {seconds:
 import varnoke
 
 grid = varnoke.porkchop("Earth", "Mars", depart, arrive, count=n, threads=threads)
-k = 1.32712428e11
-izzo(k, grid.departure_position[0], grid.arrival_position[0], 200 * 86400.0, 0, True, True, 35,
-     1e-8)  # compiled by numba on the first call
+k = 1.32712428e11 * u.km**3 / u.s**2
+r1 = grid.departure_position * u.km
+r2 = grid.arrival_position * u.km
+lambert(k, r1[0], r2[0], 200 * 86400.0 * u.s)  # compiled by numba on the first call
 cells = 0
 start = time.perf_counter()
 for i in range(0, n, 5):
     for j in range(0, n, 5):
         tof = grid.flight_days[i, j] * 86400.0
         if tof > 0:
-            izzo(k, grid.departure_position[i], grid.arrival_position[j], tof, 0, True, True, 35,
-                 1e-8)
+            lambert(k, r1[i], r2[j], tof * u.s)
             cells += 1
 per_cell = (time.perf_counter() - start) / cells
-print(f"poliastro's bare Izzo solver (numba), one thread, {cells} cells: {per_cell * 1e6:.2f} us "
+print(f"poliastro's Lambert solver alone (numba, astropy units), one thread, {cells} cells: "
+      f"{per_cell * 1e6:.2f} us "
       f"a cell, {per_cell * n * n:.2f} s for {n} x {n}")
 print(f"load average after: {os.getloadavg()}")

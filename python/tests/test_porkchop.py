@@ -18,11 +18,13 @@ SUN_MU = 1.32712428e11  # km^3/s^2, the model's
 PROBLEMS = Path(__file__).resolve().parents[2] / "problems"
 
 
-def test_every_cell_agrees_with_poliastros_izzo_solver():
-    # Izzo's solver (poliastro 0.17, Debian python3-poliastro) on the very
-    # states of our ephemeris: the velocities on the arc minus the bodies'
-    # give the same excess velocities to the solvers' tolerances.
-    iod = pytest.importorskip("poliastro.core.iod")
+def test_every_cell_agrees_with_poliastros_lambert_solver():
+    # poliastro's Lambert solver (its default, poliastro 0.17, Debian
+    # python3-poliastro) on the very states of our ephemeris: the velocities
+    # on the arc minus the bodies' give the same excess velocities to the
+    # solvers' tolerances.
+    iod = pytest.importorskip("poliastro.iod")
+    from astropy import units as u
     grid = varnoke.porkchop("Earth", "Mars", ("2026-09-01", "2027-01-01"),
                             ("2027-03-01", "2028-03-01"), count=9, threads=2)
     compared = 0
@@ -33,7 +35,9 @@ def test_every_cell_agrees_with_poliastros_izzo_solver():
             seconds = grid.flight_days[i, j] * 86400.0
             assert seconds > 0 and not grid.retrograde[i, j]
             # Prograde: angular momentum towards ecliptic north.
-            arc1, arc2 = iod.izzo(SUN_MU, r1, r2, seconds, 0, True, True, 35, 1e-10)
+            arc1, arc2 = (v.to_value(u.km / u.s) for v in iod.lambert(
+                SUN_MU * u.km**3 / u.s**2, r1 * u.km, r2 * u.km, seconds * u.s, 0, True, True, 35,
+                1e-10))
             np.testing.assert_allclose(grid.departure_excess[i, j], arc1 - v1,
                                        rtol=0, atol=1e-6 * np.linalg.norm(arc1))
             np.testing.assert_allclose(grid.arrival_excess[i, j], arc2 - v2,
