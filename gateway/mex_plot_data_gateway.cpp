@@ -116,17 +116,8 @@ mxArray* pictureOf(const varnoke::ProblemDefinition& definition, varnoke::Decisi
 mxArray* problemPicture(const mxArray* file, const mxArray* input,
                         char (&message)[problemMessageSize]) {
   varnoke::ProblemDefinition definition;
-  if (!readProblemArgument(file, definition, message)) return nullptr;
-  const std::size_t size = varnoke::decisionVectorSize(definition.problem);
-  if (mxGetN(input) != 1 || mxGetM(input) != size) {
-    std::snprintf(message, sizeof message, "Expected a column vector of size %zu", size);
-    return nullptr;
-  }
-  if (!isRealFullDouble(input)) {
-    std::snprintf(message, sizeof message, "%s", notRealDoubleMessage);
-    return nullptr;
-  }
-  return pictureOf(definition, {mxGetPr(input), size}, message);
+  if (!readProblemAndVector(file, input, definition, message)) return nullptr;
+  return pictureOf(definition, {mxGetPr(input), mxGetM(input)}, message);
 }
 
 }  // namespace

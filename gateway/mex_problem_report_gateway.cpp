@@ -7,7 +7,6 @@
 // is allocated and no object with a destructor is alive at an error call.
 
 #include "gateway/problem_file_input.h"
-#include "gateway/real_double_input.h"
 #include "gateway/report_struct.h"
 #include "mex.h"
 
@@ -17,18 +16,9 @@ namespace {
 mxArray* problemReport(const mxArray* name, const mxArray* input,
                        char (&message)[problemMessageSize]) {
   varnoke::ProblemDefinition definition;
-  if (!readProblemArgument(name, definition, message)) return nullptr;
-  const std::size_t size = varnoke::decisionVectorSize(definition.problem);
-  if (mxGetN(input) != 1 || mxGetM(input) != size) {
-    std::snprintf(message, sizeof message, "Expected a column vector of size %zu", size);
-    return nullptr;
-  }
-  if (!isRealFullDouble(input)) {
-    std::snprintf(message, sizeof message, "%s", notRealDoubleMessage);
-    return nullptr;
-  }
+  if (!readProblemAndVector(name, input, definition, message)) return nullptr;
   char why[200] = "";
-  mxArray* result = reportOf(definition, {mxGetPr(input), size}, why);
+  mxArray* result = reportOf(definition, {mxGetPr(input), mxGetM(input)}, why);
   if (result == nullptr) std::snprintf(message, sizeof message, "%s", why);
   return result;
 }

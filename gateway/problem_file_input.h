@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+#include "gateway/real_double_input.h"
 #include "mex.h"
 #include "varnoke/problems/problem_file.h"
 
@@ -34,6 +35,25 @@ inline bool readProblemArgument(const mxArray* name, varnoke::ProblemDefinition&
   // Values that fit another unit better: loaded as written, told.
   for (const std::string& warning : definition.warnings) {
     mexWarnMsgIdAndTxt("varnoke:problem:unit", "%s", warning.c_str());
+  }
+  return true;
+}
+
+// The problem of the file named by name and one vector of it in input: a
+// real double column of the problem's size. False, with the reason in
+// message, otherwise.
+inline bool readProblemAndVector(const mxArray* name, const mxArray* input,
+                                 varnoke::ProblemDefinition& definition,
+                                 char (&message)[problemMessageSize]) {
+  if (!readProblemArgument(name, definition, message)) return false;
+  const std::size_t size = varnoke::decisionVectorSize(definition.problem);
+  if (mxGetN(input) != 1 || mxGetM(input) != size) {
+    std::snprintf(message, sizeof message, "Expected a column vector of size %zu", size);
+    return false;
+  }
+  if (!isRealFullDouble(input)) {
+    std::snprintf(message, sizeof message, "%s", notRealDoubleMessage);
+    return false;
   }
   return true;
 }
