@@ -37,16 +37,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::vector<std::string> arguments;
-  std::string word;
-  for (std::size_t i = 0; i <= size && arguments.size() < 12; ++i) {
-    if (i == size || data[i] == 0) {
-      if (!namesAFile(word)) arguments.push_back(word);
-      word.clear();
-    } else {
-      word += static_cast<char>(data[i]);
-    }
-  }
+  std::vector<std::string> arguments = varnoke::fuzz::commandWords(data, size, 12, namesAFile);
   arguments.insert(arguments.end(), {"--max-evals", "40", "--threads", "1", "--time", "5"});
   std::istringstream in;
   std::ostringstream results;
