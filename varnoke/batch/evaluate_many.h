@@ -10,8 +10,9 @@
 
 namespace varnoke {
 
-// Threads that a batch uses when the caller does not say: availableCpus()
-// of varnoke/parallel/cpus.h.
+// Returned (function value):
+//        the threads that a batch uses when the caller does not say:
+//        availableCpus() of varnoke/parallel/cpus.h
 unsigned defaultBatchThreads();
 
 // Objectives of one problem for many candidates at once, on threads that
@@ -26,13 +27,20 @@ unsigned defaultBatchThreads();
 // threads. One batch at a time.
 class BatchEvaluator {
  public:
-  // Checks the problem (std::invalid_argument before any thread starts) and
-  // starts threads - 1 threads, defaultBatchThreads() for 0; the calling
-  // thread of evaluate is one of them. Starting a thread may throw
-  // std::system_error and the set-up std::bad_alloc.
+  // Given:
+  //   problem   the problem, checked here (checkProblem)
+  //   threads   threads to evaluate on, the calling thread of evaluate
+  //             one of them (threads - 1 are started); 0 for
+  //             defaultBatchThreads()
+  //
+  // Out of domain: a problem that cannot be evaluated throws
+  // std::invalid_argument before any thread starts; starting a thread may
+  // throw std::system_error and the set-up std::bad_alloc.
   explicit BatchEvaluator(const TrajectoryProblem& problem, unsigned threads = 0);
   ~BatchEvaluator();
 
+  // Objectives of a batch, bit for bit those of one evaluation each.
+  //
   // Given:
   //   vectors      count decision vectors of vectorSize() doubles each,
   //                stored one after the other (a column-major matrix of one
@@ -42,10 +50,10 @@ class BatchEvaluator {
   //   objectives   count doubles, objectives[j] that of vector j; must not
   //                overlap vectors
   //
-  // The values are not checked, as for a single evaluation; NaN and
-  // infinite entries give their objectives, and a candidate whose arc time
-  // is not positive prints the Lambert solver's line (each line whole, but
-  // with several threads in no fixed order).
+  // Out of domain: the values are not checked, as for a single evaluation;
+  // NaN and infinite entries give their objectives, and a candidate whose
+  // arc time is not positive prints the Lambert solver's line (each line
+  // whole, but with several threads in no fixed order).
   void evaluate(const double* vectors, std::size_t count, double* objectives);
 
   std::size_t vectorSize() const { return vectorSize_; }
@@ -60,9 +68,16 @@ class BatchEvaluator {
 // One batch on threads of its own: a BatchEvaluator of at most as many
 // threads as there are blocks of 16 candidates, used once.
 //
-// Given and returned as for BatchEvaluator; threads 0 for
-// defaultBatchThreads(). A problem that cannot be evaluated throws
-// std::invalid_argument before anything is written.
+// Given:
+//   problem               the problem
+//   vectors, count        as for BatchEvaluator::evaluate
+//   threads               the most threads; 0 for defaultBatchThreads()
+// Returned (arguments):
+//   objectives            as for BatchEvaluator::evaluate
+//
+// Out of domain: a problem that cannot be evaluated throws
+// std::invalid_argument before anything is written; vectors as for
+// BatchEvaluator::evaluate.
 void evaluateMany(const TrajectoryProblem& problem, const double* vectors, std::size_t count,
                   double* objectives, unsigned threads = 0);
 

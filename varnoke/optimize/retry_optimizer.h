@@ -77,7 +77,15 @@ struct Found {
 // very steps the uninterrupted run makes.
 class RetryOptimizer {
  public:
-  // Throws std::invalid_argument for a malformed box or settings.
+  // Given:
+  //   box        the search box: lower[i] < upper[i], both finite, of
+  //              dimension >= 1
+  //   settings   shares in [0, 1], spreads and smallestWidth > 0, margin
+  //              and sameDistance >= 0, crossingPool and poolCapacity >= 2
+  //
+  // Out of domain: a box or settings outside those throw
+  // std::invalid_argument; starting the threads may throw
+  // std::system_error.
   RetryOptimizer(Box box, RetrySettings settings);
   // Defined where the runs are complete: the runs' internals (and Eigen,
   // which CMA-ES uses) stay out of this header.
@@ -88,11 +96,18 @@ class RetryOptimizer {
   ~RetryOptimizer();
 
   // One step: evaluates every run's next generation through objective,
-  // hands the runs their values and restarts the runs that end. With
-  // maxEvaluations below stepSize(), only the first maxEvaluations points
-  // (in run order) are evaluated and counted, and the step ends there: the
-  // runs learn nothing, and a later step evaluates the whole generation
-  // again. Returns the improvements of the best in this step, in order.
+  // hands the runs their values and restarts the runs that end.
+  //
+  // Given:
+  //   objective        the objective of a batch of points of the box
+  //   maxEvaluations   the most points to evaluate in this step
+  // Returned (function value):
+  //   the improvements of the best in this step, in order
+  //
+  // With maxEvaluations below stepSize(), only the first maxEvaluations
+  // points (in run order) are evaluated and counted, and the step ends
+  // there: the runs learn nothing, and a later step evaluates the whole
+  // generation again; 0 evaluates nothing.
   std::vector<Found> step(const BatchObjective& objective,
                           std::uint64_t maxEvaluations = UINT64_MAX);
 
@@ -100,10 +115,12 @@ class RetryOptimizer {
   // at the first step, so 0 before it).
   std::size_t stepSize() const { return values_.size(); }
 
-  // Plans for this many evaluations in all (0: defaultPlannedBudget) from
-  // now on: runs started later follow the schedule of that budget. runUntil
-  // plans its budget, or with only a time limit what the rate so far
-  // promises.
+  // Plans a budget from now on: runs started later follow its schedule.
+  // runUntil plans its budget, or with only a time limit what the rate so
+  // far promises.
+  //
+  // Given:
+  //   budget   evaluations planned in all; 0 for defaultPlannedBudget
   void planBudget(std::uint64_t budget);
   std::uint64_t plannedBudget() const { return settings_.budget; }
   const Schedule& schedule() const { return schedule_; }
@@ -118,22 +135,35 @@ class RetryOptimizer {
   const ResultPool& pool() const { return pool_; }
 
   // Adds a point evaluated elsewhere (a migrant from another optimiser) to
-  // the pool, and makes it the best if it is better. The point is clipped
-  // to the box; it costs no evaluation here.
+  // the pool, and makes it the best if it is better; it costs no evaluation
+  // here.
+  //
+  // Given:
+  //   point   of the box's dimension (box coordinates); clipped to the box
+  //   value   its objective; NaN never becomes the best, and the pool
+  //           ignores values that are not finite
+  //
+  // Out of domain: a point of another size throws std::invalid_argument.
   void inject(const std::vector<double>& point, double value);
 
   // The whole state (settings but the thread count, counters, pool, runs,
-  // random generators) as text. read() restores it; it throws
-  // std::runtime_error, and changes nothing, if the text is not a state of
-  // an optimiser of this box's dimension with no more runs than
-  // mostConcurrentRuns, no larger population than this one's schedule
-  // starts and no larger pool than this one's (so that reading never sizes
-  // anything beyond what this optimiser may hold), or if it has a best
-  // point whose value is NaN.
+  // random generators) as text, and back.
+  //
+  // Given:
+  //   out   where write() puts the text
+  //   in    text that write() made, for read() to restore
+  //
+  // Out of domain: read() throws std::runtime_error, and changes nothing,
+  // if the text is not a state of an optimiser of this box's dimension with
+  // no more runs than mostConcurrentRuns, no larger population than this
+  // one's schedule starts and no larger pool than this one's (so that
+  // reading never sizes anything beyond what this optimiser may hold), or
+  // if it has a best point whose value is NaN.
   void write(std::ostream& out) const;
   void read(std::istream& in);
 
-  // The length (bytes) that no state read() takes can exceed.
+  // Returned (function value):
+  //        the length (bytes) that no state read() takes can exceed
   std::size_t largestStateSize() const;
 
  private:

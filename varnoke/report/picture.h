@@ -18,7 +18,8 @@ enum class View {
   side,  // x to the right, z up
 };
 
-// The caption under the title: which plane, which frame.
+// Returned (function value):
+//        the caption under the title: which plane, which frame
 const char* viewCaption(View view);
 
 struct Colour {
@@ -31,6 +32,12 @@ extern const Colour manoeuvreColour;  // the manoeuvres' diamonds
 extern const Colour sunColour;
 
 // The colour of a body's orbit and markers.
+//
+// Given:
+//   body   body code
+// Returned (function value):
+//          a colour of its own for each planet (1 to 9); one green for any
+//          other code, the custom body's
 Colour bodyColour(BodyCode body);
 
 // Steps per coast and per transfer arc of a picture's path, and of the
@@ -61,22 +68,30 @@ struct PlotData {
   std::string title;          // what the picture is of
 };
 
-// Evaluates x and samples what the picture shows: the path with
-// pathStepsPerPiece steps per coast and per arc, each orbit with 720. The custom body goes by
-// customBodyName (describeTrajectory).
+// Evaluates x and samples what the picture shows.
 //
 // Given:
-//   evaluator   the problem's evaluator
-//   x           the decision vector
-//   title       what the picture is of
+//   evaluator        the problem's evaluator; its workspace is overwritten
+//   x                the decision vector
+//   title            what the picture is of
+//   customBodyName   what the custom body goes by (describeTrajectory)
 // Returned (function value):
-//   the data; its description's objective may be NaN or infinite, and then
-//   there is nothing to draw
+//   the data: the path with pathStepsPerPiece steps per coast and per arc,
+//   each orbit with 720; its description's objective may be NaN or
+//   infinite, and then there is nothing to draw
+//
+// Out of domain: as for describeTrajectory: a vector of the wrong length
+// throws std::invalid_argument; NaN entries give NaN points and empty
+// orbits.
 PlotData plotData(TrajectoryEvaluator& evaluator, DecisionVectorView x, const std::string& title,
                   const std::string& customBodyName = "");
 
-// The objective with its unit ("objective 1.36832 km/s"), and the title
-// line: the data's title followed by it.
+// Given:
+//   data   what plotData gave
+// Returned (function value):
+//   plotObjective   the objective with six significant digits and its unit,
+//                   "objective 1.36832 km/s" (years for timeToDistance)
+//   plotTitle       the title line: the data's title followed by it
 std::string plotObjective(const PlotData& data);
 std::string plotTitle(const PlotData& data);
 
@@ -99,14 +114,28 @@ struct PlotMarker {
                                     // date and what the report tells of the event
 };
 
+// Given:
+//   description   what describeTrajectory gave
+// Returned (function value):
+//   the markers: the encounters in flight order, then the manoeuvres
+//
+// Out of domain: nothing is checked; NaN fields of the description give
+// markers of NaN position or size.
 std::vector<PlotMarker> plotMarkers(const TrajectoryDescription& description);
 
-// The legend's words for the circles: launch, flyby and arrival, or the
-// distance reached after the final flyby.
+// Given:
+//   description   what describeTrajectory gave
+// Returned (function value):
+//   the legend's words for the circles: launch, flyby and arrival, or the
+//   distance reached after the final flyby
 const char* plotEncounterLegend(const TrajectoryDescription& description);
 
-// The lines under the legend: launch and arrival dates, flight time, the
-// launch excess speed and the change at arrival.
+// Given:
+//   description   what describeTrajectory gave
+// Returned (function value):
+//   the lines under the legend: launch and arrival dates (or final flyby
+//   and when the distance is reached), flight time in days and years, the
+//   launch excess speed and, but for timeToDistance, the change at arrival
 std::vector<std::string> plotNotes(const TrajectoryDescription& description);
 
 }  // namespace varnoke
