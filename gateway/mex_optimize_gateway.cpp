@@ -13,77 +13,32 @@
 #include <limits>
 
 #include "gateway/problem_file_input.h"
-#include "gateway/real_double_input.h"
+#include "gateway/search_options.h"
 #include "mex.h"
 #include "varnoke/mission/mission.h"
 #include "varnoke/mission_search/mission_search.h"
 
 namespace {
 
+const char* const optionNames = "'problem', 'seed', 'max_evals', 'target', 'time' or 'threads'";
+
 // What the call asks for, as varnoke optimize's options.
-struct Options {
-  double seed = 1;
-  double maxEvaluations = 50000000;
+struct Options : SearchOptions {
   double target = -std::numeric_limits<double>::infinity();
-  double seconds = std::numeric_limits<double>::infinity();
-  double threads = 0;                // 0: one per CPU this process may use
-  const mxArray* problem = nullptr;  // the problem file's name; nullptr: the mission
 };
 
-char message[200];
-
-// The message for an option whose value is out of its range.
-const char* badValue(const char* name, const char* expected) {
-  std::snprintf(message, sizeof message, "Expected %s for '%s'", expected, name);
-  return message;
-}
-
-bool whole(double value, double low, double high) {
-  return value == std::floor(value) && value >= low && value <= high;
-}
+OptionMessage message;
 
 // Reads the name, value pairs; returns the message of the first that is
 // wrong, or nullptr.
 const char* readOptions(int nrhs, const mxArray* prhs[], Options& options) {
-  char name[32];
-  for (int k = 0; k < nrhs; k += 2) {
-    if (!mxIsChar(prhs[k]) || mxGetString(prhs[k], name, sizeof name) != 0) {
-      return "Expected an option name: 'problem', 'seed', 'max_evals', 'target', 'time' or "
-             "'threads'";
-    }
-    const mxArray* given = prhs[k + 1];
-    if (std::strcmp(name, "problem") == 0) {
-      options.problem = given;  // read, and checked, when the search starts
-      continue;
-    }
-    if (!isRealFullDouble(given) || mxGetM(given) * mxGetN(given) != 1) {
-      return badValue(name, "one real double");
-    }
-    const double value = *mxGetPr(given);
-    if (std::strcmp(name, "seed") == 0) {
-      if (!whole(value, 0, 9007199254740992.0)) return badValue(name, "a whole number >= 0");
-      options.seed = value;
-    } else if (std::strcmp(name, "max_evals") == 0) {
-      if (!whole(value, 1, 9007199254740992.0)) return badValue(name, "a whole number >= 1");
-      options.maxEvaluations = value;
-    } else if (std::strcmp(name, "target") == 0) {
-      if (!std::isfinite(value)) return badValue(name, "a finite number (km/s)");
-      options.target = value;
-    } else if (std::strcmp(name, "time") == 0) {
-      if (!(value > 0 && std::isfinite(value))) return badValue(name, "seconds above 0");
-      options.seconds = value;
-    } else if (std::strcmp(name, "threads") == 0) {
-      if (!whole(value, 1, 65536)) return badValue(name, "a whole number from 1 to 65536");
-      options.threads = value;
-    } else {
-      std::snprintf(message, sizeof message,
-                    "Unknown option '%s': expected 'problem', 'seed', 'max_evals', 'target', "
-                    "'time' or 'threads'",
-                    name);
-      return message;
-    }
-  }
-  return nullptr;
+  return readSearchOptions(nrhs, prhs, optionNames, message, options,
+                           [&](const char* name, const mxArray* given) {
+                             if (std::strcmp(name, "target") != 0) return OwnOption::notOwn;
+                             return readOwnNumber(
+                                 name, given, [](double value) { return std::isfinite(value); },
+                                 "a finite number (km/s)", message, options.target);
+                           });
 }
 
 mxArray* scalar(double value) {

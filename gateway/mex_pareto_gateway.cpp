@@ -5,92 +5,47 @@
 // values first and the search runs in a function of its own: no object
 // with a destructor is alive at an error call.
 
-#include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
-#include <limits>
 
 #include "gateway/problem_file_input.h"
-#include "gateway/real_double_input.h"
+#include "gateway/search_options.h"
 #include "mex.h"
 #include "varnoke/mission_search/mission_search.h"
 #include "varnoke/pareto_search/pareto_search.h"
 
 namespace {
 
-// What the call asks for, as varnoke pareto's options.
-struct Options {
-  double seed = 1;
-  double maxEvaluations = 50000000;
-  double seconds = std::numeric_limits<double>::infinity();
-  double threads = 0;  // 0: one per CPU this process may use
-  double points = 100;
-  varnoke::SecondObjective second = varnoke::SecondObjective::flightTime;
-  const mxArray* problem = nullptr;  // the file's name; nullptr: the mission
-};
-
-char message[problemMessageSize];
-
 const char* const optionNames =
     "'second', 'seed', 'max_evals', 'time', 'threads', 'points' or 'problem'";
 
-const char* badValue(const char* name, const char* expected) {
-  std::snprintf(message, sizeof message, "Expected %s for '%s'", expected, name);
-  return message;
-}
+// What the call asks for, as varnoke pareto's options.
+struct Options : SearchOptions {
+  double points = 100;
+  varnoke::SecondObjective second = varnoke::SecondObjective::flightTime;
+};
 
-bool whole(double value, double low, double high) {
-  return value == std::floor(value) && value >= low && value <= high;
-}
+OptionMessage message;
 
 // Reads the name, value pairs; returns the message of the first that is
 // wrong, or nullptr.
 const char* readOptions(int nrhs, const mxArray* prhs[], Options& options) {
-  char name[32];
-  for (int k = 0; k < nrhs; k += 2) {
-    if (!mxIsChar(prhs[k]) || mxGetString(prhs[k], name, sizeof name) != 0) {
-      std::snprintf(message, sizeof message, "Expected an option name: %s", optionNames);
-      return message;
-    }
-    const mxArray* given = prhs[k + 1];
-    if (std::strcmp(name, "problem") == 0) {
-      options.problem = given;
-      continue;
-    }
-    if (std::strcmp(name, "second") == 0) {
-      char kind[32];
-      if (!mxIsChar(given) || mxGetString(given, kind, sizeof kind) != 0 ||
-          !varnoke::readSecondObjective(kind, options.second)) {
-        return badValue(name, "'flight-time', 'arrival-date' or 'launch-speed'");
-      }
-      continue;
-    }
-    if (!isRealFullDouble(given) || mxGetM(given) * mxGetN(given) != 1) {
-      return badValue(name, "one real double");
-    }
-    const double value = *mxGetPr(given);
-    if (std::strcmp(name, "seed") == 0) {
-      if (!whole(value, 0, 9007199254740992.0)) return badValue(name, "a whole number >= 0");
-      options.seed = value;
-    } else if (std::strcmp(name, "max_evals") == 0) {
-      if (!whole(value, 1, 9007199254740992.0)) return badValue(name, "a whole number >= 1");
-      options.maxEvaluations = value;
-    } else if (std::strcmp(name, "time") == 0) {
-      if (!(value > 0 && std::isfinite(value))) return badValue(name, "seconds above 0");
-      options.seconds = value;
-    } else if (std::strcmp(name, "threads") == 0) {
-      if (!whole(value, 1, 65536)) return badValue(name, "a whole number from 1 to 65536");
-      options.threads = value;
-    } else if (std::strcmp(name, "points") == 0) {
-      if (!whole(value, 2, 1000000)) return badValue(name, "a whole number from 2 to 1000000");
-      options.points = value;
-    } else {
-      std::snprintf(message, sizeof message, "Unknown option '%s': expected %s", name, optionNames);
-      return message;
-    }
-  }
-  return nullptr;
+  return readSearchOptions(
+      nrhs, prhs, optionNames, message, options, [&](const char* name, const mxArray* given) {
+        if (std::strcmp(name, "points") == 0) {
+          return readOwnNumber(
+              name, given, [](double value) { return isWhole(value, 2, 1000000); },
+              "a whole number from 2 to 1000000", message, options.points);
+        }
+        if (std::strcmp(name, "second") != 0) return OwnOption::notOwn;
+        char kind[32];
+        if (!mxIsChar(given) || mxGetString(given, kind, sizeof kind) != 0 ||
+            !varnoke::readSecondObjective(kind, options.second)) {
+          badOptionValue(message, name, "'flight-time', 'arrival-date' or 'launch-speed'");
+          return OwnOption::wrong;
+        }
+        return OwnOption::read;
+      });
 }
 
 mxArray* scalar(double value) {
