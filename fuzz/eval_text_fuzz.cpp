@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "fuzz/fuzz_input.h"
+#include "fuzz/silent_lambert.h"
 #include "tools/cli/text.h"
 #include "tools/eval/chunked_evaluator.h"
 #include "varnoke/mission/mission.h"
-#include "varnoke/transfer/lambert_report.h"
 
 namespace {
 
@@ -52,9 +52,7 @@ std::string evaluated(ChunkedEvaluator& evaluator, const std::string& text, std:
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // The Lambert solver's reports of arcs without time would bury the
-  // fuzzer's output.
-  varnoke::setLambertReportSink([](const std::string&) {});
+  varnoke::fuzz::silenceLambertReports();
   return 0;
 }
 

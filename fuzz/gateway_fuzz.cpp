@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "fuzz/fuzz_input.h"
+#include "fuzz/silent_lambert.h"
 #include "gateway/host/host.h"
 #include "varnoke/mission/mission.h"
-#include "varnoke/transfer/lambert_report.h"
 
 namespace {
 
@@ -70,9 +70,7 @@ bool acceptedByTheRule(int nlhs, const std::vector<InputArray>& inputs) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // The Lambert solver's reports of arcs without time would bury the
-  // fuzzer's output.
-  varnoke::setLambertReportSink([](const std::string&) {});
+  varnoke::fuzz::silenceLambertReports();
   return 0;
 }
 

@@ -19,9 +19,9 @@
 #include <string>
 
 #include "fuzz/fuzz_input.h"
+#include "fuzz/silent_lambert.h"
 #include "varnoke/astro/constants.h"
 #include "varnoke/transfer/lambert.h"
-#include "varnoke/transfer/lambert_report.h"
 
 namespace {
 
@@ -145,8 +145,7 @@ bool sameArcs(const LambertArc& a, const LambertArc& b) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // The report of an arc without time would bury the fuzzer's output.
-  varnoke::setLambertReportSink([](const std::string&) {});
+  varnoke::fuzz::silenceLambertReports();
   return 0;
 }
 

@@ -11,18 +11,16 @@
 #include <cstdint>
 
 #include "fuzz/fuzz_input.h"
+#include "fuzz/silent_lambert.h"
 #include "varnoke/batch/evaluate_many.h"
 #include "varnoke/mission/mission.h"
-#include "varnoke/transfer/lambert_report.h"
 
 using varnoke::fuzz::check;
 using varnoke::fuzz::FuzzInput;
 using varnoke::fuzz::sameBits;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // The Lambert solver's reports of arcs without time would bury the
-  // fuzzer's output.
-  varnoke::setLambertReportSink([](const std::string&) {});
+  varnoke::fuzz::silenceLambertReports();
   return 0;
 }
 

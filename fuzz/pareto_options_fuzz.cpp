@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "fuzz/fuzz_input.h"
+#include "fuzz/silent_lambert.h"
 #include "tools/cli/subcommand.h"
 #include "tools/pareto/pareto_command.h"
-#include "varnoke/transfer/lambert_report.h"
 
 using varnoke::fuzz::check;
 
@@ -30,9 +30,7 @@ bool namesAFile(const std::string& word) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // The Lambert solver's reports of arcs without time would bury the
-  // fuzzer's output.
-  varnoke::setLambertReportSink([](const std::string&) {});
+  varnoke::fuzz::silenceLambertReports();
   return 0;
 }
 

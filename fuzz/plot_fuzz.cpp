@@ -14,9 +14,9 @@
 #include <string>
 
 #include "fuzz/fuzz_input.h"
+#include "fuzz/silent_lambert.h"
 #include "tools/cli/subcommand.h"
 #include "tools/plot/plot_command.h"
-#include "varnoke/transfer/lambert_report.h"
 
 using varnoke::fuzz::check;
 
@@ -27,9 +27,7 @@ std::string picture;  // the file that every run writes
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // The Lambert solver's reports of arcs without time would bury the
-  // fuzzer's output.
-  varnoke::setLambertReportSink([](const std::string&) {});
+  varnoke::fuzz::silenceLambertReports();
   char folder[] = "/tmp/varnoke-plot-fuzz-XXXXXX";
   check(mkdtemp(folder) != nullptr, "no folder for the pictures");
   picture = std::string(folder) + "/trajectory.svg";

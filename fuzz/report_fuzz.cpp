@@ -11,16 +11,14 @@
 #include <string>
 
 #include "fuzz/fuzz_input.h"
+#include "fuzz/silent_lambert.h"
 #include "tools/cli/subcommand.h"
 #include "tools/report/report_command.h"
-#include "varnoke/transfer/lambert_report.h"
 
 using varnoke::fuzz::check;
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // The Lambert solver's reports of arcs without time would bury the
-  // fuzzer's output.
-  varnoke::setLambertReportSink([](const std::string&) {});
+  varnoke::fuzz::silenceLambertReports();
   return 0;
 }
 

@@ -23,10 +23,10 @@
 #include <vector>
 
 #include "fuzz/fuzz_input.h"
+#include "fuzz/silent_lambert.h"
 #include "varnoke/batch/evaluate_many.h"
 #include "varnoke/trajectory/evaluate.h"
 #include "varnoke/trajectory/evaluator.h"
-#include "varnoke/transfer/lambert_report.h"
 
 namespace {
 
@@ -140,9 +140,7 @@ void checkBatch(FuzzInput& input, const TrajectoryProblem& problem, const std::v
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // The Lambert solver's reports of arcs without time would bury the
-  // fuzzer's output.
-  varnoke::setLambertReportSink([](const std::string&) {});
+  varnoke::fuzz::silenceLambertReports();
   return 0;
 }
 
