@@ -1,14 +1,15 @@
 #include "varnoke/pareto/epsilon_sweep.h"
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstring>
+#include <istream>
 #include <limits>
+#include <ostream>
 #include <stdexcept>
 
-#include "varnoke/optimize/retry_optimizer.h"
-#include "varnoke/optimize/run_until.h"
+#include "varnoke/optimize/detail/state_text.h"
 
 namespace varnoke {
 
@@ -54,103 +55,266 @@ double nextBound(const std::vector<ParetoPoint>& front, const std::vector<double
 }
 
 void checkSweep(const Box& box, double secondLower, double secondUpper,
-                const SweepSettings& settings, const StopConditions& stop) {
+                const SweepSettings& settings, std::uint64_t budget) {
   if (box.lower.empty() || box.lower.size() != box.upper.size()) {
-    throw std::invalid_argument("sweepFront: a box of matching, non-empty bounds");
+    throw std::invalid_argument("EpsilonSweep: a box of matching, non-empty bounds");
   }
-  if (stop.maxEvaluations == UINT64_MAX) {
-    throw std::invalid_argument("sweepFront: a finite evaluation budget");
+  if (budget == UINT64_MAX) {
+    throw std::invalid_argument("EpsilonSweep: a finite evaluation budget");
   }
   if (!(std::isfinite(secondLower) && std::isfinite(secondUpper) && secondLower < secondUpper)) {
-    throw std::invalid_argument("sweepFront: a finite second-objective range, lower < upper");
+    throw std::invalid_argument("EpsilonSweep: a finite second-objective range, lower < upper");
   }
   if (settings.capacity < 2 || !(settings.unboundedShare > 0.0 && settings.unboundedShare <= 1.0) ||
       !(settings.violationCost > 0.0 && std::isfinite(settings.violationCost))) {
     throw std::invalid_argument(
-        "sweepFront: a capacity of at least 2, an unbounded share in (0, 1], a finite positive "
+        "EpsilonSweep: a capacity of at least 2, an unbounded share in (0, 1], a finite positive "
         "violation cost");
   }
 }
 
+const char* const stateHeader = "varnoke-pareto-sweep";
+const int stateVersion = 1;
+
+// Whether two vectors hold the same doubles, bit for bit.
+bool sameBits(const std::vector<double>& a, const std::vector<double>& b) {
+  return a.size() == b.size() &&
+         (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
+}
+
 }  // namespace
+
+EpsilonSweep::EpsilonSweep(Box box, BatchBiObjective objective, double secondLower,
+                           double secondUpper, SweepSettings settings, std::uint64_t budget)
+    : box_(std::move(box)),
+      objective_(std::move(objective)),
+      secondLower_(secondLower),
+      secondUpper_(secondUpper),
+      settings_(settings),
+      budget_(budget),
+      archive_(settings.capacity) {
+  checkSweep(box_, secondLower_, secondUpper_, settings_, budget_);
+}
+
+EpsilonSweep::~EpsilonSweep() = default;
+
+std::uint64_t EpsilonSweep::evaluations() const {
+  return evaluations_ + (optimizer_ ? optimizer_->evaluations() : 0);
+}
+
+std::size_t EpsilonSweep::runs() const { return 1 + settings_.bounds; }
+
+// The budget of a run follows from what the runs before it left: the
+// unbounded run takes its share, each later one an equal part of the rest,
+// the last all of it. A run of no budget is skipped (and takes no bound).
+void EpsilonSweep::startRun() {
+  const std::size_t run = run_++;
+  const std::uint64_t left = budget_ - evaluations_;
+  std::uint64_t budget = left / (runs() - run);
+  if (run + 1 == runs()) {
+    budget = left;
+  } else if (run == 0) {
+    budget = std::min(left, static_cast<std::uint64_t>(std::llround(settings_.unboundedShare *
+                                                                    static_cast<double>(budget_))));
+  }
+  if (budget == 0) return;
+  double bound = unbounded;
+  if (run == 1 || (run > 1 && archive_.points().empty())) {
+    bound = secondLower_;
+  } else if (run > 1) {
+    bound = nextBound(archive_.points(), bounds_, secondUpper_ - secondLower_);
+  }
+  if (run > 0) bounds_.push_back(bound);
+  runBudget_ = budget;
+  runBound_ = bound;
+  optimizer_ = std::make_unique<RetryOptimizer>(box_, retrySettings(run));
+  for (const ParetoPoint& p : archive_.points()) {
+    if (p.second <= bound) optimizer_->inject(p.x, p.objective);
+  }
+  optimizer_->planBudget(plannedBudget(run));
+}
+
+RetrySettings EpsilonSweep::retrySettings(std::size_t run) const {
+  RetrySettings retry;
+  retry.seed = settings_.seed + run;
+  retry.threads = settings_.threads;
+  return retry;
+}
+
+// The unbounded run is the optimiser as it runs on the whole budget, ended
+// after the step that reaches its share: its best is what the optimiser
+// alone has found by then. A bounded run plans and spends its own budget.
+std::uint64_t EpsilonSweep::plannedBudget(std::size_t run) const {
+  return run == 0 ? budget_ : runBudget_;
+}
+
+std::uint64_t EpsilonSweep::step(std::uint64_t maxEvaluations) {
+  while (!optimizer_ && !finished() && run_ < runs()) startRun();
+  if (!optimizer_) return 0;
+  const std::size_t dimension = box_.lower.size();
+  const double secondSpan = secondUpper_ - secondLower_;
+  const BatchObjective bounded = [&](const double* points, std::size_t count, double* values) {
+    objectives_.resize(count);
+    seconds_.resize(count);
+    objective_(points, count, objectives_.data(), seconds_.data());
+    for (std::size_t j = 0; j < count; ++j) {
+      archive_.offer(objectives_[j], seconds_[j], points + j * dimension, dimension);
+      const double excess = seconds_[j] - runBound_;
+      values[j] = excess > 0.0 ? objectives_[j] + settings_.violationCost * (excess / secondSpan)
+                               : objectives_[j];
+    }
+  };
+  const std::uint64_t before = optimizer_->evaluations();
+  const std::uint64_t limit = plannedBudget(run_ - 1);
+  optimizer_->step(bounded, std::min(maxEvaluations, limit - before));
+  const std::uint64_t made = optimizer_->evaluations() - before;
+  if (optimizer_->evaluations() >= runBudget_) {
+    evaluations_ += optimizer_->evaluations();
+    optimizer_.reset();
+    runBudget_ = 0;
+    runBound_ = 0.0;
+  }
+  return made;
+}
+
+void EpsilonSweep::inject(const std::vector<double>& point, double objective) {
+  if (optimizer_ && run_ == 1) optimizer_->inject(point, objective);
+}
+
+void EpsilonSweep::write(std::ostream& out) const {
+  out << stateHeader << ' ' << stateVersion << ' ' << box_.lower.size() << '\n';
+  writeDoubles(out, box_.lower);
+  writeDoubles(out, box_.upper);
+  writeDoubles(out,
+               {secondLower_, secondUpper_, settings_.unboundedShare, settings_.violationCost});
+  out << settings_.seed << ' ' << settings_.bounds << ' ' << settings_.capacity << ' ' << budget_
+      << '\n';
+  out << run_ << ' ' << evaluations_ << ' ' << runBudget_ << ' ';
+  writeDouble(out, runBound_);
+  out << '\n';
+  writeDoubles(out, bounds_);
+  out << archive_.points().size() << '\n';
+  for (const ParetoPoint& p : archive_.points()) {
+    writeDouble(out, p.objective);
+    out << ' ';
+    writeDouble(out, p.second);
+    out << ' ';
+    writeDoubles(out, p.x);
+  }
+  out << (optimizer_ ? 1 : 0) << '\n';
+  if (optimizer_) optimizer_->write(out);
+  out << "end\n";
+}
+
+void EpsilonSweep::read(std::istream& in) {
+  const auto fail = [](const char* what) {
+    throw std::runtime_error(std::string("not a state of this front search: ") + what);
+  };
+  const std::size_t n = box_.lower.size();
+  int version = 0;
+  std::size_t dimension = 0;
+  expectWord(in, stateHeader);
+  in >> version >> dimension;
+  if (!in) fail("no header");
+  if (version != stateVersion) fail("unknown version");
+  if (dimension != n) fail("another dimension");
+  Box box;
+  std::vector<double> numbers;
+  readDoubles(in, box.lower, n);
+  readDoubles(in, box.upper, n);
+  readDoubles(in, numbers, 4);
+  SweepSettings s;
+  std::uint64_t budget = 0;
+  in >> s.seed >> s.bounds >> s.capacity >> budget;
+  if (!in) fail("damaged settings");
+  if (!sameBits(box.lower, box_.lower) || !sameBits(box.upper, box_.upper) ||
+      !sameBits(numbers,
+                {secondLower_, secondUpper_, settings_.unboundedShare, settings_.violationCost}) ||
+      s.seed != settings_.seed || s.bounds != settings_.bounds ||
+      s.capacity != settings_.capacity || budget != budget_) {
+    fail("another box, range, budget or settings");
+  }
+  std::size_t run = 0;
+  std::uint64_t evaluations = 0;
+  std::uint64_t runBudget = 0;
+  in >> run >> evaluations >> runBudget;
+  const double runBound = readDouble(in);
+  std::vector<double> bounds;
+  readDoubles(in, bounds, settings_.bounds);
+  std::size_t points = 0;
+  in >> points;
+  if (!in || run > runs() || evaluations > budget_ || runBudget > budget_ - evaluations ||
+      bounds.size() > run || points > settings_.capacity || std::isnan(runBound)) {
+    fail("damaged counters");
+  }
+  ParetoArchive archive(archive_.capacity());
+  std::vector<double> x;
+  for (std::size_t i = 0; i < points; ++i) {
+    const double objective = readDouble(in);
+    const double second = readDouble(in);
+    readDoubles(in, x, n);
+    if (!in || x.size() != n || !archive.offer(objective, second, x.data(), n) ||
+        archive.points().size() != i + 1) {
+      fail("a damaged front");
+    }
+  }
+  int going = -1;
+  in >> going;
+  if (!in || (going != 0 && going != 1) || (going == 1 && run == 0)) fail("damaged run");
+  std::unique_ptr<RetryOptimizer> optimizer;
+  if (going == 1) {
+    optimizer = std::make_unique<RetryOptimizer>(box_, retrySettings(run - 1));
+    // Planned as the run was, so that its populations are within reach.
+    optimizer->planBudget(run == 1 ? budget_ : runBudget);
+    optimizer->read(in);
+    if (optimizer->evaluations() >= runBudget) fail("a run past its budget");
+  }
+  expectWord(in, "end");
+  if (!in) fail("damaged or cut short");
+  run_ = run;
+  evaluations_ = evaluations;
+  runBudget_ = runBudget;
+  runBound_ = runBound;
+  bounds_ = std::move(bounds);
+  archive_ = std::move(archive);
+  optimizer_ = std::move(optimizer);
+}
+
+std::size_t EpsilonSweep::largestStateSize() const {
+  const std::size_t n = box_.lower.size();
+  // The optimiser planned for the whole budget runs the largest populations.
+  RetrySettings retry = retrySettings(0);
+  retry.threads = 1;
+  retry.budget = budget_;
+  const RetryOptimizer largest(box_, retry);
+  const std::size_t fields = 3 + 2 * (1 + n) + 5 + 4 + 4 + (1 + settings_.bounds) + 1 +
+                             settings_.capacity * (2 + 1 + n) + 1 + 1;
+  return fields * largestFieldLength + largest.largestStateSize();
+}
 
 SweepResult sweepFront(const Box& box, const BatchBiObjective& objective, double secondLower,
                        double secondUpper, const SweepSettings& settings,
                        const StopConditions& stop, const SweepObserver& observer) {
-  checkSweep(box, secondLower, secondUpper, settings, stop);
+  EpsilonSweep sweep(box, objective, secondLower, secondUpper, settings, stop.maxEvaluations);
   const auto start = std::chrono::steady_clock::now();
   const auto elapsed = [&start] {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   };
-  const std::size_t dimension = box.lower.size();
-  const double secondSpan = secondUpper - secondLower;
-  ParetoArchive archive(settings.capacity);
-  std::vector<double> objectives;
-  std::vector<double> seconds;
-  std::vector<double> bounds;
   SweepResult result;
-  const std::size_t runs = 1 + settings.bounds;
-  for (std::size_t run = 0; run < runs && result.stopped == StopReason::budget; ++run) {
-    const std::uint64_t left = stop.maxEvaluations - result.evaluations;
-    std::uint64_t budget = left / (runs - run);
-    if (run + 1 == runs) {
-      budget = left;
-    } else if (run == 0) {
-      budget =
-          std::min(left, static_cast<std::uint64_t>(std::llround(
-                             settings.unboundedShare * static_cast<double>(stop.maxEvaluations))));
+  while (!sweep.finished()) {
+    if (elapsed() >= stop.seconds) {
+      result.stopped = StopReason::time;
+      break;
     }
-    if (budget == 0) continue;
-    double bound = unbounded;
-    if (run == 1 || (run > 1 && archive.points().empty())) {
-      bound = secondLower;
-    } else if (run > 1) {
-      bound = nextBound(archive.points(), bounds, secondSpan);
+    if (stop.interrupt != nullptr && stop.interrupt->load()) {
+      result.stopped = StopReason::interrupted;
+      break;
     }
-    if (run > 0) bounds.push_back(bound);
-
-    RetrySettings retry;
-    retry.seed = settings.seed + run;
-    retry.threads = settings.threads;
-    RetryOptimizer optimizer(box, retry);
-    for (const ParetoPoint& p : archive.points()) {
-      if (p.second <= bound) optimizer.inject(p.x, p.objective);
-    }
-    const BatchObjective bounded = [&](const double* points, std::size_t count, double* values) {
-      objectives.resize(count);
-      seconds.resize(count);
-      objective(points, count, objectives.data(), seconds.data());
-      for (std::size_t j = 0; j < count; ++j) {
-        archive.offer(objectives[j], seconds[j], points + j * dimension, dimension);
-        const double excess = seconds[j] - bound;
-        values[j] = excess > 0.0 ? objectives[j] + settings.violationCost * (excess / secondSpan)
-                                 : objectives[j];
-      }
-    };
-    // The unbounded run is the optimiser as it runs on the whole budget
-    // (which runUntil plans), ended after the step that reaches its share:
-    // its best is what the optimiser alone has found by then.
-    StopConditions runStop;
-    runStop.maxEvaluations = run == 0 ? left : budget;
-    runStop.seconds = stop.seconds - elapsed();
-    std::atomic<bool> ended{false};
-    runStop.interrupt = &ended;
-    const auto interrupted = [&stop] {
-      return stop.interrupt != nullptr && stop.interrupt->load();
-    };
-    RunObservers observers;
-    const std::uint64_t before = result.evaluations;
-    observers.stepped = [&](const RetryOptimizer& o, double) {
-      if (interrupted() || o.evaluations() >= budget) ended = true;
-      if (observer) observer(before + o.evaluations(), elapsed());
-    };
-    result.stopped = runUntil(optimizer, bounded, runStop, observers);
-    if (result.stopped == StopReason::interrupted && !interrupted()) {
-      result.stopped = StopReason::budget;
-    }
-    result.evaluations += optimizer.evaluations();
+    sweep.step();
+    if (observer) observer(sweep.evaluations(), elapsed());
   }
-  result.front = archive.points();
+  result.front = sweep.front();
+  result.evaluations = sweep.evaluations();
   result.seconds = elapsed();
   return result;
 }

@@ -3,9 +3,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
+#include <memory>
 #include <vector>
 
 #include "varnoke/optimize/box.h"
+#include "varnoke/optimize/retry_optimizer.h"
 #include "varnoke/optimize/stop.h"
 #include "varnoke/pareto/front.h"
 
@@ -49,30 +52,102 @@ struct SweepResult {
 
 // The front of two minimised objectives over a box, by a sweep of the
 // retry optimiser over bounds on the second objective (the
-// epsilon-constraint method). Every point any run evaluates is offered to
-// the front, so each run adds what it passes on its way.
+// epsilon-constraint method), one step at a time. Every point any run
+// evaluates is offered to the front, so each run adds what it passes on
+// its way.
 //
 // The first run minimises the objective alone: it is the retry optimiser
 // with the seed as it runs on the whole budget (planned for all of it),
-// stopped after unboundedShare of it, so that the front's cheapest end is
-// at least what the optimiser alone has found by then; the late
-// evaluations of a long run mostly refine its best. The next minimises it with the
-// second objective bounded by secondLower (the other end), and each later
-// one with the bound in the middle of the widest gap of the front so far
-// (the distance of neighbours, each objective scaled by the front's span)
-// that holds no earlier bound. A bounded run sees the objective plus
-// violationCost times how far above the bound a point lies (as a fraction
-// of secondUpper - secondLower), so that the bound is as good as hard but
-// the runs still see the way back into it, and starts with the front's
-// points within the bound in its pool. The runs share the rest of the
-// budget equally; their seeds are seed + 1, seed + 2, ...
+// ended after the step that reaches unboundedShare of it, so that the
+// front's cheapest end is at least what the optimiser alone has found by
+// then; the late evaluations of a long run mostly refine its best. The
+// next minimises it with the second objective bounded by secondLower (the
+// other end), and each later one with the bound in the middle of the
+// widest gap of the front so far (the distance of neighbours, each
+// objective scaled by the front's span) that holds no earlier bound. A
+// bounded run sees the objective plus violationCost times how far above
+// the bound a point lies (as a fraction of secondUpper - secondLower), so
+// that the bound is as good as hard but the runs still see the way back
+// into it, and starts with the front's points within the bound in its
+// pool. The runs share the rest of the budget equally; their seeds are
+// seed + 1, seed + 2, ...
+//
+// The whole state can be written between steps and read back; a sweep
+// continued from it makes the very steps the uninterrupted sweep makes.
+class EpsilonSweep {
+ public:
+  // Given:
+  //   box          the search box
+  //   objective    both objectives of a batch of points
+  //   secondLower, secondUpper   the second objective's range over the
+  //                box, finite, lower < upper
+  //   settings     as above; threads are those of each run's optimiser
+  //   budget       evaluations in all, finite (< UINT64_MAX)
+  // Throws std::invalid_argument for an unlimited budget, a malformed box,
+  // range or settings.
+  EpsilonSweep(Box box, BatchBiObjective objective, double secondLower, double secondUpper,
+               SweepSettings settings, std::uint64_t budget);
+  EpsilonSweep(const EpsilonSweep&) = delete;
+  EpsilonSweep& operator=(const EpsilonSweep&) = delete;
+  ~EpsilonSweep();
+
+  // One step of the current run, the next run started first where the
+  // last has ended; at most maxEvaluations (>= 1) evaluations, fewer where
+  // a run's share ends. Returned: the evaluations made, 0 once the budget
+  // is spent.
+  std::uint64_t step(std::uint64_t maxEvaluations = UINT64_MAX);
+
+  bool finished() const { return evaluations_ >= budget_; }
+  std::uint64_t evaluations() const;
+  // Sorted by the second objective.
+  const std::vector<ParetoPoint>& front() const { return archive_.points(); }
+  std::size_t dimension() const { return box_.lower.size(); }
+
+  // Adds a point with its objective found elsewhere (a migrant) to the
+  // pool of the unbounded run while that run goes; the bounded runs, whose
+  // objective is another, take none. Costs no evaluation.
+  void inject(const std::vector<double>& point, double objective);
+
+  // The whole state (settings but the thread count, counters, bounds, the
+  // front, the running optimiser) as text. read() restores it; it throws
+  // std::runtime_error, and changes nothing, if the text is not a state of
+  // a sweep of this box, range, budget and settings, or holds a front that
+  // is not sorted and non-dominated, or more points than the capacity.
+  void write(std::ostream& out) const;
+  void read(std::istream& in);
+
+  // The length (bytes) that no state read() takes can exceed.
+  std::size_t largestStateSize() const;
+
+ private:
+  std::size_t runs() const;
+  void startRun();
+  RetrySettings retrySettings(std::size_t run) const;
+  std::uint64_t plannedBudget(std::size_t run) const;
+
+  Box box_;
+  BatchBiObjective objective_;
+  double secondLower_;
+  double secondUpper_;
+  SweepSettings settings_;
+  std::uint64_t budget_;
+  ParetoArchive archive_;
+  std::vector<double> bounds_;     // of the bounded runs started, in order
+  std::size_t run_ = 0;            // runs started
+  std::uint64_t evaluations_ = 0;  // of the runs ended
+  // The current run: its budget, bound and optimiser (none between runs).
+  std::uint64_t runBudget_ = 0;
+  double runBound_ = 0.0;
+  std::unique_ptr<RetryOptimizer> optimizer_;
+  // Work space of a step.
+  std::vector<double> objectives_;
+  std::vector<double> seconds_;
+};
+
+// The front by an EpsilonSweep run to its end or an earlier stop.
 //
 // Given:
-//   box          the search box
-//   objective    both objectives of a batch of points
-//   secondLower, secondUpper   the second objective's range over the box,
-//                finite, lower < upper
-//   settings     as above; threads are those of each run's optimiser
+//   box, objective, secondLower, secondUpper, settings   as EpsilonSweep
 //   stop         stop.maxEvaluations is the budget (it must be finite);
 //                stop.seconds and stop.interrupt end the sweep early;
 //                stop.target is not used
@@ -82,8 +157,7 @@ struct SweepResult {
 //   the budget unless the time or the interrupt ended the sweep) and why
 //   it ended. A seed gives the same front whatever the threads.
 //
-// Throws std::invalid_argument for an unlimited budget, a malformed range
-// or settings.
+// Throws std::invalid_argument as EpsilonSweep does.
 SweepResult sweepFront(const Box& box, const BatchBiObjective& objective, double secondLower,
                        double secondUpper, const SweepSettings& settings,
                        const StopConditions& stop, const SweepObserver& observer = {});

@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <sstream>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace {
 
+using varnoke::EpsilonSweep;
 using varnoke::SweepResult;
 using varnoke::SweepSettings;
 
@@ -93,6 +97,123 @@ TEST(SweepFront, RejectsAnUnlimitedBudgetAndAMalformedRange) {
   stop.maxEvaluations = 10;
   EXPECT_THROW(varnoke::sweepFront(box, zdt1, 1.0, 1.0, {}, stop), std::invalid_argument);
   EXPECT_THROW(varnoke::sweepFront(box, zdt1, 0.0, NAN, {}, stop), std::invalid_argument);
+}
+
+// A sweep of the ZDT1-like pair with few bounded runs, for its state.
+struct SmallSweep {
+  EpsilonSweep sweep;
+  explicit SmallSweep(std::uint64_t seed = 2, std::uint64_t budget = 40000)
+      : sweep(
+            varnoke::Box{std::vector<double>(dimension, 0.0), std::vector<double>(dimension, 1.0)},
+            zdt1, 0.0, 1.0, settings(seed), budget) {}
+  static SweepSettings settings(std::uint64_t seed) {
+    SweepSettings s;
+    s.seed = seed;
+    s.threads = 1;
+    s.bounds = 4;
+    s.capacity = 20;
+    return s;
+  }
+};
+
+std::string stateOf(const EpsilonSweep& sweep) {
+  std::ostringstream text;
+  sweep.write(text);
+  return text.str();
+}
+
+void restore(EpsilonSweep& sweep, const std::string& state) {
+  std::istringstream text(state);
+  sweep.read(text);
+}
+
+void runToEnd(EpsilonSweep& sweep) {
+  while (sweep.step() > 0) {
+  }
+}
+
+TEST(EpsilonSweep, StepsToTheFrontOfSweepFront) {
+  SmallSweep stepped;
+  runToEnd(stepped.sweep);
+  EXPECT_TRUE(stepped.sweep.finished());
+  EXPECT_EQ(stepped.sweep.evaluations(), 40000u);
+  EXPECT_EQ(stepped.sweep.step(), 0u);
+  varnoke::StopConditions stop;
+  stop.maxEvaluations = 40000;
+  const SweepResult whole = varnoke::sweepFront(
+      {std::vector<double>(dimension, 0.0), std::vector<double>(dimension, 1.0)}, zdt1, 0.0, 1.0,
+      SmallSweep::settings(2), stop);
+  ASSERT_EQ(whole.front.size(), stepped.sweep.front().size());
+  for (std::size_t i = 0; i < whole.front.size(); ++i) {
+    EXPECT_EQ(whole.front[i].x, stepped.sweep.front()[i].x);
+  }
+}
+
+// Interrupted in the unbounded run, between runs and in a bounded run,
+// restored into a new sweep: the front of the uninterrupted sweep, bit for
+// bit, and a state that writes back as itself.
+TEST(EpsilonSweep, ContinuesFromItsStateAsIfUninterrupted) {
+  SmallSweep whole;
+  runToEnd(whole.sweep);
+  for (std::uint64_t at : {5000u, 32000u, 37000u}) {
+    SmallSweep first;
+    while (first.sweep.evaluations() < at) first.sweep.step();
+    const std::string state = stateOf(first.sweep);
+    SmallSweep resumed;
+    restore(resumed.sweep, state);
+    EXPECT_EQ(stateOf(resumed.sweep), state) << at;
+    EXPECT_EQ(resumed.sweep.evaluations(), first.sweep.evaluations()) << at;
+    runToEnd(resumed.sweep);
+    ASSERT_EQ(resumed.sweep.front().size(), whole.sweep.front().size()) << at;
+    for (std::size_t i = 0; i < whole.sweep.front().size(); ++i) {
+      EXPECT_EQ(resumed.sweep.front()[i].objective, whole.sweep.front()[i].objective) << at;
+      EXPECT_EQ(resumed.sweep.front()[i].x, whole.sweep.front()[i].x) << at;
+    }
+  }
+}
+
+// Each damage is refused with std::runtime_error and leaves the sweep as
+// it was.
+TEST(EpsilonSweep, RefusesAStateOfAnotherSweepOrDamaged) {
+  SmallSweep source;
+  while (source.sweep.evaluations() < 34000) source.sweep.step();
+  const std::string state = stateOf(source.sweep);
+  SmallSweep otherSeed(3);
+  SmallSweep otherBudget(2, 50000);
+  // The first point of the front (line 8, after the header, box, range,
+  // settings, counters, bounds and count) twice: a point that does not
+  // belong on the front.
+  std::istringstream lines(state);
+  std::vector<std::string> all;
+  for (std::string line; std::getline(lines, line);) all.push_back(line);
+  std::string repeated;
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    const std::size_t j = i == 9 ? 8 : i;
+    repeated += all[j] + "\n";
+  }
+  ASSERT_NE(repeated, state);
+  struct Case {
+    const char* damage;
+    std::function<void(std::string&)> change;
+    EpsilonSweep* reader;
+  };
+  SmallSweep reader;
+  const Case cases[] = {
+      {"another seed", [](std::string&) {}, &otherSeed.sweep},
+      {"another budget", [](std::string&) {}, &otherBudget.sweep},
+      {"another header", [](std::string& t) { t[0] = 'w'; }, &reader.sweep},
+      {"cut short", [](std::string& t) { t.resize(t.size() / 2); }, &reader.sweep},
+      {"no end", [](std::string& t) { t.resize(t.size() - 4); }, &reader.sweep},
+      {"a point twice", [&](std::string& t) { t = repeated; }, &reader.sweep},
+      {"empty", [](std::string& t) { t.clear(); }, &reader.sweep},
+  };
+  for (const Case& c : cases) {
+    std::string text = state;
+    c.change(text);
+    const std::string before = stateOf(*c.reader);
+    EXPECT_THROW(restore(*c.reader, text), std::runtime_error) << c.damage;
+    EXPECT_EQ(stateOf(*c.reader), before) << c.damage;
+  }
 }
 
 }  // namespace
