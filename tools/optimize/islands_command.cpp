@@ -25,28 +25,31 @@
 
 namespace varnoke::optimize {
 
-const char* const islandUsage =
-    "\n"
-    "Started by mpirun (mpirun -np N varnoke optimize ...), every rank searches\n"
-    "as an island on its own threads (by default its share of its node's\n"
-    "cores); the budget is the total over all ranks, rank 0 prints and writes,\n"
-    "and the islands send their best to each other on a fixed schedule, so a\n"
-    "seed and N give one result. A rank that dies ends the job; a checkpoint\n"
-    "is the way back (it also works without mpirun). A signal to any rank\n"
-    "stops all of them, each with 128 + its number, which mpirun passes on;\n"
-    "Ctrl-C at mpirun reaches the ranks as SIGTERM (143), and Open MPI's\n"
-    "mpirun itself then ends with 1.\n"
-    "  --exchange-every K    evaluations of an island between exchanges\n"
-    "                        (default 100000)\n"
-    "  --topology T          ring: each island sends to the next; full: to\n"
-    "                        every other (default ring)\n"
-    "  --checkpoint FILE     write the whole state to FILE, replaced whole, at\n"
-    "                        the start, every --checkpoint-every seconds and at\n"
-    "                        the end\n"
-    "  --checkpoint-every S  seconds between checkpoints, > 0 (default 60)\n"
-    "  --resume FILE         continue the run that wrote checkpoint FILE (the\n"
-    "                        same seed, N, --exchange-every and --topology); it\n"
-    "                        ends with the result the run would have had\n";
+std::string islandUsage(const std::string& command) {
+  return "\n"
+         "Started by mpirun (mpirun -np N varnoke " +
+         command +
+         " ...), every rank searches\n"
+         "as an island on its own threads (by default its share of its node's\n"
+         "cores); the budget is the total over all ranks, rank 0 prints and writes,\n"
+         "and the islands send their best to each other on a fixed schedule, so a\n"
+         "seed and N give one result. A rank that dies ends the job; a checkpoint\n"
+         "is the way back (it also works without mpirun). A signal to any rank\n"
+         "stops all of them, each with 128 + its number, which mpirun passes on;\n"
+         "Ctrl-C at mpirun reaches the ranks as SIGTERM (143), and Open MPI's\n"
+         "mpirun itself then ends with 1.\n"
+         "  --exchange-every K    evaluations of an island between exchanges\n"
+         "                        (default 100000)\n"
+         "  --topology T          ring: each island sends to the next; full: to\n"
+         "                        every other (default ring)\n"
+         "  --checkpoint FILE     write the whole state to FILE, replaced whole, at\n"
+         "                        the start, every --checkpoint-every seconds and at\n"
+         "                        the end\n"
+         "  --checkpoint-every S  seconds between checkpoints, > 0 (default 60)\n"
+         "  --resume FILE         continue the run that wrote checkpoint FILE (the\n"
+         "                        same seed, N, --exchange-every and --topology); it\n"
+         "                        ends with the result the run would have had\n";
+}
 
 void declareIslandOptions(CLI::App& app, IslandOptions& options) {
   cli::addChecked(app, "--exchange-every", "a whole number of evaluations, at least 1",
@@ -100,55 +103,94 @@ int sharedStatus(int status) {
   return status;
 }
 
-int runJob(const OptimizeRequest& request, const ProblemDefinition& definition,
-           const IslandOptions& options, std::ostream& results, std::ostream& messages) {
+int runRank(const std::string& command, unsigned threads, std::ostream& messages,
+            const IslandBody& body) {
   // Caught from here on: without mpirun, MPI's start can take seconds, and a
   // Ctrl-C then must still say what became of the run.
   InterruptFlag interrupt;
   const bool waitShown = !launchedByMpi() && &messages == &std::cerr && isatty(STDERR_FILENO) == 1;
-  if (waitShown) messages << "varnoke optimize: starting MPI for the checkpoint" << std::flush;
-  const int rank = startMpi();
+  if (waitShown)
+    messages << "varnoke " << command << ": starting MPI for the checkpoint" << std::flush;
+  IslandRank rank;
+  rank.rank = startMpi();
   if (waitShown) messages << "\r\x1b[K" << std::flush;
-  int size = 1;
-  MPI_Comm_size(MPI_COMM_WORLD, &size);
-  const bool first = rank == 0;
-  const auto fail = [&](const std::string& why) {
-    if (first) messages << "varnoke optimize: " << why << '\n';
-    return cli::exitFailed;
-  };
+  MPI_Comm_size(MPI_COMM_WORLD, &rank.size);
   if (interrupt.flag()) {
-    if (first) messages << "varnoke optimize: interrupted while MPI started: nothing searched\n";
+    if (rank.rank == 0) {
+      messages << "varnoke " << command << ": interrupted while MPI started: nothing searched\n";
+    }
     return statusAfter(interrupt.signal(), cli::exitSuccess);
   }
+  rank.threads =
+      threads != 0 ? threads : defaultIslandThreads(MPI_COMM_WORLD, defaultBatchThreads());
+  const int status = body(rank, interrupt.flag());
+  // The signal that stopped the job, whichever rank it reached (mpirun
+  // hands Ctrl-C on as SIGTERM), sets every rank's status.
+  int caught = interrupt.signal();
+  MPI_Allreduce(MPI_IN_PLACE, &caught, 1, MPI_INT, MPI_MAX, MPI_COMM_WORLD);
+  return statusAfter(caught, sharedStatus(status));
+}
 
-  const unsigned threads = request.threads != 0
-                               ? request.threads
-                               : defaultIslandThreads(MPI_COMM_WORLD, defaultBatchThreads());
+int runJob(const OptimizeRequest& request, const ProblemDefinition& definition,
+           const IslandOptions& options, const IslandRank& rank,
+           const std::atomic<bool>& interrupted, std::ostream& results, std::ostream& messages) {
+  const bool first = rank.rank == 0;
   // Rank 0 alone reports: the others keep no log and say nothing.
   OptimizeRequest reported = request;
   if (!first) reported.log.clear();
   std::ostream silent(nullptr);
-  SearchReporter reporter(reported, threads, first ? messages : silent);
+  SearchReporter reporter(reported, rank.threads, first ? messages : silent);
   int logOpen = reporter.openOutputs() ? 1 : 0;
   MPI_Bcast(&logOpen, 1, MPI_INT, 0, MPI_COMM_WORLD);
   if (logOpen == 0) return cli::exitFailed;
   RetryOptimizer optimizer =
-      searchOptimizer(definition.box, islandSeed(request.seed, rank), threads);
+      searchOptimizer(definition.box, islandSeed(request.seed, rank.rank), rank.threads);
   // Each island plans its share of the budget, as the job spends it.
-  optimizer.planBudget(islandBudget(request.maxEvaluations, rank, size));
-  RetryIsland island(std::move(optimizer), batchObjective(definition.problem, threads));
+  optimizer.planBudget(islandBudget(request.maxEvaluations, rank.rank, rank.size));
+  RetryIsland island(std::move(optimizer), batchObjective(definition.problem, rank.threads));
 
-  IslandJobSettings job;
-  // Checkpoints name the mission by word, as they always have.
-  job.run.problem =
-      request.problem.empty() ? "mission" : "problem-" + problemFingerprint(definition);
-  job.run.seed = request.seed;
-  job.run.islands = size;
-  job.run.exchangeEvery = options.exchangeEvery;
-  parseTopology(options.topology, job.run.topology);
+  IslandJobSettings job = islandJobSettings(runProblemName(request.problem, definition),
+                                            request.seed, rank.size, options);
   job.maxEvaluations = request.maxEvaluations;
   job.target = request.target;
   job.seconds = request.seconds;
+  IslandJob islands(MPI_COMM_WORLD, island, job);
+
+  const auto progress = [&](const JobProgress& now) {
+    if (now.improved) reporter.improved(now.evaluations, now.seconds, now.best);
+    reporter.stepped(now.hasBest, now.best, now.evaluations, now.seconds);
+  };
+  const auto start = std::chrono::steady_clock::now();
+  JobResult result;
+  if (!resumeAndRun(islands, options, interrupted, progress, "optimize", first, messages, result)) {
+    return cli::exitFailed;
+  }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (!first) return cli::exitSuccess;
+  const int status =
+      reporter.finish(searchResult(definition.problem, result.end,
+                                   result.hasBest ? result.point : std::vector<double>{},
+                                   result.evaluations, seconds),
+                      results);
+  return result.checkpointError.empty() ? status : cli::exitFailed;
+}
+
+}  // namespace
+
+std::string runProblemName(const std::string& problemFile, const ProblemDefinition& definition) {
+  // Checkpoints name the mission by word, as they always have.
+  return problemFile.empty() ? "mission" : "problem-" + problemFingerprint(definition);
+}
+
+IslandJobSettings islandJobSettings(const std::string& problem, std::uint64_t seed, int islands,
+                                    const IslandOptions& options) {
+  IslandJobSettings job;
+  job.run.problem = problem;
+  job.run.seed = seed;
+  job.run.islands = islands;
+  job.run.exchangeEvery = options.exchangeEvery;
+  parseTopology(options.topology, job.run.topology);
   if (!options.checkpoint.empty()) {
     job.saveCheckpoint = [path = options.checkpoint](const std::string& text) {
       std::string problem;
@@ -158,50 +200,35 @@ int runJob(const OptimizeRequest& request, const ProblemDefinition& definition,
     };
   }
   job.checkpointEvery = options.checkpointEvery;
-  IslandJob islands(MPI_COMM_WORLD, island, job);
-
-  const auto progress = [&](const JobProgress& now) {
-    if (now.improved) reporter.improved(now.evaluations, now.seconds, now.best);
-    reporter.stepped(now.hasBest, now.best, now.evaluations, now.seconds);
-  };
-  const auto warn = [&](const std::string& why) {
-    messages << "varnoke optimize: " << why << '\n';
-  };
-
-  const auto start = std::chrono::steady_clock::now();
-  JobResult result;
-  try {
-    if (!options.resume.empty()) islands.resume(options.resume);
-    result = islands.run(interrupt.flag(), progress, warn);
-  } catch (const std::runtime_error& error) {
-    return fail(error.what());
-  }
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  // The signal that stopped the job, whichever rank it reached (mpirun
-  // hands Ctrl-C on as SIGTERM), sets every rank's status.
-  int caught = interrupt.signal();
-  MPI_Allreduce(MPI_IN_PLACE, &caught, 1, MPI_INT, MPI_MAX, MPI_COMM_WORLD);
-  if (!first) return statusAfter(caught, sharedStatus(cli::exitSuccess));
-
-  int status = reporter.finish(searchResult(definition.problem, result.end,
-                                            result.hasBest ? result.point : std::vector<double>{},
-                                            result.evaluations, seconds),
-                               results);
-  if (!result.checkpointError.empty()) status = cli::exitFailed;
-  return statusAfter(caught, sharedStatus(status));
+  return job;
 }
 
-}  // namespace
+bool resumeAndRun(IslandJob& job, const IslandOptions& options,
+                  const std::atomic<bool>& interrupted,
+                  const std::function<void(const JobProgress&)>& progress,
+                  const std::string& command, bool first, std::ostream& messages,
+                  JobResult& result) {
+  const auto warn = [&](const std::string& why) {
+    messages << "varnoke " << command << ": " << why << '\n';
+  };
+  try {
+    if (!options.resume.empty()) job.resume(options.resume);
+    result = job.run(interrupted, progress, warn);
+  } catch (const std::runtime_error& error) {
+    if (first) warn(error.what());
+    return false;
+  }
+  return true;
+}
 
-int runIslands(const OptimizeRequest& request, const ProblemDefinition& definition,
-               const IslandOptions& options, std::ostream& results, std::ostream& messages) {
-  // The job's errors reach every rank alike (runJob returns them as its
+int runAsIslands(const std::string& command, unsigned threads, std::ostream& messages,
+                 const IslandBody& body) {
+  // The job's errors reach every rank alike (the body returns them as its
   // status); what is thrown here escaped that on one rank, whose peers may
   // wait for it in a collective for ever: end them all.
   std::string failure = "an unknown error";
   try {
-    return runJob(request, definition, options, results, messages);
+    return runRank(command, threads, messages, body);
   } catch (const std::bad_alloc&) {
     failure = "out of memory";
   } catch (const std::exception& error) {
@@ -210,9 +237,18 @@ int runIslands(const OptimizeRequest& request, const ProblemDefinition& definiti
   }
   int rank = 0;
   MPI_Comm_rank(MPI_COMM_WORLD, &rank);
-  messages << "varnoke optimize: rank " << rank << ": " << failure << '\n' << std::flush;
+  messages << "varnoke " << command << ": rank " << rank << ": " << failure << '\n' << std::flush;
   MPI_Abort(MPI_COMM_WORLD, cli::exitFailed);
   return cli::exitFailed;
+}
+
+int runIslands(const OptimizeRequest& request, const ProblemDefinition& definition,
+               const IslandOptions& options, std::ostream& results, std::ostream& messages) {
+  return runAsIslands("optimize", request.threads, messages,
+                      [&](const IslandRank& rank, const std::atomic<bool>& interrupted) {
+                        return runJob(request, definition, options, rank, interrupted, results,
+                                      messages);
+                      });
 }
 
 }  // namespace varnoke::optimize

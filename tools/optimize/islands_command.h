@@ -1,10 +1,13 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <string>
 
 #include "tools/optimize/optimize_request.h"
+#include "varnoke/islands/island_job.h"
 #include "varnoke/problems/problem_file.h"
 
 namespace CLI {
@@ -22,8 +25,8 @@ struct IslandOptions {
   std::string resume;             // checkpoint to continue; empty: a new run
 };
 
-// The help text's lines for them.
-extern const char* const islandUsage;
+// The help text's lines for them, for `varnoke COMMAND`.
+std::string islandUsage(const std::string& command);
 
 void declareIslandOptions(CLI::App& app, IslandOptions& options);
 
@@ -35,6 +38,50 @@ bool launchedByMpi();
 // Makes sure MPI is started, once per process, and finished at its exit.
 // Returned (function value): this process's rank.
 int startMpi();
+
+// Where a rank stands in the job: its number, the job's ranks, the threads
+// of its evaluations.
+struct IslandRank {
+  int rank = 0;
+  int size = 1;
+  unsigned threads = 0;
+};
+
+// What a command does on every rank, collectively: makes its island and
+// job, runs it and, on the first rank, reports. Returned: the exit status
+// (the first rank's counts), an error that reached every rank included.
+using IslandBody = std::function<int(const IslandRank& rank, const std::atomic<bool>& interrupted)>;
+
+// body on every rank of an MPI job (a job of one rank when the program runs
+// alone), for `varnoke COMMAND`: starts MPI (saying so on a terminal, where
+// that is slow), gives up if interrupted meanwhile, gives body its rank and
+// threads (threads, or 0 for the rank's share of its node's cores), and
+// ends every rank with the first rank's status, or 128 + the number of a
+// signal that reached any rank. An error thrown on one rank only ends the
+// whole job (MPI_Abort) with its message, as its peers may wait for it.
+int runAsIslands(const std::string& command, unsigned threads, std::ostream& messages,
+                 const IslandBody& body);
+
+// The word that names the problem in a checkpoint: the mission as
+// "mission", a problem file's by the fingerprint of its problem and box,
+// so that a resume with another problem is refused.
+std::string runProblemName(const std::string& problemFile, const ProblemDefinition& definition);
+
+// The job's settings for the island options: the run's identity
+// (problem, seed, islands, exchange schedule) and the checkpoints to
+// options.checkpoint; the budget and stops are left to the caller.
+IslandJobSettings islandJobSettings(const std::string& problem, std::uint64_t seed, int islands,
+                                    const IslandOptions& options);
+
+// Resumes the job from options.resume when one is given, then runs it.
+// Returned: false for an error that every rank sees (on the first rank
+// said as "varnoke COMMAND: why" to messages), which ends the command with
+// status 1; true with the job's result otherwise.
+bool resumeAndRun(IslandJob& job, const IslandOptions& options,
+                  const std::atomic<bool>& interrupted,
+                  const std::function<void(const JobProgress&)>& progress,
+                  const std::string& command, bool first, std::ostream& messages,
+                  JobResult& result);
 
 // varnoke optimize as islands, one per rank of the MPI job (a job of one
 // rank when the program runs alone): every rank runs the retry optimiser

@@ -99,7 +99,7 @@ int runOptimize(const std::vector<std::string>& arguments, std::istream&, std::o
 #ifdef VARNOKE_WITH_MPI
   IslandOptions islandOptions;
   declareIslandOptions(app, islandOptions);
-  static const std::string usage = std::string(optimizeUsage) + islandUsage;
+  static const std::string usage = std::string(optimizeUsage) + islandUsage("optimize");
   // Started by mpirun, every rank reads the command line; rank 0 alone
   // speaks.
   std::ostream silent(nullptr);

@@ -14,6 +14,10 @@
 #include "tools/pareto/front_chart.h"
 #include "tools/pareto/front_output.h"
 #include "varnoke/pareto_search/pareto_search.h"
+#ifdef VARNOKE_WITH_MPI
+#include "tools/optimize/islands_command.h"
+#include "tools/pareto/pareto_islands.h"
+#endif
 
 namespace varnoke::pareto {
 
@@ -72,6 +76,13 @@ const char* const paretoUsage =
     "  --help            print this text\n";
 
 namespace {
+
+#ifdef VARNOKE_WITH_MPI
+const char* const paretoIslandNote =
+    "Each island sweeps its share of the budget with a seed of its own; the\n"
+    "exchanges reach the runs for the cheapest point, and rank 0 merges the\n"
+    "islands' fronts into one of at most P points.\n";
+#endif
 
 struct ParetoRequest {
   bool help = false;
@@ -143,6 +154,13 @@ void declareOptions(CLI::App& app, ParetoRequest& request) {
   app.add_option("--chart", request.chart);
 }
 
+// The kind of --chart's file, whose name was checked.
+ChartKind chartKind(const ParetoRequest& request) {
+  ChartKind kind = ChartKind::png;
+  chartKindOfFileName(request.chart, kind);
+  return kind;
+}
+
 // Whether a file can be written there, before the search.
 bool writable(const std::string& name, std::ostream& messages) {
   cli::OutputFile file(name);
@@ -152,48 +170,16 @@ bool writable(const std::string& name, std::ostream& messages) {
   return false;
 }
 
-}  // namespace
-
-int runPareto(const std::vector<std::string>& arguments, std::istream&, std::ostream& results,
-              std::ostream& messages) {
-  ParetoRequest request;
-  CLI::App app;
-  declareOptions(app, request);
-  if (!cli::readArguments(app, arguments, "pareto", messages)) return cli::exitUsage;
-  if (request.help) {
-    results << paretoUsage;
-    return cli::exitSuccess;
-  }
-  ChartKind chartKind = ChartKind::png;
-  if (!request.chart.empty() && !chartKindOfFileName(request.chart, chartKind)) {
-    messages << "varnoke pareto: --chart " << request.chart
-             << ": the file name must end in .svg, .png, .pdf or .html\n"
-             << "run 'varnoke pareto --help' for its options\n";
-    return cli::exitUsage;
-  }
-  ProblemDefinition definition;
-  if (!cli::readProblem(request.problem, "pareto", messages, definition)) return cli::exitFailed;
-  if ((!request.output.empty() && !writable(request.output, messages)) ||
-      (!request.chart.empty() && !writable(request.chart, messages))) {
-    return cli::exitFailed;
-  }
-
-  optimize::InterruptFlag interrupt;
-  ParetoSearch search;
-  search.second = secondKinds[request.second];
-  search.seed = request.seed;
-  search.threads = request.threads;
-  search.points = request.points;
-  search.stop.maxEvaluations = request.maxEvaluations;
-  search.stop.seconds = request.seconds;
-  search.stop.interrupt = &interrupt.flag();
-  const SweepResult result = paretoFront(definition.problem, definition.box, search);
-
+// The front as the options ask: the text to standard output or --output,
+// the summary line for CSV, the chart. Returned: the exit status.
+int reportFront(const ParetoRequest& request, const ProblemDefinition& definition,
+                const SweepResult& result, std::ostream& results, std::ostream& messages) {
+  const SecondObjective second = secondKinds[request.second];
   FrontSummary summary;
   summary.unit =
       definition.problem.objectiveKind == ObjectiveKind::timeToDistance ? "years" : "km/s";
-  summary.second = secondObjectiveName(search.second);
-  summary.secondUnit = secondObjectiveUnit(search.second);
+  summary.second = secondObjectiveName(second);
+  summary.secondUnit = secondObjectiveUnit(second);
   summary.seed = request.seed;
   if (request.hasReference) {
     summary.reference[0] = request.reference[0];
@@ -201,7 +187,7 @@ int runPareto(const std::vector<std::string>& arguments, std::istream&, std::ost
   } else {
     double lower = 0.0;
     double upper = 0.0;
-    secondObjectiveRange(search.second, definition.problem, definition.box, lower, upper);
+    secondObjectiveRange(second, definition.problem, definition.box, lower, upper);
     defaultReference(result.front, upper, summary.reference);
   }
   const FrontFormat format = formats[request.format];
@@ -223,13 +209,77 @@ int runPareto(const std::vector<std::string>& arguments, std::istream&, std::ost
   }
   if (!request.chart.empty()) {
     std::ostringstream chart;
-    if (!drawFrontChart(definition, result, summary, chartKind, chart, problem) ||
+    if (!drawFrontChart(definition, result, summary, chartKind(request), chart, problem) ||
         !cli::replaceFile(request.chart, chart.str(), problem)) {
       messages << "varnoke pareto: cannot write " << request.chart << ": " << problem << '\n';
       status = cli::exitFailed;
     }
   }
-  return optimize::statusAfter(interrupt.signal(), status);
+  return status;
+}
+
+}  // namespace
+
+int runPareto(const std::vector<std::string>& arguments, std::istream&, std::ostream& results,
+              std::ostream& messages) {
+  ParetoRequest request;
+  CLI::App app;
+  declareOptions(app, request);
+#ifdef VARNOKE_WITH_MPI
+  optimize::IslandOptions islandOptions;
+  optimize::declareIslandOptions(app, islandOptions);
+  static const std::string usage =
+      std::string(paretoUsage) + optimize::islandUsage("pareto") + paretoIslandNote;
+  // Started by mpirun, every rank reads the command line; rank 0 alone
+  // speaks.
+  std::ostream silent(nullptr);
+  const bool quiet = optimize::launchedByMpi() && optimize::startMpi() != 0;
+  std::ostream& said = quiet ? silent : messages;
+  std::ostream& shown = quiet ? silent : results;
+#else
+  static const std::string usage = paretoUsage;
+  std::ostream& said = messages;
+  std::ostream& shown = results;
+#endif
+  if (!cli::readArguments(app, arguments, "pareto", said)) return cli::exitUsage;
+  if (request.help) {
+    shown << usage;
+    return cli::exitSuccess;
+  }
+  ChartKind kind = ChartKind::png;
+  if (!request.chart.empty() && !chartKindOfFileName(request.chart, kind)) {
+    said << "varnoke pareto: --chart " << request.chart
+         << ": the file name must end in .svg, .png, .pdf or .html\n"
+         << "run 'varnoke pareto --help' for its options\n";
+    return cli::exitUsage;
+  }
+  ProblemDefinition definition;
+  if (!cli::readProblem(request.problem, "pareto", said, definition)) return cli::exitFailed;
+  if ((!request.output.empty() && !writable(request.output, said)) ||
+      (!request.chart.empty() && !writable(request.chart, said))) {
+    return cli::exitFailed;
+  }
+
+  ParetoSearch search;
+  search.second = secondKinds[request.second];
+  search.seed = request.seed;
+  search.threads = request.threads;
+  search.points = request.points;
+  search.stop.maxEvaluations = request.maxEvaluations;
+  search.stop.seconds = request.seconds;
+  const auto report = [&](const SweepResult& result) {
+    return reportFront(request, definition, result, shown, said);
+  };
+#ifdef VARNOKE_WITH_MPI
+  if (optimize::launchedByMpi() || !islandOptions.checkpoint.empty() ||
+      !islandOptions.resume.empty()) {
+    return runParetoIslands(search, definition, request.problem, islandOptions, said, report);
+  }
+#endif
+  optimize::InterruptFlag interrupt;
+  search.stop.interrupt = &interrupt.flag();
+  const SweepResult result = paretoFront(definition.problem, definition.box, search);
+  return optimize::statusAfter(interrupt.signal(), report(result));
 }
 
 const cli::Subcommand paretoSubcommand = {

@@ -280,7 +280,20 @@ std::string IslandJob::writeCheckpoint() {
     failure = "island " + std::to_string(rank_) + ": " + currentFailure();
   }
   throwTogether(communicator_, failure);
-  const int length = static_cast<int>(state.size());
+  const std::vector<std::string> states = gather(state);
+  if (rank_ != 0) return {};
+  try {
+    settings_.saveCheckpoint(checkpointText(settings_.run, states));
+  } catch (const std::runtime_error& e) {
+    return e.what();
+  } catch (...) {
+    return "cannot write the checkpoint: " + currentFailure();
+  }
+  return {};
+}
+
+std::vector<std::string> IslandJob::gather(const std::string& text) const {
+  const int length = static_cast<int>(text.size());
   std::vector<int> lengths(static_cast<std::size_t>(size_));
   MPI_Gather(&length, 1, MPI_INT, lengths.data(), 1, MPI_INT, 0, communicator_);
   std::vector<int> offsets(static_cast<std::size_t>(size_));
@@ -290,22 +303,14 @@ std::string IslandJob::writeCheckpoint() {
     total += static_cast<std::size_t>(lengths[static_cast<std::size_t>(r)]);
   }
   std::string all(total, '\0');
-  MPI_Gatherv(state.data(), length, MPI_CHAR, &all[0], lengths.data(), offsets.data(), MPI_CHAR, 0,
+  MPI_Gatherv(text.data(), length, MPI_CHAR, &all[0], lengths.data(), offsets.data(), MPI_CHAR, 0,
               communicator_);
-  if (rank_ != 0) return {};
-  try {
-    std::vector<std::string> states;
-    for (int r = 0; r < size_; ++r) {
-      states.push_back(all.substr(static_cast<std::size_t>(offsets[static_cast<std::size_t>(r)]),
-                                  static_cast<std::size_t>(lengths[static_cast<std::size_t>(r)])));
-    }
-    settings_.saveCheckpoint(checkpointText(settings_.run, states));
-  } catch (const std::runtime_error& e) {
-    return e.what();
-  } catch (...) {
-    return "cannot write the checkpoint: " + currentFailure();
+  std::vector<std::string> texts;
+  for (int r = 0; r < size_ && rank_ == 0; ++r) {
+    texts.push_back(all.substr(static_cast<std::size_t>(offsets[static_cast<std::size_t>(r)]),
+                               static_cast<std::size_t>(lengths[static_cast<std::size_t>(r)])));
   }
-  return {};
+  return texts;
 }
 
 // The best of all islands: the lowest value, the lowest rank among equal

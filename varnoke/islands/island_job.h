@@ -95,6 +95,11 @@ class IslandJob {
                 const std::function<void(const JobProgress&)>& progress,
                 const std::function<void(const std::string&)>& warn);
 
+  // Collective: every island's text, in island order, on the first rank
+  // (empty on the others); what a caller gathers after run(), such as
+  // every island's share of a result.
+  std::vector<std::string> gather(const std::string& text) const;
+
  private:
   void exchange();
   // Collective. Returned: on the first rank, why the checkpoint could not be

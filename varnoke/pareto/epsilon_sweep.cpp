@@ -96,6 +96,8 @@ EpsilonSweep::EpsilonSweep(Box box, BatchBiObjective objective, double secondLow
   checkSweep(box_, secondLower_, secondUpper_, settings_, budget_);
 }
 
+EpsilonSweep::EpsilonSweep(EpsilonSweep&&) noexcept = default;
+EpsilonSweep& EpsilonSweep::operator=(EpsilonSweep&&) noexcept = default;
 EpsilonSweep::~EpsilonSweep() = default;
 
 std::uint64_t EpsilonSweep::evaluations() const {
@@ -193,14 +195,7 @@ void EpsilonSweep::write(std::ostream& out) const {
   writeDouble(out, runBound_);
   out << '\n';
   writeDoubles(out, bounds_);
-  out << archive_.points().size() << '\n';
-  for (const ParetoPoint& p : archive_.points()) {
-    writeDouble(out, p.objective);
-    out << ' ';
-    writeDouble(out, p.second);
-    out << ' ';
-    writeDoubles(out, p.x);
-  }
+  writePoints(out, archive_.points());
   out << (optimizer_ ? 1 : 0) << '\n';
   if (optimizer_) optimizer_->write(out);
   out << "end\n";
@@ -241,26 +236,19 @@ void EpsilonSweep::read(std::istream& in) {
   const double runBound = readDouble(in);
   std::vector<double> bounds;
   readDoubles(in, bounds, settings_.bounds);
-  std::size_t points = 0;
-  in >> points;
   if (!in || run > runs() || evaluations > budget_ || runBudget > budget_ - evaluations ||
-      bounds.size() > run || points > settings_.capacity || std::isnan(runBound)) {
+      bounds.size() > run || std::isnan(runBound)) {
     fail("damaged counters");
   }
   ParetoArchive archive(archive_.capacity());
-  std::vector<double> x;
-  for (std::size_t i = 0; i < points; ++i) {
-    const double objective = readDouble(in);
-    const double second = readDouble(in);
-    readDoubles(in, x, n);
-    if (!in || x.size() != n || !archive.offer(objective, second, x.data(), n) ||
-        archive.points().size() != i + 1) {
-      fail("a damaged front");
-    }
-  }
+  if (!readPoints(in, n, archive)) fail("a damaged front");
   int going = -1;
   in >> going;
-  if (!in || (going != 0 && going != 1) || (going == 1 && run == 0)) fail("damaged run");
+  // A run goes after it has started; none left means the budget is spent.
+  if (!in || (going != 0 && going != 1) || (going == 1 && run == 0) ||
+      (going == 0 && run == runs() && evaluations < budget_)) {
+    fail("damaged run");
+  }
   std::unique_ptr<RetryOptimizer> optimizer;
   if (going == 1) {
     optimizer = std::make_unique<RetryOptimizer>(box_, retrySettings(run - 1));
@@ -292,10 +280,8 @@ std::size_t EpsilonSweep::largestStateSize() const {
   return fields * largestFieldLength + largest.largestStateSize();
 }
 
-SweepResult sweepFront(const Box& box, const BatchBiObjective& objective, double secondLower,
-                       double secondUpper, const SweepSettings& settings,
-                       const StopConditions& stop, const SweepObserver& observer) {
-  EpsilonSweep sweep(box, objective, secondLower, secondUpper, settings, stop.maxEvaluations);
+SweepResult runSweep(EpsilonSweep& sweep, const StopConditions& stop,
+                     const SweepObserver& observer) {
   const auto start = std::chrono::steady_clock::now();
   const auto elapsed = [&start] {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -317,6 +303,13 @@ SweepResult sweepFront(const Box& box, const BatchBiObjective& objective, double
   result.evaluations = sweep.evaluations();
   result.seconds = elapsed();
   return result;
+}
+
+SweepResult sweepFront(const Box& box, const BatchBiObjective& objective, double secondLower,
+                       double secondUpper, const SweepSettings& settings,
+                       const StopConditions& stop, const SweepObserver& observer) {
+  EpsilonSweep sweep(box, objective, secondLower, secondUpper, settings, stop.maxEvaluations);
+  return runSweep(sweep, stop, observer);
 }
 
 }  // namespace varnoke

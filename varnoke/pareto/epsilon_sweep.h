@@ -87,8 +87,8 @@ class EpsilonSweep {
   // range or settings.
   EpsilonSweep(Box box, BatchBiObjective objective, double secondLower, double secondUpper,
                SweepSettings settings, std::uint64_t budget);
-  EpsilonSweep(const EpsilonSweep&) = delete;
-  EpsilonSweep& operator=(const EpsilonSweep&) = delete;
+  EpsilonSweep(EpsilonSweep&&) noexcept;
+  EpsilonSweep& operator=(EpsilonSweep&&) noexcept;
   ~EpsilonSweep();
 
   // One step of the current run, the next run started first where the
@@ -143,6 +143,22 @@ class EpsilonSweep {
   std::vector<double> objectives_;
   std::vector<double> seconds_;
 };
+
+// The front of a sweep stepped to its end or an earlier stop.
+//
+// Given:
+//   sweep        a sweep of budget stop.maxEvaluations, new or restored
+//   stop         stop.seconds and stop.interrupt end the sweep early;
+//                stop.maxEvaluations and stop.target are not used
+//   observer     may be empty
+// Returned (function value):
+//   the front, sorted by the second objective, the evaluations (those of
+//   a restored state included: exactly the budget unless the time or the
+//   interrupt ended the sweep) and why it ended
+// Returned (arguments):
+//   sweep        stepped
+SweepResult runSweep(EpsilonSweep& sweep, const StopConditions& stop,
+                     const SweepObserver& observer = {});
 
 // The front by an EpsilonSweep run to its end or an earlier stop.
 //

@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <istream>
 #include <limits>
+#include <ostream>
 #include <stdexcept>
+
+#include "varnoke/optimize/detail/state_text.h"
 
 namespace varnoke {
 
@@ -47,6 +51,34 @@ void ParetoArchive::dropLeastContributor() {
     }
   }
   points_.erase(points_.begin() + static_cast<std::ptrdiff_t>(least));
+}
+
+void writePoints(std::ostream& out, const std::vector<ParetoPoint>& points) {
+  out << points.size() << '\n';
+  for (const ParetoPoint& p : points) {
+    writeDouble(out, p.objective);
+    out << ' ';
+    writeDouble(out, p.second);
+    out << ' ';
+    writeDoubles(out, p.x);
+  }
+}
+
+bool readPoints(std::istream& in, std::size_t dimension, ParetoArchive& archive) {
+  std::size_t count = 0;
+  in >> count;
+  const std::size_t before = archive.points().size();
+  bool taken = static_cast<bool>(in) && count <= archive.capacity();
+  std::vector<double> x;
+  for (std::size_t i = 0; i < count && taken; ++i) {
+    const double objective = readDouble(in);
+    const double second = readDouble(in);
+    readDoubles(in, x, dimension);
+    taken = in && x.size() == dimension && archive.offer(objective, second, x.data(), dimension) &&
+            archive.points().size() == before + i + 1;
+  }
+  if (!taken) in.setstate(std::ios::failbit);
+  return taken;
 }
 
 double hypervolume(const std::vector<ParetoPoint>& points, double objectiveReference,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <iosfwd>
 #include <vector>
 
 namespace varnoke {
@@ -42,6 +43,17 @@ class ParetoArchive {
   std::size_t capacity_;
   std::vector<ParetoPoint> points_;
 };
+
+// Points as text, one a line, every double as its 64-bit pattern in hex,
+// after their count, so that they read back bit for bit.
+void writePoints(std::ostream& out, const std::vector<ParetoPoint>& points);
+
+// Points that writePoints wrote, of dimension coordinates each, offered to
+// archive in order. Returned: false, with failbit set on in, for a count
+// above the archive's capacity, a malformed point, or one that the archive
+// does not take as it stands (dominated, tied or not finite): the text of
+// another archive's points; the archive then holds what it took so far.
+bool readPoints(std::istream& in, std::size_t dimension, ParetoArchive& archive);
 
 // The area that the points dominate within the reference point's box: the
 // two-objective hypervolume. Points not strictly better than the reference

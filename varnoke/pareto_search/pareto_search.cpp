@@ -17,8 +17,8 @@ BatchBiObjective problemBatchBiObjective(const TrajectoryProblem& problem, Secon
   };
 }
 
-SweepResult paretoFront(const TrajectoryProblem& problem, const Box& box,
-                        const ParetoSearch& search, const SweepObserver& observer) {
+EpsilonSweep paretoSweep(const TrajectoryProblem& problem, const Box& box,
+                         const ParetoSearch& search, std::uint64_t budget) {
   double lower = 0.0;
   double upper = 0.0;
   secondObjectiveRange(search.second, problem, box, lower, upper);
@@ -28,8 +28,14 @@ SweepResult paretoFront(const TrajectoryProblem& problem, const Box& box,
   settings.capacity = search.points;
   settings.bounds = search.bounds;
   settings.unboundedShare = search.unboundedShare;
-  return sweepFront(box, problemBatchBiObjective(problem, search.second, search.threads), lower,
-                    upper, settings, search.stop, observer);
+  return EpsilonSweep(box, problemBatchBiObjective(problem, search.second, search.threads), lower,
+                      upper, settings, budget);
+}
+
+SweepResult paretoFront(const TrajectoryProblem& problem, const Box& box,
+                        const ParetoSearch& search, const SweepObserver& observer) {
+  EpsilonSweep sweep = paretoSweep(problem, box, search, search.stop.maxEvaluations);
+  return runSweep(sweep, search.stop, observer);
 }
 
 }  // namespace varnoke

@@ -28,6 +28,12 @@ struct ParetoSearch {
 BatchBiObjective problemBatchBiObjective(const TrajectoryProblem& problem, SecondObjective second,
                                          unsigned threads);
 
+// The sweep that paretoFront steps, for a budget of its own (an island's
+// share of search.stop.maxEvaluations, say, with its own seed in search).
+// Throws as paretoFront does.
+EpsilonSweep paretoSweep(const TrajectoryProblem& problem, const Box& box,
+                         const ParetoSearch& search, std::uint64_t budget);
+
 // The front of the problem's objective against a second objective over
 // box: sweepFront on problemBatchBiObjective, with the second objective's
 // range over the box. Every point's objective is what an evaluation of its
