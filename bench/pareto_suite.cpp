@@ -7,6 +7,10 @@
 //
 //     varnoke_pareto_suite varnoke|nsga2|moead|optimize PROBLEM SEED BUDGET THREADS REF_F REF_S
 //                          [FRONT]
+//     varnoke_pareto_suite hypervolume FRONT REF_F REF_S
+//
+// The second form prints pagmo's hypervolume of a front that the first
+// wrote, against another reference point.
 //
 // PROBLEM is a problem file or "mission". varnoke is paretoFront with 100
 // points at most; optimize is varnoke optimize's search (optimizeProblem),
@@ -152,12 +156,35 @@ double hypervolumeOf(const Outcome& outcome, double referenceF, double reference
 
 }  // namespace
 
+// The front of a file that main wrote.
+Outcome readFront(const char* path) {
+  std::FILE* file = std::fopen(path, "r");
+  if (file == nullptr) throw std::runtime_error(std::string("cannot read ") + path);
+  Outcome outcome;
+  double f = 0.0;
+  double s = 0.0;
+  while (std::fscanf(file, "%lf %lf", &f, &s) == 2) outcome.front.emplace_back(f, s);
+  std::fclose(file);
+  return outcome;
+}
+
 int main(int argc, char** argv) {
+  if (argc == 5 && std::string(argv[1]) == "hypervolume") {
+    try {
+      std::printf("%.17g\n",
+                  hypervolumeOf(readFront(argv[2]), std::stod(argv[3]), std::stod(argv[4])));
+    } catch (const std::exception& failure) {
+      std::fprintf(stderr, "varnoke_pareto_suite: %s\n", failure.what());
+      return 1;
+    }
+    return 0;
+  }
   if (argc != 8 && argc != 9) {
     std::fprintf(
         stderr,
         "usage: varnoke_pareto_suite varnoke|nsga2|moead|optimize PROBLEM SEED BUDGET THREADS "
-        "REF_F REF_S [FRONT]\n");
+        "REF_F REF_S [FRONT]\n"
+        "       varnoke_pareto_suite hypervolume FRONT REF_F REF_S\n");
     return 2;
   }
   try {
