@@ -55,8 +55,8 @@ EpsilonSweep islandSweep(int island) {
   const varnoke::ProblemDefinition mission = varnoke::missionDefinition();
   double lower = 0.0;
   double upper = 0.0;
-  varnoke::secondObjectiveRange(varnoke::SecondObjective::flightTime, mission.problem,
-                                mission.box, lower, upper);
+  varnoke::secondObjectiveRange(varnoke::SecondObjective::flightTime, mission.problem, mission.box,
+                                lower, upper);
   varnoke::SweepSettings settings;
   settings.seed = varnoke::islandSeed(1, island);
   settings.threads = 1;
