@@ -33,7 +33,8 @@ _varnoke() {
     optimize) options="--problem --seed --max-evals --target --time --threads --output --log
       --exchange-every --topology --checkpoint --checkpoint-every --resume --help" ;;
     pareto) options="--problem --second --seed --max-evals --time --threads --points --reference
-      --format --output --chart --help" ;;
+      --format --output --chart --exchange-every --topology --checkpoint --checkpoint-every
+      --resume --help" ;;
     plot) options="-o --output --view --line --problem --help" ;;
     porkchop) options="--depart --arrive --step --count --motion --format -o --output --c3-levels
       --vinf-levels --threads --problem --help" ;;

@@ -61,7 +61,7 @@ while grep -q "stopped by time" "$work/stderr"; do
   stops=$((stops + 1))
   [ $stops -le 200 ] || fail "no end after 200 resumed runs"
   islands --threads 1 --seed 2 --max-evals 400000 --time 0.2 --resume "$work/run.checkpoint" \
-    --checkpoint "$work/run.checkpoint" --output "$work/front.csv" || fail "a resumed run failed"
+    --checkpoint "$work/run.checkpoint" --output "$work/front.csv" || fail "a resumed run failed (status $?)"
 done
 [ $stops -gt 0 ] || echo "note: the run ended before its time limit"
 cmp -s "$work/front.csv" "$work/whole" ||
