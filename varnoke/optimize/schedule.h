@@ -12,15 +12,17 @@ namespace varnoke {
 // The unit is a long run: 400 n^2 evaluations (CMA-ES learns a covariance
 // in a number of generations that grows as n^2), and at least 200
 // generations. Runs' budgets grow from 10 n^2 evaluations (at least 20
-// generations) to one long run, over twice as many finished runs as the
-// budget holds long ones, so that many basins are sampled cheaply first and
-// the best explored thoroughly later; 8 long runs of the budget make one
-// concurrent run, up to 32.
+// generations) to one long run (at most half the budget).
 //
-// - 64 long runs or more: 32 runs at once of population 31 (or the standard
-//   4 + 3 ln n where larger), the pool crossed after the first 64 runs.
-// - Fewer: random starts double their population from one round (as many
-//   as run at once) to the next, the restarts of IPOP-CMA-ES, for the same
+// - 32 long runs or more: 32 runs at once of population 31 (or the standard
+//   4 + 3 ln n where larger), their budgets grown over 500 finished runs,
+//   the pool crossed after the first 64 runs: the scheme of the largest
+//   budgets, which cut short at a smaller one still ends lower than fewer
+//   runs at once whose budgets grow sooner.
+// - Fewer: 8 long runs of the budget make one concurrent run, the budgets
+//   grow over twice as many finished runs as the budget holds long ones,
+//   and random starts double their population from one round (as many as
+//   run at once) to the next, the restarts of IPOP-CMA-ES, for the same
 //   number of generations: on such budgets a larger population, not
 //   another short run, is what gets past local minima. After the warm-up,
 //   every other random start runs DE over the whole box first.

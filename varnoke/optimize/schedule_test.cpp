@@ -35,6 +35,36 @@ TEST(Schedule, FollowsTheBudgetAndTheDimension) {
   }
 }
 
+// In 10 dimensions a long run is 400 n^2 = 40,000 evaluations. Below 32
+// long runs, one run at once per 8 of them, their budgets grown over twice
+// as many runs as the budget holds long ones, random starts doubling their
+// population; from 32 on, whatever the budget, the 32 runs at once and the
+// growth over 500 runs of the largest budgets (256 long runs and more).
+TEST(Schedule, FromThirtyTwoLongRunsRunsTheSchemeOfTheLargestBudgets) {
+  const struct {
+    std::uint64_t budget;
+    std::size_t concurrentRuns, growthRuns;
+    bool growingPopulation;
+  } cases[] = {
+      {1200000, 3, 60, true},      // 30 long runs
+      {1300000, 32, 500, false},   // 32.5
+      {10000000, 32, 500, false},  // 250
+      {50000000, 32, 500, false},  // 1,250
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE("budget " + std::to_string(c.budget));
+    const Schedule s = scheduleFor(c.budget, 10);
+    EXPECT_EQ(s.concurrentRuns, c.concurrentRuns);
+    EXPECT_EQ(s.growthRuns, c.growthRuns);
+    EXPECT_EQ(s.growingPopulation, c.growingPopulation);
+    EXPECT_EQ(s.alternateEvolution, c.growingPopulation);
+    EXPECT_EQ(s.firstBudget, 1000u);  // 10 n^2
+    EXPECT_EQ(s.lastBudget, 40000u);
+    EXPECT_EQ(s.warmupRuns, 2 * c.concurrentRuns);
+    EXPECT_EQ(s.warmupEvaluations, 0u);
+  }
+}
+
 TEST(Schedule, WithoutABudgetPlansTheDefaultOne) {
   const Schedule unknown = scheduleFor(0, 22);
   const Schedule stated = scheduleFor(varnoke::defaultPlannedBudget, 22);
