@@ -18,10 +18,11 @@ void registerOptimizerBenchmarks() {
     registerTimed("optimizer/threads:" + std::to_string(threads), 1.0,
                   [threads](benchmark::State& state) {
                     const varnoke::ProblemDefinition mission = varnoke::missionDefinition();
+                    const auto workers = varnoke::searchWorkers(threads);
                     varnoke::RetryOptimizer optimizer =
-                        varnoke::searchOptimizer(mission.box, 1, threads);
+                        varnoke::searchOptimizer(mission.box, 1, workers);
                     const varnoke::BatchObjective objective =
-                        varnoke::batchObjective(mission.problem, threads);
+                        varnoke::batchObjective(mission.problem, workers);
                     for (auto _ : state) optimizer.step(objective);
                     state.SetItemsProcessed(static_cast<std::int64_t>(optimizer.evaluations()));
                   })

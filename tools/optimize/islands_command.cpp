@@ -143,11 +143,12 @@ int runJob(const OptimizeRequest& request, const ProblemDefinition& definition,
   int logOpen = reporter.openOutputs() ? 1 : 0;
   MPI_Bcast(&logOpen, 1, MPI_INT, 0, MPI_COMM_WORLD);
   if (logOpen == 0) return cli::exitFailed;
+  const std::shared_ptr<WorkerPool> workers = searchWorkers(rank.threads);
   RetryOptimizer optimizer =
-      searchOptimizer(definition.box, islandSeed(request.seed, rank.rank), rank.threads);
+      searchOptimizer(definition.box, islandSeed(request.seed, rank.rank), workers);
   // Each island plans its share of the budget, as the job spends it.
   optimizer.planBudget(islandBudget(request.maxEvaluations, rank.rank, rank.size));
-  RetryIsland island(std::move(optimizer), batchObjective(definition.problem, rank.threads));
+  RetryIsland island(std::move(optimizer), batchObjective(definition.problem, workers));
 
   IslandJobSettings job = islandJobSettings(runProblemName(request.problem, definition),
                                             request.seed, rank.size, options);

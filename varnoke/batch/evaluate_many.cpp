@@ -1,6 +1,7 @@
 #include "varnoke/batch/evaluate_many.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "varnoke/parallel/cpus.h"
 #include "varnoke/trajectory/evaluate.h"
@@ -29,17 +30,24 @@ std::size_t checkedVectorSize(const TrajectoryProblem& problem) {
   return decisionVectorSize(problem);
 }
 
+// The problem checked before any thread starts.
+std::shared_ptr<WorkerPool> checkedPool(const TrajectoryProblem& problem, unsigned threads) {
+  checkProblem(problem);
+  return std::make_shared<WorkerPool>(threadsFor(threads));
+}
+
 }  // namespace
 
 unsigned defaultBatchThreads() { return availableCpus(); }
 
 BatchEvaluator::BatchEvaluator(const TrajectoryProblem& problem, unsigned threads)
-    : vectorSize_(checkedVectorSize(problem)),
-      evaluators_(threadsFor(threads)),
-      pool_(threadsFor(threads)) {
+    : BatchEvaluator(problem, checkedPool(problem, threads)) {}
+
+BatchEvaluator::BatchEvaluator(const TrajectoryProblem& problem, std::shared_ptr<WorkerPool> pool)
+    : vectorSize_(checkedVectorSize(problem)), pool_(std::move(pool)), evaluators_(pool_->size()) {
   // Each workspace is allocated by the thread that writes it, so that those
   // of different threads do not share cache lines.
-  pool_.run([&](std::size_t worker) {
+  pool_->run([&](std::size_t worker) {
     evaluators_[worker] = std::make_unique<TrajectoryEvaluator>(problem);
   });
 }
@@ -47,8 +55,8 @@ BatchEvaluator::BatchEvaluator(const TrajectoryProblem& problem, unsigned thread
 BatchEvaluator::~BatchEvaluator() = default;
 
 void BatchEvaluator::evaluate(const double* vectors, std::size_t count, double* objectives) {
-  const std::size_t block = blockFor(count, pool_.size());
-  pool_.forEach((count + block - 1) / block, [&](std::size_t worker, std::size_t item) {
+  const std::size_t block = blockFor(count, pool_->size());
+  pool_->forEach((count + block - 1) / block, [&](std::size_t worker, std::size_t item) {
     TrajectoryEvaluator& evaluator = *evaluators_[worker];
     const std::size_t last = std::min(count, (item + 1) * block);
     for (std::size_t j = item * block; j < last; ++j) {

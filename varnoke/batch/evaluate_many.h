@@ -37,6 +37,10 @@ class BatchEvaluator {
   // std::invalid_argument before any thread starts; starting a thread may
   // throw std::system_error and the set-up std::bad_alloc.
   explicit BatchEvaluator(const TrajectoryProblem& problem, unsigned threads = 0);
+  // The same on a pool that others use too (an optimiser, for its own
+  // work between the batches), so that one set of threads serves both and
+  // none waits idle beside the other's.
+  BatchEvaluator(const TrajectoryProblem& problem, std::shared_ptr<WorkerPool> pool);
   ~BatchEvaluator();
 
   // Objectives of a batch, bit for bit those of one evaluation each.
@@ -57,12 +61,12 @@ class BatchEvaluator {
   void evaluate(const double* vectors, std::size_t count, double* objectives);
 
   std::size_t vectorSize() const { return vectorSize_; }
-  std::size_t threads() const { return pool_.size(); }
+  std::size_t threads() const { return pool_->size(); }
 
  private:
   std::size_t vectorSize_;
+  std::shared_ptr<WorkerPool> pool_;
   std::vector<std::unique_ptr<TrajectoryEvaluator>> evaluators_;  // one per thread
-  WorkerPool pool_;
 };
 
 // One batch on threads of its own: a BatchEvaluator of at most as many

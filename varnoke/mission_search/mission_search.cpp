@@ -7,6 +7,7 @@
 #include "varnoke/batch/evaluate_many.h"
 #include "varnoke/mission/mission.h"
 #include "varnoke/mission/search_box.h"
+#include "varnoke/parallel/worker_pool.h"
 #include "varnoke/trajectory/evaluator.h"
 
 namespace varnoke {
@@ -21,15 +22,20 @@ ProblemDefinition missionDefinition() {
   return definition;
 }
 
-RetryOptimizer searchOptimizer(const Box& box, std::uint64_t seed, unsigned threads) {
-  RetrySettings settings;
-  settings.seed = seed;
-  settings.threads = threads;
-  return RetryOptimizer(box, settings);
+std::shared_ptr<WorkerPool> searchWorkers(unsigned threads) {
+  return std::make_shared<WorkerPool>(threads != 0 ? threads : defaultBatchThreads());
 }
 
-BatchObjective batchObjective(const TrajectoryProblem& problem, unsigned threads) {
-  const auto batch = std::make_shared<BatchEvaluator>(problem, threads);
+RetryOptimizer searchOptimizer(const Box& box, std::uint64_t seed,
+                               std::shared_ptr<WorkerPool> workers) {
+  RetrySettings settings;
+  settings.seed = seed;
+  return RetryOptimizer(box, settings, std::move(workers));
+}
+
+BatchObjective batchObjective(const TrajectoryProblem& problem,
+                              std::shared_ptr<WorkerPool> workers) {
+  const auto batch = std::make_shared<BatchEvaluator>(problem, std::move(workers));
   return [batch](const double* columns, std::size_t count, double* objectives) {
     batch->evaluate(columns, count, objectives);
   };
@@ -50,8 +56,9 @@ SearchResult searchResult(const TrajectoryProblem& problem, StopReason stopped,
 
 SearchResult optimizeProblem(const ProblemDefinition& definition, const Search& search,
                              const RunObservers& observers) {
-  RetryOptimizer optimizer = searchOptimizer(definition.box, search.seed, search.threads);
-  const BatchObjective objective = batchObjective(definition.problem, search.threads);
+  const std::shared_ptr<WorkerPool> workers = searchWorkers(search.threads);
+  RetryOptimizer optimizer = searchOptimizer(definition.box, search.seed, workers);
+  const BatchObjective objective = batchObjective(definition.problem, workers);
   const auto start = std::chrono::steady_clock::now();
   const StopReason stopped = runUntil(optimizer, objective, search.stop, observers);
   const double seconds =

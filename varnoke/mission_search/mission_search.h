@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <vector>
 
 #include "varnoke/optimize/box.h"
@@ -12,6 +13,8 @@
 #include "varnoke/trajectory/problem.h"
 
 namespace varnoke {
+
+class WorkerPool;
 
 // The built-in mission as the problem its problem file (problems/mission.toml)
 // poses: missionProblem(), the standard search box (varnoke/mission/search_box.h),
@@ -35,15 +38,23 @@ struct SearchResult {
   double seconds = 0.0;  // wall time of the search
 };
 
-// The retry optimiser over box with its default settings, the given seed,
-// and threads for its own work (0: one per core): what optimizeProblem
-// runs, and what each island of an island job runs.
-RetryOptimizer searchOptimizer(const Box& box, std::uint64_t seed, unsigned threads);
+// The threads of one search (0: one per core), which the optimiser's own
+// work and the objective's batches share, taking turns: a step's parts
+// follow one another, so that a second set of threads would only wait
+// beside the first (or, woken, get in its way).
+std::shared_ptr<WorkerPool> searchWorkers(unsigned threads);
 
-// The problem's objective for batch after batch, on threads that stay alive
-// between them (a BatchEvaluator, varnoke/batch/evaluate_many.h): what the
-// optimiser steps on. Copies share the threads; one batch at a time.
-BatchObjective batchObjective(const TrajectoryProblem& problem, unsigned threads);
+// The retry optimiser over box with its default settings and the given
+// seed, its own work on workers: what optimizeProblem runs, and what each
+// island of an island job runs.
+RetryOptimizer searchOptimizer(const Box& box, std::uint64_t seed,
+                               std::shared_ptr<WorkerPool> workers);
+
+// The problem's objective for batch after batch on workers (a
+// BatchEvaluator, varnoke/batch/evaluate_many.h): what the optimiser steps
+// on. Copies share the threads; one batch at a time.
+BatchObjective batchObjective(const TrajectoryProblem& problem,
+                              std::shared_ptr<WorkerPool> workers);
 
 // The result of a search that ended for `stopped` with best vector x
 // (empty: none): its objective evaluated again at x, so that the value
@@ -53,8 +64,9 @@ SearchResult searchResult(const TrajectoryProblem& problem, StopReason stopped,
 
 // Minimises a problem's objective over its box: the search of varnoke
 // optimize, of its Python and Octave forms and of the benchmarks.
-// searchOptimizer(definition.box, search.seed, search.threads) steps on
-// batchObjective(definition.problem, search.threads) under runUntil until
+// searchOptimizer(definition.box, search.seed, workers) steps on
+// batchObjective(definition.problem, workers), both on
+// searchWorkers(search.threads), under runUntil until
 // a stop condition holds. A seed gives the same result on any number of
 // threads.
 //

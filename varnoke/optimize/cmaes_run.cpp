@@ -101,6 +101,7 @@ void CmaesRun::setConstants() {
   historyLength_ = historyLength(lower_.size(), population_);
   candidates_.resize(population_ * lower_.size());
   normals_.resize(population_ * lower_.size());
+  squares_.resize(population_ * lower_.size());
   order_.resize(population_);
 }
 
@@ -110,19 +111,21 @@ void CmaesRun::draw() {
     drawnAhead_ = false;
     return;
   }
-  for (double& z : normals_) z = random_.normal();
+  random_.drawNormals(normals_.size(), normals_.data(), squares_.data());
 }
 
 // The numbers of the generation asked are no longer needed once its
 // candidates are made, so the next ones take their place.
 void CmaesRun::drawAhead() {
   ahead_ = random_;
-  for (double& z : normals_) z = ahead_.normal();
+  ahead_.drawNormals(normals_.size(), normals_.data(), squares_.data());
   drawnAhead_ = true;
 }
 
 void CmaesRun::sample(std::size_t first, std::size_t last) {
   const std::size_t n = dimension();
+  Random::normalsOf((last - first) * n, normals_.data() + first * n, squares_.data() + first * n,
+                    normals_.data() + first * n);
   Eigen::VectorXd z(static_cast<Eigen::Index>(n));
   Eigen::VectorXd y(static_cast<Eigen::Index>(n));
   for (std::size_t k = first; k < last; ++k) {

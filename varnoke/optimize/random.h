@@ -29,6 +29,25 @@ class Random {
   //        a value with mean 0 and standard deviation 1
   double normal();
 
+  // The numbers that count calls of normal() would give, in two halves,
+  // for callers that draw many in order and transform them elsewhere (on
+  // other threads, which the logarithms and roots, most of the cost, may
+  // share): drawNormals takes the points that the polar method accepts and
+  // leaves the generator as those calls would; normalsOf then makes the
+  // numbers of any stretch of them, each the double that normal() returns.
+  //
+  // Given:
+  //   count         numbers to draw
+  // Returned (arguments):
+  //   coordinates   count values: the coordinate of each number's point
+  //   squares       count values: the squared radius of its point; 0 for a
+  //                 number that is whole already (a spare of earlier calls)
+  void drawNormals(std::size_t count, double* coordinates, double* squares);
+  // Given count of these coordinates and squares, returns the numbers in
+  // normals, which may be coordinates itself.
+  static void normalsOf(std::size_t count, const double* coordinates, const double* squares,
+                        double* normals);
+
   // Uniform integer, by rejection so that every value is equally likely.
   //
   // Given:
@@ -53,6 +72,9 @@ class Random {
   static constexpr std::size_t stateFields = std::mt19937_64::state_size + 1 + 2;
 
  private:
+  void polarPoint(double& u, double& v, double& s);
+  static double polarScale(double s);
+
   std::mt19937_64 engine_;
   bool hasSpare_ = false;
   double spare_ = 0.0;

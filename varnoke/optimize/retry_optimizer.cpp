@@ -20,10 +20,13 @@ namespace {
 const char* const stateHeader = "varnoke-optimizer-state";
 constexpr int stateVersion = 2;
 
-// Candidates of a run that one thread makes at a time: about 5 µs of work
-// in 22 dimensions. Fewer would wake more threads than the work is worth:
-// on a busy machine each thread woken is one more that may be held up.
-constexpr std::size_t sampleBlock = 64;
+// Candidates of a run that one thread makes at a time: about two blocks a
+// thread, so that a thread held up does not hold up the step for long, and
+// at least 4 (about 1.5 µs in 22 dimensions), so that a block is worth
+// claiming.
+std::size_t sampleBlock(std::size_t candidates, std::size_t threads) {
+  return std::max<std::size_t>(4, (candidates + 2 * threads - 1) / (2 * threads));
+}
 
 void checkBox(const Box& box) {
   if (box.lower.empty() || box.lower.size() != box.upper.size()) {
@@ -49,19 +52,21 @@ void checkSettings(const RetrySettings& s) {
 
 }  // namespace
 
-RetryOptimizer::RetryOptimizer(Box box, RetrySettings settings)
+RetryOptimizer::RetryOptimizer(Box box, RetrySettings settings, std::shared_ptr<WorkerPool> workers)
     : box_(std::move(box)),
       settings_(settings),
       random_(settings.seed),
-      pool_(settings.poolCapacity, settings.sameDistance) {
+      pool_(settings.poolCapacity, settings.sameDistance),
+      workers_(std::move(workers)) {
   checkBox(box_);
   checkSettings(settings_);
   schedule_ = scheduleFor(settings_.budget, box_.lower.size());
   // Threads kept for the whole run: a step's updates take well under a
   // millisecond, about what starting and joining threads would cost.
-  const unsigned threads = settings_.threads != 0 ? settings_.threads : availableCpus();
-  workers_ = std::make_shared<WorkerPool>(
-      static_cast<unsigned>(std::min<std::size_t>(threads, mostConcurrentRuns)));
+  if (!workers_) {
+    workers_ =
+        std::make_shared<WorkerPool>(settings_.threads != 0 ? settings_.threads : availableCpus());
+  }
   bestValue_ = std::numeric_limits<double>::quiet_NaN();
 }
 
@@ -91,10 +96,16 @@ std::vector<Found> RetryOptimizer::step(const BatchObjective& objective,
   std::vector<Found> improvements;
   if (count == 0) return improvements;
   // While the batch is evaluated, the runs draw the random numbers of
-  // their next generation, a good part of their updates.
-  workers_->forEach(
-      runs_.size(), [&](std::size_t, std::size_t slot) { runs_[slot].drawAhead(); },
-      [&] { objective(points_.data(), count, values_.data()); });
+  // their next generation, a good part of their updates, on the threads
+  // that the batch has not yet claimed.
+  workers_->launch(runs_.size(), [this](std::size_t slot) { runs_[slot].drawAhead(); });
+  try {
+    objective(points_.data(), count, values_.data());
+  } catch (...) {
+    workers_->finishLaunched();
+    throw;
+  }
+  workers_->finishLaunched();
   for (std::size_t j = 0; j < count; ++j) {
     const double value = values_[j];
     if (!std::isnan(value) && (bestPoint_.empty() || value < bestValue_)) {
@@ -140,15 +151,18 @@ std::vector<Found> RetryOptimizer::step(const BatchObjective& objective,
 void RetryOptimizer::layOut(bool sample) {
   const std::size_t n = box_.lower.size();
   first_.resize(runs_.size());
-  blocks_.clear();
   std::size_t total = 0;
   for (std::size_t slot = 0; slot < runs_.size(); ++slot) {
     first_[slot] = total;
+    total += runs_[slot].population();
+  }
+  const std::size_t block = sampleBlock(total, workers_->size());
+  blocks_.clear();
+  for (std::size_t slot = 0; slot < runs_.size(); ++slot) {
     const std::size_t population = runs_[slot].population();
-    for (std::size_t k = 0; k < population; k += sampleBlock) {
-      blocks_.push_back({slot, k, std::min(population, k + sampleBlock)});
+    for (std::size_t k = 0; k < population; k += block) {
+      blocks_.push_back({slot, k, std::min(population, k + block)});
     }
-    total += population;
   }
   points_.resize(total * n);
   values_.resize(total);

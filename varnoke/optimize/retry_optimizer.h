@@ -48,7 +48,7 @@ struct RetrySettings {
   double crossingSpread = 0.5;    // spread of a crossing start (fraction of its sub-box)
   std::size_t poolCapacity = 500;
   double sameDistance = 1e-4;  // pool results closer than this are one (box fraction)
-  unsigned threads = 0;        // for the optimiser's own work; 0: availableCpus()
+  unsigned threads = 0;  // for the optimiser's own work, without a pool given; 0: availableCpus()
 };
 
 // An improvement of the best: its value and the evaluation (counted from
@@ -82,11 +82,15 @@ class RetryOptimizer {
   //              dimension >= 1
   //   settings   shares in [0, 1], spreads and smallestWidth > 0, margin
   //              and sameDistance >= 0, crossingPool and poolCapacity >= 2
+  //   workers    the threads for the optimiser's own work; null: a pool of
+  //              settings.threads. Share one with the objective (a
+  //              BatchEvaluator's), so that a step's parts take turns on
+  //              one set of threads.
   //
   // Out of domain: a box or settings outside those throw
   // std::invalid_argument; starting the threads may throw
   // std::system_error.
-  RetryOptimizer(Box box, RetrySettings settings);
+  RetryOptimizer(Box box, RetrySettings settings, std::shared_ptr<WorkerPool> workers = nullptr);
   // Defined where the runs are complete: the runs' internals (and Eigen,
   // which CMA-ES uses) stay out of this header.
   RetryOptimizer(const RetryOptimizer& other);

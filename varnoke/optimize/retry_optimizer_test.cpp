@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -16,6 +17,7 @@
 #include "testsupport/test_functions.h"
 #include "varnoke/optimize/run_until.h"
 #include "varnoke/parallel/threads.h"
+#include "varnoke/parallel/worker_pool.h"
 
 namespace {
 
@@ -145,6 +147,28 @@ TEST(RetryOptimizer, OneSeedGivesOneResultOnAnyNumberOfThreads) {
     EXPECT_EQ(finalState(11, 5), one);
     EXPECT_NE(finalState(12, 1), one);  // another seed takes another path
   }
+}
+
+// The optimiser's own work and an objective that spreads its batches over
+// the same pool take turns on its threads: the state after a budget that
+// ends inside a step is the one that a single thread reaches.
+TEST(RetryOptimizer, SharesItsThreadsWithTheObjective) {
+  const auto finalState = [](unsigned threads) {
+    const auto workers = std::make_shared<varnoke::WorkerPool>(threads);
+    RetryOptimizer optimizer(tf::cube(10, -5.12, 5.12), withSeed(11), workers);
+    const BatchObjective rastrigin = tf::shiftedRastrigin(rastriginShift);
+    const BatchObjective objective = [&](const double* points, std::size_t count,
+                                         double* objectives) {
+      workers->forEach(count, [&](std::size_t, std::size_t j) {
+        rastrigin(points + j * rastriginShift.size(), 1, objectives + j);
+      });
+    };
+    StopConditions stop;
+    stop.maxEvaluations = 150001;
+    runUntil(optimizer, objective, stop);
+    return stateOf(optimizer);
+  };
+  EXPECT_EQ(finalState(4), finalState(1));
 }
 
 // The budget is exact even when it ends inside a step, and the objective

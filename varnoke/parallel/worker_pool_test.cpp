@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -159,6 +161,55 @@ TEST(WorkerPool, ForEachAlongsideRunsTheCallersWorkOnTheCaller) {
     }
     EXPECT_EQ(done.load(), 4);
   }
+}
+
+// Launched tasks run once each, beside jobs posted after them, whatever
+// the number of threads (on one, finishLaunched runs them all); the jobs
+// lose nothing to them.
+TEST(WorkerPool, LaunchedTasksRunOnceBesideLaterJobs) {
+  for (unsigned threads : {1u, 2u, 5u}) {
+    SCOPED_TRACE(threads);
+    WorkerPool pool(threads);
+    for (std::size_t tasks : {1u, 3u, 12u}) {
+      for (int round = 0; round < 20; ++round) {
+        std::vector<std::atomic<int>> ran(tasks);
+        pool.launch(tasks, [&](std::size_t task) { ran[task].fetch_add(1); });
+        std::vector<std::atomic<int>> calls(100);
+        pool.forEach(100, [&](std::size_t, std::size_t item) { calls[item].fetch_add(1); });
+        pool.finishLaunched();
+        for (std::size_t t = 0; t < tasks; ++t) ASSERT_EQ(ran[t].load(), 1) << "task " << t;
+        for (std::size_t i = 0; i < 100; ++i) ASSERT_EQ(calls[i].load(), 1) << "item " << i;
+      }
+    }
+    std::atomic<int> calls{0};
+    pool.run([&](std::size_t) { calls.fetch_add(1); });  // every thread is back
+    EXPECT_EQ(calls.load(), static_cast<int>(pool.size()));
+  }
+}
+
+// A task that is still running when the caller finishes is waited for,
+// and the lowest failing task's exception leaves finishLaunched.
+TEST(WorkerPool, FinishLaunchedWaitsAndRethrows) {
+  WorkerPool pool(3);
+  std::atomic<bool> slowDone{false};
+  pool.launch(3, [&](std::size_t task) {
+    if (task == 0) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      slowDone = true;
+    }
+    if (task >= 1) throw std::runtime_error("task " + std::to_string(task));
+  });
+  try {
+    pool.finishLaunched();
+    FAIL() << "no exception";
+  } catch (const std::runtime_error& error) {
+    EXPECT_STREQ(error.what(), "task 1");
+  }
+  EXPECT_TRUE(slowDone.load());
+  pool.finishLaunched();  // nothing out: returns at once
+  std::atomic<int> after{0};
+  pool.forEach(5, [&](std::size_t, std::size_t) { after.fetch_add(1); });
+  EXPECT_EQ(after.load(), 5);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@ namespace varnoke {
 
 BatchBiObjective problemBatchBiObjective(const TrajectoryProblem& problem, SecondObjective second,
                                          unsigned threads) {
-  const BatchObjective objective = batchObjective(problem, threads);
+  const BatchObjective objective = batchObjective(problem, searchWorkers(threads));
   const std::size_t size = decisionVectorSize(problem);
   return [objective, problem, second, size](const double* points, std::size_t count,
                                             double* objectives, double* seconds) {

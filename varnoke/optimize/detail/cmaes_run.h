@@ -43,9 +43,10 @@ class CmaesRun {
 
   // The next generation, population() points of dimension() coordinates
   // one after another, kept as asked(), in two parts: draw() takes all its
-  // random numbers, in the generator's order; sample() then makes the
-  // candidates [first, last) from them. Each candidate is made on its own,
-  // so several threads may sample different candidates at once.
+  // random numbers, in the generator's order (Random::drawNormals);
+  // sample() then makes the candidates [first, last) from them. Each
+  // candidate is made on its own, so several threads may sample different
+  // candidates at once.
   void draw();
   void sample(std::size_t first, std::size_t last);
   const std::vector<double>& asked() const { return candidates_; }
@@ -105,8 +106,10 @@ class CmaesRun {
 
   std::vector<double> candidates_;  // the generation asked
 
-  std::vector<double> normals_;  // work space of draw() and sample()
-  Random ahead_;                 // the generator after drawAhead()'s numbers
+  // Work space of draw() and sample(): the coordinates of the polar
+  // method's points, then the normal numbers made of them, and the squares.
+  std::vector<double> normals_, squares_;
+  Random ahead_;  // the generator after drawAhead()'s numbers
   bool drawnAhead_ = false;
   std::vector<std::size_t> order_;  // work space of tell()
 };
