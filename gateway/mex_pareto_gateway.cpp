@@ -34,8 +34,8 @@ const char* readOptions(int nrhs, const mxArray* prhs[], Options& options) {
       nrhs, prhs, optionNames, message, options, [&](const char* name, const mxArray* given) {
         if (std::strcmp(name, "points") == 0) {
           return readOwnNumber(
-              name, given, [](double value) { return isWhole(value, 2, 1000000); },
-              "a whole number from 2 to 1000000", message, options.points);
+              name, given, [](double value) { return isWhole(value, 2, 1000); },
+              "a whole number from 2 to 1000", message, options.points);
         }
         if (std::strcmp(name, "second") != 0) return OwnOption::notOwn;
         char kind[32];

@@ -38,7 +38,7 @@ failures = check(failures, numel(F) <= 4 && rows(X) == 6 && isequal(S, X(2, :)),
 rejected = {
   'varnoke_pareto(''seed'');', 'varnoke_pareto: Expected name, value pairs and up to four results: [F, S, X, info] = varnoke_pareto(''seed'', 1, ''max_evals'', 1e6)'
   'varnoke_pareto(''second'', ''days'');', 'varnoke_pareto: Expected ''flight-time'', ''arrival-date'' or ''launch-speed'' for ''second'''
-  'varnoke_pareto(''points'', 1);', 'varnoke_pareto: Expected a whole number from 2 to 1000000 for ''points'''
+  'varnoke_pareto(''points'', 1);', 'varnoke_pareto: Expected a whole number from 2 to 1000 for ''points'''
   'varnoke_pareto(''problem'', 3);', 'varnoke_pareto: Expected the problem file''s name as a char row'
   'varnoke_pareto(''speed'', 1);', 'varnoke_pareto: Unknown option ''speed'': expected ''second'', ''seed'', ''max_evals'', ''time'', ''threads'', ''points'' or ''problem'''
 };

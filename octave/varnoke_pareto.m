@@ -15,7 +15,7 @@
 %     'time'        stop after this many seconds of wall time
 %     'threads'     threads to evaluate on (default: one per CPU that
 %                   Octave may use)
-%     'points'      the most points kept, 2 to 1e6 (default 100)
+%     'points'      the most points kept, 2 to 1000 (default 100)
 %     'problem'     a TOML problem file's name: its problem and box
 %                   instead of the mission's
 %

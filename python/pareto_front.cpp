@@ -49,7 +49,7 @@ py::tuple paretoFor(const ProblemDefinition* definition, py::handle second, py::
                      std::numeric_limits<double>::infinity(), isPositiveAndFinite);
   search.threads = threadCount(threads, function);
   search.points = static_cast<std::size_t>(
-      wholeNumber(points, function, "points must be a whole number from 2 to 1000000", 2, 1000000));
+      wholeNumber(points, function, "points must be a whole number from 2 to 1000", 2, 1000));
 
   std::atomic<bool> stop{false};
   std::exception_ptr failure;

@@ -638,8 +638,8 @@ def pareto(second: str = "flight-time", seed: int = 1, max_evals: int = 50_000_0
     threads : int, optional
         Threads to evaluate on, None for one per CPU this process may use.
     points : int, optional
-        The most points kept, 2 to 1000000 (default 100); past it, the one
-        that adds the least hypervolume goes.
+        The most points returned, 2 to 1000 (default 100): those of all
+        found that dominate the most.
 
     Returns
     -------

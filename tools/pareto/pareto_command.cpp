@@ -63,8 +63,8 @@ const char* const paretoUsage =
     "  --time SECONDS    stop after this much wall time, > 0\n"
     "  --threads T       evaluate on T threads, T >= 1 (default: one per CPU\n"
     "                    that the process may use: taskset, CPU quota)\n"
-    "  --points P        keep at most P points, P >= 2 (default 100): past P\n"
-    "                    the one that adds the least hypervolume goes\n"
+    "  --points P        return at most P points, 2 <= P <= 1000 (default\n"
+    "                    100): those of all found that dominate the most\n"
     "  --reference F,S   the reference point of the hypervolume (default:\n"
     "                    1.1 x the front's largest objective, and the\n"
     "                    largest second objective of the box)\n"
@@ -145,8 +145,8 @@ void declareOptions(CLI::App& app, ParetoRequest& request) {
   addChecked(app, "--threads", cli::threadCountRule(), [&request](const std::string& text) {
     return cli::readThreadCount(text, request.threads);
   });
-  addChecked(app, "--points", "a whole number, at least 2", [&request](const std::string& text) {
-    return readCount(text, 2, 1000000, request.points);
+  addChecked(app, "--points", "a whole number from 2 to 1000", [&request](const std::string& text) {
+    return readCount(text, 2, 1000, request.points);
   });
   addChecked(app, "--reference", "two finite numbers F,S", [&request](const std::string& text) {
     request.hasReference = readReference(text, request.reference);

@@ -16,21 +16,24 @@ namespace varnoke::pareto {
 
 namespace {
 
-// Every island's front on rank 0, offered in rank order to one archive.
-std::vector<ParetoPoint> mergedFront(const IslandJob& job, const EpsilonSweep& sweep,
-                                     std::size_t points) {
+// On rank 0, the front chosen from what all islands found (offered in
+// rank order to one archive), as runSweep chooses it from one island's.
+std::vector<ParetoPoint> mergedFront(const IslandJob& job, const EpsilonSweep& sweep) {
+  const std::vector<ParetoPoint> found = sweep.found();
   std::ostringstream mine;
-  writePoints(mine, sweep.front());
-  ParetoArchive merged(points);
-  for (const std::string& text : job.gather(mine.str())) {
-    ParetoArchive island(points);
+  writePoints(mine, found);
+  const std::vector<std::string> islands = job.gather(mine.str());
+  const std::size_t largest = (1 + EpsilonSweep::candidatesPerPoint) * sweep.capacity();
+  ParetoArchive merged(largest * islands.size() + 2);
+  for (const std::string& text : islands) {
+    ParetoArchive island(largest);
     std::istringstream in(text);
     readPoints(in, sweep.dimension(), island);
     for (const ParetoPoint& p : island.points()) {
       merged.offer(p.objective, p.second, p.x.data(), p.x.size());
     }
   }
-  return merged.points();
+  return bestSubset(merged.points(), sweep.capacity());
 }
 
 int runRank(const ParetoSearch& search, const ProblemDefinition& definition,
@@ -64,7 +67,7 @@ int runRank(const ParetoSearch& search, const ProblemDefinition& definition,
     return cli::exitFailed;
   }
   SweepResult result;
-  result.front = mergedFront(job, sweep, search.points);
+  result.front = mergedFront(job, sweep);
   result.evaluations = outcome.evaluations;
   result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   result.stopped = outcome.end;

@@ -92,7 +92,8 @@ EpsilonSweep::EpsilonSweep(Box box, BatchBiObjective objective, double secondLow
       secondUpper_(secondUpper),
       settings_(settings),
       budget_(budget),
-      archive_(settings.capacity) {
+      archive_(settings.capacity),
+      candidates_(candidatesPerPoint * settings.capacity) {
   checkSweep(box_, secondLower_, secondUpper_, settings_, budget_);
 }
 
@@ -161,6 +162,7 @@ std::uint64_t EpsilonSweep::step(std::uint64_t maxEvaluations) {
     objective_(points, count, objectives_.data(), seconds_.data());
     for (std::size_t j = 0; j < count; ++j) {
       archive_.offer(objectives_[j], seconds_[j], points + j * dimension, dimension);
+      candidates_.offer(objectives_[j], seconds_[j], points + j * dimension, dimension);
       const double excess = seconds_[j] - runBound_;
       values[j] = excess > 0.0 ? objectives_[j] + settings_.violationCost * (excess / secondSpan)
                                : objectives_[j];
@@ -177,6 +179,16 @@ std::uint64_t EpsilonSweep::step(std::uint64_t maxEvaluations) {
     runBound_ = 0.0;
   }
   return made;
+}
+
+std::vector<ParetoPoint> EpsilonSweep::found() const {
+  ParetoArchive all(archive_.points().size() + candidates_.points().size() + 2);
+  for (const ParetoArchive* archive : {&archive_, &candidates_}) {
+    for (const ParetoPoint& p : archive->points()) {
+      all.offer(p.objective, p.second, p.x.data(), p.x.size());
+    }
+  }
+  return all.points();
 }
 
 void EpsilonSweep::inject(const std::vector<double>& point, double objective) {
@@ -196,6 +208,7 @@ void EpsilonSweep::write(std::ostream& out) const {
   out << '\n';
   writeDoubles(out, bounds_);
   writePoints(out, archive_.points());
+  writePoints(out, candidates_.points());
   out << (optimizer_ ? 1 : 0) << '\n';
   if (optimizer_) optimizer_->write(out);
   out << "end\n";
@@ -241,7 +254,8 @@ void EpsilonSweep::read(std::istream& in) {
     fail("damaged counters");
   }
   ParetoArchive archive(archive_.capacity());
-  if (!readPoints(in, n, archive)) fail("a damaged front");
+  ParetoArchive candidates(candidates_.capacity());
+  if (!readPoints(in, n, archive) || !readPoints(in, n, candidates)) fail("a damaged front");
   int going = -1;
   in >> going;
   // A run goes after it has started; none left means the budget is spent.
@@ -265,6 +279,7 @@ void EpsilonSweep::read(std::istream& in) {
   runBound_ = runBound;
   bounds_ = std::move(bounds);
   archive_ = std::move(archive);
+  candidates_ = std::move(candidates);
   optimizer_ = std::move(optimizer);
 }
 
@@ -276,7 +291,7 @@ std::size_t EpsilonSweep::largestStateSize() const {
   retry.budget = budget_;
   const RetryOptimizer largest(box_, retry);
   const std::size_t fields = 3 + 2 * (1 + n) + 5 + 4 + 4 + (1 + settings_.bounds) + 1 +
-                             settings_.capacity * (2 + 1 + n) + 1 + 1;
+                             (1 + candidatesPerPoint) * settings_.capacity * (2 + 1 + n) + 2 + 1;
   return fields * largestFieldLength + largest.largestStateSize();
 }
 
@@ -299,7 +314,7 @@ SweepResult runSweep(EpsilonSweep& sweep, const StopConditions& stop,
     sweep.step();
     if (observer) observer(sweep.evaluations(), elapsed());
   }
-  result.front = sweep.front();
+  result.front = bestSubset(sweep.found(), sweep.capacity());
   result.evaluations = sweep.evaluations();
   result.seconds = elapsed();
   return result;

@@ -70,12 +70,15 @@ struct SweepResult {
 // that the bound is as good as hard but the runs still see the way back
 // into it, and starts with the front's points within the bound in its
 // pool. The runs share the rest of the budget equally; their seeds are
-// seed + 1, seed + 2, ...
+// seed + 1, seed + 2, ... The front that the sweep returns (runSweep) is
+// chosen at the end from all points found.
 //
 // The whole state can be written between steps and read back; a sweep
 // continued from it makes the very steps the uninterrupted sweep makes.
 class EpsilonSweep {
  public:
+  static constexpr std::size_t candidatesPerPoint = 10;
+
   // Given:
   //   box          the search box
   //   objective    both objectives of a batch of points
@@ -99,8 +102,16 @@ class EpsilonSweep {
 
   bool finished() const { return evaluations_ >= budget_; }
   std::uint64_t evaluations() const;
-  // Sorted by the second objective.
+  // The front that steers the runs (at most settings.capacity points,
+  // sorted by the second objective).
   const std::vector<ParetoPoint>& front() const { return archive_.points(); }
+  // The non-dominated points among all found, sorted: the front and a
+  // larger archive of candidates (candidatesPerPoint x capacity points)
+  // that the result is chosen from (bestSubset), so that it keeps the
+  // points that dominate the most at the end rather than those that did
+  // as the runs went.
+  std::vector<ParetoPoint> found() const;
+  std::size_t capacity() const { return settings_.capacity; }
   std::size_t dimension() const { return box_.lower.size(); }
 
   // Adds a point with its objective found elsewhere (a migrant) to the
@@ -132,6 +143,7 @@ class EpsilonSweep {
   SweepSettings settings_;
   std::uint64_t budget_;
   ParetoArchive archive_;
+  ParetoArchive candidates_;
   std::vector<double> bounds_;     // of the bounded runs started, in order
   std::size_t run_ = 0;            // runs started
   std::uint64_t evaluations_ = 0;  // of the runs ended
@@ -152,8 +164,9 @@ class EpsilonSweep {
 //                stop.maxEvaluations and stop.target are not used
 //   observer     may be empty
 // Returned (function value):
-//   the front, sorted by the second objective, the evaluations (those of
-//   a restored state included: exactly the budget unless the time or the
+//   the front: the settings.capacity points of all found (found()) that
+//   dominate the most (bestSubset), sorted by the second objective; the
+//   evaluations (those of a restored state included: exactly the budget unless the time or the
 //   interrupt ended the sweep) and why it ended
 // Returned (arguments):
 //   sweep        stepped

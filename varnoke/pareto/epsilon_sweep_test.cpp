@@ -132,6 +132,9 @@ void runToEnd(EpsilonSweep& sweep) {
   }
 }
 
+// sweepFront's front is chosen from all the sweep found: as many points as
+// the front that steered the runs, the same ends, at least its
+// hypervolume.
 TEST(EpsilonSweep, StepsToTheFrontOfSweepFront) {
   SmallSweep stepped;
   runToEnd(stepped.sweep);
@@ -143,10 +146,16 @@ TEST(EpsilonSweep, StepsToTheFrontOfSweepFront) {
   const SweepResult whole = varnoke::sweepFront(
       {std::vector<double>(dimension, 0.0), std::vector<double>(dimension, 1.0)}, zdt1, 0.0, 1.0,
       SmallSweep::settings(2), stop);
-  ASSERT_EQ(whole.front.size(), stepped.sweep.front().size());
-  for (std::size_t i = 0; i < whole.front.size(); ++i) {
-    EXPECT_EQ(whole.front[i].x, stepped.sweep.front()[i].x);
-  }
+  const std::vector<varnoke::ParetoPoint> chosen =
+      varnoke::bestSubset(stepped.sweep.found(), stepped.sweep.capacity());
+  const std::vector<varnoke::ParetoPoint>& steering = stepped.sweep.front();
+  ASSERT_EQ(whole.front.size(), chosen.size());
+  for (std::size_t i = 0; i < whole.front.size(); ++i) EXPECT_EQ(whole.front[i].x, chosen[i].x);
+  ASSERT_EQ(steering.size(), chosen.size());
+  EXPECT_GT(stepped.sweep.found().size(), steering.size());
+  EXPECT_EQ(chosen.front().x, steering.front().x);
+  EXPECT_EQ(chosen.back().x, steering.back().x);
+  EXPECT_GE(varnoke::hypervolume(chosen, 1.0, 1.0), varnoke::hypervolume(steering, 1.0, 1.0));
 }
 
 // Interrupted in the unbounded run, between runs and in a bounded run,
@@ -169,6 +178,7 @@ TEST(EpsilonSweep, ContinuesFromItsStateAsIfUninterrupted) {
       EXPECT_EQ(resumed.sweep.front()[i].objective, whole.sweep.front()[i].objective) << at;
       EXPECT_EQ(resumed.sweep.front()[i].x, whole.sweep.front()[i].x) << at;
     }
+    EXPECT_EQ(stateOf(resumed.sweep), stateOf(whole.sweep)) << at;
   }
 }
 

@@ -53,6 +53,59 @@ void ParetoArchive::dropLeastContributor() {
   points_.erase(points_.begin() + static_cast<std::ptrdiff_t>(least));
 }
 
+std::vector<ParetoPoint> bestSubset(const std::vector<ParetoPoint>& front, std::size_t count) {
+  const std::size_t n = front.size();
+  if (count < 2) throw std::invalid_argument("bestSubset: a count of at least 2");
+  if (n <= count) return front;
+  // area[i]: the least area from point 0 to point i with the points chosen
+  // so far, point i the last of them; chosen + 1 points from one round to
+  // the next. The area of a step from h to i, objective(h) (second(i) -
+  // second(h)), is a line in second(i) of slope objective(h), and the
+  // slopes fall as h grows while second(i) rises: the lines that can still
+  // be least form a lower envelope that both ends of a deque keep.
+  const double unreached = std::numeric_limits<double>::infinity();
+  std::vector<double> area(n, unreached);
+  std::vector<double> next(n);
+  std::vector<std::size_t> before(n * count);  // before[m * n + i]
+  std::vector<std::size_t> lines(n);
+  const auto stepArea = [&](std::size_t h, std::size_t i) {
+    return area[h] + front[h].objective * (front[i].second - front[h].second);
+  };
+  // Whether line b is nowhere below both a and c (a, b, c in order): where
+  // c meets a, b is no lower.
+  const auto hidden = [&](std::size_t a, std::size_t b, std::size_t c) {
+    const double interceptA = area[a] - front[a].objective * front[a].second;
+    const double interceptB = area[b] - front[b].objective * front[b].second;
+    const double interceptC = area[c] - front[c].objective * front[c].second;
+    return (interceptC - interceptA) * (front[a].objective - front[b].objective) <=
+           (interceptB - interceptA) * (front[a].objective - front[c].objective);
+  };
+  area[0] = 0.0;
+  for (std::size_t m = 1; m < count; ++m) {
+    std::size_t first = 0;
+    std::size_t last = 0;  // lines[first, last)
+    std::fill(next.begin(), next.end(), unreached);
+    for (std::size_t i = m; i < n; ++i) {
+      const std::size_t h = i - 1;  // reached with m - 1 steps once h >= m - 1
+      while (last - first >= 2 && hidden(lines[last - 2], lines[last - 1], h)) --last;
+      lines[last++] = h;
+      while (last - first >= 2 && stepArea(lines[first + 1], i) <= stepArea(lines[first], i)) {
+        ++first;
+      }
+      next[i] = stepArea(lines[first], i);
+      before[m * n + i] = lines[first];
+    }
+    std::swap(area, next);
+  }
+  std::vector<ParetoPoint> chosen(count);
+  std::size_t i = n - 1;
+  for (std::size_t m = count; m-- > 0;) {
+    chosen[m] = front[i];
+    if (m > 0) i = before[m * n + i];
+  }
+  return chosen;
+}
+
 void writePoints(std::ostream& out, const std::vector<ParetoPoint>& points) {
   out << points.size() << '\n';
   for (const ParetoPoint& p : points) {

@@ -44,6 +44,23 @@ class ParetoArchive {
   std::vector<ParetoPoint> points_;
 };
 
+// The count points of a front that dominate the most: its two ends and
+// count - 2 points between them, chosen so that the area under the
+// staircase they make from the one end to the other is least (by dynamic
+// programming over the points in order, O(count x size)). With both ends
+// kept, that choice is the same for every reference point beyond them, and
+// no other count of the front's points has a larger hypervolume against
+// any such reference.
+//
+// Given:
+//   front    sorted by the second objective, non-dominated (as
+//            ParetoArchive holds it)
+//   count    >= 2
+// Returned (function value):
+//   the points chosen, in the front's order; the front itself when it has
+//   no more than count points
+std::vector<ParetoPoint> bestSubset(const std::vector<ParetoPoint>& front, std::size_t count);
+
 // Points as text, one a line, every double as its 64-bit pattern in hex,
 // after their count, so that they read back bit for bit.
 void writePoints(std::ostream& out, const std::vector<ParetoPoint>& points);

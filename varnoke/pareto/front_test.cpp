@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -103,6 +106,80 @@ TEST(Hypervolume, IsTheAreaDominatedUpToTheReference) {
     for (const auto& [objective, second] : c.points) points.push_back({objective, second, {}});
     // Sums of a few small whole numbers: exact.
     EXPECT_EQ(varnoke::hypervolume(points, c.reference[0], c.reference[1]), c.expected);
+  }
+}
+
+std::vector<ParetoPoint> frontOf(const std::vector<std::pair<double, double>>& pairs) {
+  std::vector<ParetoPoint> front;
+  for (const auto& [second, objective] : pairs) front.push_back({objective, second, {second}});
+  return front;
+}
+
+// With the ends kept, the staircase's area from (0, 3) to (3, 0) is
+// 3 x 1 + 2 x 2 = 7 through (1, 2) and 3 x 2 + 1.9 x 1 = 7.9 through
+// (2, 1.9): the first dominates more.
+TEST(BestSubset, KeepsTheEndsAndThePointsThatDominateTheMost) {
+  const auto front = frontOf({{0.0, 3.0}, {1.0, 2.0}, {2.0, 1.9}, {3.0, 0.0}});
+  const auto chosen = varnoke::bestSubset(front, 3);
+  ASSERT_EQ(chosen.size(), 3u);
+  EXPECT_EQ(chosen[0].second, 0.0);
+  EXPECT_EQ(chosen[1].second, 1.0);
+  EXPECT_EQ(chosen[2].second, 3.0);
+  EXPECT_EQ(varnoke::bestSubset(front, 4).size(), 4u);
+  EXPECT_EQ(varnoke::bestSubset(front, 9).size(), 4u);
+  EXPECT_THROW(varnoke::bestSubset(front, 1), std::invalid_argument);
+}
+
+// Against every choice of count - 2 inner points of fronts of both
+// curvatures and uneven spacing: none dominates more against a reference
+// beyond both ends.
+TEST(BestSubset, DominatesAsMuchAsAnyChoiceOfAsManyPoints) {
+  const std::vector<std::vector<std::pair<double, double>>> fronts = {
+      {{0.0, 1.0},
+       {0.05, 0.97},
+       {0.1, 0.9},
+       {0.3, 0.86},
+       {0.35, 0.6},
+       {0.6, 0.58},
+       {0.62, 0.3},
+       {0.8, 0.2},
+       {0.95, 0.04},
+       {1.0, 0.0}},
+      {{0.0, 9.0},
+       {0.5, 4.0},
+       {0.6, 3.5},
+       {1.0, 2.0},
+       {2.0, 1.0},
+       {2.1, 0.95},
+       {4.0, 0.5},
+       {7.0, 0.3},
+       {7.5, 0.29},
+       {9.0, 0.1},
+       {12.0, 0.0}},
+  };
+  for (const auto& pairs : fronts) {
+    const auto front = frontOf(pairs);
+    const double referenceF = front.front().objective + 1.0;
+    const double referenceS = front.back().second + 1.0;
+    const std::size_t inner = front.size() - 2;
+    for (std::size_t count = 2; count < front.size(); ++count) {
+      double best = 0.0;
+      // Every subset of the inner points of count - 2 members, as bits.
+      for (std::uint32_t bits = 0; bits < (1u << inner); ++bits) {
+        if (static_cast<std::size_t>(__builtin_popcount(bits)) != count - 2) continue;
+        std::vector<ParetoPoint> choice = {front.front(), front.back()};
+        for (std::size_t i = 0; i < inner; ++i) {
+          if ((bits >> i & 1u) != 0) choice.push_back(front[i + 1]);
+        }
+        best = std::max(best, varnoke::hypervolume(choice, referenceF, referenceS));
+      }
+      const auto chosen = varnoke::bestSubset(front, count);
+      ASSERT_EQ(chosen.size(), count);
+      EXPECT_EQ(chosen.front().second, front.front().second);
+      EXPECT_EQ(chosen.back().second, front.back().second);
+      EXPECT_NEAR(varnoke::hypervolume(chosen, referenceF, referenceS), best, 1e-12 * best)
+          << count << " of " << front.size();
+    }
   }
 }
 
