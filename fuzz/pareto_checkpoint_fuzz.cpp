@@ -7,7 +7,8 @@
 // text and steps without harm. Any other exception, and every sanitizer
 // report, is a finding; scripts/fuzz runs the target with a memory limit.
 // The seeds are checkpoints of `mpirun -n 2 varnoke pareto --seed 1
-// --max-evals 20000 --points 8 --threads 1` without their checksum line.
+// --max-evals 20000 --points 8 --threads 1` without their checksum line (in the
+// unbounded run, between bounded runs, at the end).
 
 #include <cstddef>
 #include <cstdint>
