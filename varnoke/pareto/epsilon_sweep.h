@@ -120,10 +120,11 @@ class EpsilonSweep {
   void inject(const std::vector<double>& point, double objective);
 
   // The whole state (settings but the thread count, counters, bounds, the
-  // front, the running optimiser) as text. read() restores it; it throws
-  // std::runtime_error, and changes nothing, if the text is not a state of
-  // a sweep of this box, range, budget and settings, or holds a front that
-  // is not sorted and non-dominated, or more points than the capacity.
+  // front, the candidates, the running optimiser) as text. read() restores
+  // it; it throws std::runtime_error, and changes nothing, if the text is
+  // not a state of a sweep of this box, range, budget and settings, or
+  // holds a front or candidates that are not sorted and non-dominated or
+  // more than their archive holds.
   void write(std::ostream& out) const;
   void read(std::istream& in);
 
@@ -166,8 +167,8 @@ class EpsilonSweep {
 // Returned (function value):
 //   the front: the settings.capacity points of all found (found()) that
 //   dominate the most (bestSubset), sorted by the second objective; the
-//   evaluations (those of a restored state included: exactly the budget unless the time or the
-//   interrupt ended the sweep) and why it ended
+//   evaluations (those of a restored state included: exactly the budget
+//   unless the time or the interrupt ended the sweep) and why it ended
 // Returned (arguments):
 //   sweep        stepped
 SweepResult runSweep(EpsilonSweep& sweep, const StopConditions& stop,
