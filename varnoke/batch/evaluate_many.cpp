@@ -12,16 +12,11 @@ namespace varnoke {
 namespace {
 
 // Vectors handed out at a time: at most this many, so that claiming a
-// block costs nothing next to its evaluations; in a batch of few vectors a
-// thread, fewer (blockFor), so that it still spreads over every thread and
-// threads finishing early pick up the slack of candidates that iterate
-// longer.
+// block costs nothing next to its evaluations; fewer towards the end of a
+// batch (planBlocks), so that it spreads over every thread and the threads
+// finish together, those finishing early picking up the slack of
+// candidates that iterate longer.
 constexpr std::size_t largestBlock = 16;
-
-// About four blocks a thread.
-std::size_t blockFor(std::size_t count, std::size_t threads) {
-  return std::clamp<std::size_t>(count / (4 * threads), 1, largestBlock);
-}
 
 unsigned threadsFor(unsigned threads) { return threads == 0 ? defaultBatchThreads() : threads; }
 
@@ -54,12 +49,30 @@ BatchEvaluator::BatchEvaluator(const TrajectoryProblem& problem, std::shared_ptr
 
 BatchEvaluator::~BatchEvaluator() = default;
 
+// Each block a share of what is left, 1 / (2 T) for T threads: the blocks
+// claimed last, while other threads finish theirs, are the shortest, so
+// that no thread starts a long block when the others are nearly done.
+void BatchEvaluator::planBlocks(std::size_t count) {
+  const std::size_t share = 2 * pool_->size();
+  const auto next = [&](std::size_t end) {
+    return end + std::clamp<std::size_t>((count - end) / share, 1, largestBlock);
+  };
+  std::size_t blocks = 0;
+  for (std::size_t end = 0; end < count; end = next(end)) ++blocks;
+  blockEnds_.clear();
+  blockEnds_.reserve(blocks);  // one allocation at most
+  for (std::size_t end = 0; end < count;) {
+    end = next(end);
+    blockEnds_.push_back(end);
+  }
+}
+
 void BatchEvaluator::evaluate(const double* vectors, std::size_t count, double* objectives) {
-  const std::size_t block = blockFor(count, pool_->size());
-  pool_->forEach((count + block - 1) / block, [&](std::size_t worker, std::size_t item) {
+  planBlocks(count);
+  pool_->forEach(blockEnds_.size(), [&](std::size_t worker, std::size_t item) {
     TrajectoryEvaluator& evaluator = *evaluators_[worker];
-    const std::size_t last = std::min(count, (item + 1) * block);
-    for (std::size_t j = item * block; j < last; ++j) {
+    const std::size_t last = blockEnds_[item];
+    for (std::size_t j = item == 0 ? 0 : blockEnds_[item - 1]; j < last; ++j) {
       objectives[j] = evaluator.objective({vectors + j * vectorSize_, vectorSize_});
     }
   });

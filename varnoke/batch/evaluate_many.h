@@ -18,10 +18,12 @@ unsigned defaultBatchThreads();
 // Objectives of one problem for many candidates at once, on threads that
 // stay alive from one batch to the next, for callers that evaluate many
 // batches (an optimiser). The threads claim blocks of up to 16 candidates
-// (fewer in a batch of a few candidates a thread, about four blocks a
-// thread) as they go, so that one that draws slow candidates, or that the
-// system runs late, does not hold up the rest. Each thread keeps its own
-// evaluator, built on that thread, so the evaluations allocate nothing.
+// as they go, each a 2T-th of the candidates left for T threads, so that
+// the last blocks are short and one thread that draws slow candidates, or
+// that the system runs late, does not hold up the rest. Each thread keeps
+// its own evaluator, built on that thread, so the evaluations allocate
+// nothing (beyond the plan of the blocks, the first time a batch is this
+// large).
 // Every objective is the same double, bit for bit, that
 // TrajectoryEvaluator::objective gives for its vector, for any number of
 // threads. One batch at a time.
@@ -65,8 +67,11 @@ class BatchEvaluator {
 
  private:
   std::size_t vectorSize_;
+  void planBlocks(std::size_t count);
+
   std::shared_ptr<WorkerPool> pool_;
   std::vector<std::unique_ptr<TrajectoryEvaluator>> evaluators_;  // one per thread
+  std::vector<std::size_t> blockEnds_;  // where each block of a batch ends
 };
 
 // One batch on threads of its own: a BatchEvaluator of at most as many

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <istream>
 #include <limits>
-#include <numeric>
 #include <ostream>
 
 #include "varnoke/optimize/detail/state_text.h"
@@ -22,6 +23,17 @@ bool ranksBefore(double a, double b) {
   if (std::isnan(a)) return false;
   if (std::isnan(b)) return true;
   return a < b;
+}
+
+// An integer that orders as ranksBefore orders values: the bits of a
+// number made to compare as unsigned integers (its sign bit flipped if
+// positive, all its bits if negative), -0 as +0, NaN last.
+std::uint64_t rankKey(double value) {
+  if (std::isnan(value)) return UINT64_MAX;
+  const double number = value == 0.0 ? 0.0 : value;
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &number, sizeof bits);
+  return (bits >> 63) != 0 ? ~bits : bits | (std::uint64_t{1} << 63);
 }
 
 void writeVector(std::ostream& out, const Eigen::VectorXd& v) {
@@ -143,18 +155,24 @@ void CmaesRun::sample(std::size_t first, std::size_t last) {
 void CmaesRun::tell(const double* objectives) {
   const std::size_t n = dimension();
   const auto size = static_cast<Eigen::Index>(n);
-  std::iota(order_.begin(), order_.end(), std::size_t{0});
-  std::stable_sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) {
-    return ranksBefore(objectives[a], objectives[b]);
-  });
+  // The parents in the order of a stable sort by rank: equal ranks in
+  // candidate order, so that the order is total and the parents the same
+  // whatever sorts them; only they are sorted.
+  for (std::size_t k = 0; k < population_; ++k) order_[k] = {rankKey(objectives[k]), k};
+  const auto before = [](const Ranked& a, const Ranked& b) {
+    return a.key != b.key ? a.key < b.key : a.candidate < b.candidate;
+  };
+  const auto parents = order_.begin() + static_cast<std::ptrdiff_t>(parents_);
+  std::nth_element(order_.begin(), parents, order_.end(), before);
+  std::sort(order_.begin(), parents, before);
   evaluations_ += population_;
   ++generation_;
 
-  const double generationBest = objectives[order_[0]];
+  const double generationBest = objectives[order_[0].candidate];
   if (ranksBefore(generationBest, bestValue_) || std::isnan(bestValue_)) {
     if (!std::isnan(generationBest)) {
       bestValue_ = generationBest;
-      const double* x = candidates_.data() + order_[0] * n;
+      const double* x = candidates_.data() + order_[0].candidate * n;
       bestPoint_.assign(x, x + n);
     }
   }
@@ -164,7 +182,7 @@ void CmaesRun::tell(const double* objectives) {
   // Steps of the parents from the old mean, in units of sigma.
   Eigen::MatrixXd steps(size, static_cast<Eigen::Index>(parents_));
   for (std::size_t p = 0; p < parents_; ++p) {
-    const double* x = candidates_.data() + order_[p] * n;
+    const double* x = candidates_.data() + order_[p].candidate * n;
     for (std::size_t i = 0; i < n; ++i) {
       steps(static_cast<Eigen::Index>(i), static_cast<Eigen::Index>(p)) =
           (x[i] - mean_[static_cast<Eigen::Index>(i)]) / sigma_;

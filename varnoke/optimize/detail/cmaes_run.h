@@ -111,7 +111,12 @@ class CmaesRun {
   std::vector<double> normals_, squares_;
   Random ahead_;  // the generator after drawAhead()'s numbers
   bool drawnAhead_ = false;
-  std::vector<std::size_t> order_;  // work space of tell()
+  // Work space of tell(): candidates by rank.
+  struct Ranked {
+    std::uint64_t key;
+    std::size_t candidate;
+  };
+  std::vector<Ranked> order_;
 };
 
 }  // namespace varnoke
