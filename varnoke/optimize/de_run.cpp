@@ -32,29 +32,54 @@ DeRun::DeRun(const std::vector<double>& start, const std::vector<double>& lower,
   }
 }
 
+void DeRun::drawChoices(Random& random) {
+  const std::size_t n = dimension();
+  choices_.resize(population_);
+  crossed_.resize(population_ * n);
+  crossover_ = random.uniform() < 0.5 ? 0.1 : 0.9;
+  for (std::size_t k = 0; k < population_; ++k) {
+    Choice& choice = choices_[k];
+    choice.a = random.below(population_);
+    while (choice.a == k) choice.a = random.below(population_);
+    choice.b = random.below(population_);
+    while (choice.b == k || choice.b == choice.a) choice.b = random.below(population_);
+    choice.scale = 0.5 + 0.5 * random.uniform();
+    const std::size_t forced = random.below(n);
+    for (std::size_t i = 0; i < n; ++i) {
+      crossed_[k * n + i] = i == forced || random.uniform() < crossover_;
+    }
+  }
+}
+
+void DeRun::drawAhead() {
+  ahead_ = random_;
+  drawChoices(ahead_);
+  drawnAhead_ = true;
+}
+
 void DeRun::ask() {
   const std::size_t n = dimension();
   if (!started_) {
     trials_ = members_;
     return;
   }
+  if (drawnAhead_) {
+    random_ = ahead_;
+    drawnAhead_ = false;
+  } else {
+    drawChoices(random_);
+  }
   trials_.resize(population_ * n);
-  const double crossover = random_.uniform() < 0.5 ? 0.1 : 0.9;
   const double* best = bestPoint();
   for (std::size_t k = 0; k < population_; ++k) {
-    std::size_t a = random_.below(population_);
-    while (a == k) a = random_.below(population_);
-    std::size_t b = random_.below(population_);
-    while (b == k || b == a) b = random_.below(population_);
-    const double scale = 0.5 + 0.5 * random_.uniform();
-    const std::size_t forced = random_.below(n);
+    const Choice& choice = choices_[k];
     const double* target = members_.data() + k * n;
-    const double* xa = members_.data() + a * n;
-    const double* xb = members_.data() + b * n;
+    const double* xa = members_.data() + choice.a * n;
+    const double* xb = members_.data() + choice.b * n;
     double* trial = trials_.data() + k * n;
     for (std::size_t i = 0; i < n; ++i) {
-      const bool cross = i == forced || random_.uniform() < crossover;
-      const double value = cross ? best[i] + scale * (xa[i] - xb[i]) : target[i];
+      const double value =
+          crossed_[k * n + i] != 0 ? best[i] + choice.scale * (xa[i] - xb[i]) : target[i];
       trial[i] = std::min(upper_[i], std::max(lower_[i], value));
     }
   }
@@ -113,6 +138,7 @@ void DeRun::read(std::istream& in, std::size_t n, std::size_t population) {
     return;
   }
   started_ = started == 1;
+  drawnAhead_ = false;
   readDoubles(in, lower_, n);
   readDoubles(in, upper_, n);
   random_.read(in);

@@ -52,7 +52,11 @@ void SearchRun::sample(std::size_t first, std::size_t last) {
 }
 
 void SearchRun::drawAhead() {
-  if (!evolving_) cmaes_.drawAhead();
+  if (evolving_) {
+    evolution_.drawAhead();
+  } else {
+    cmaes_.drawAhead();
+  }
 }
 
 const std::vector<double>& SearchRun::asked() const {

@@ -26,6 +26,13 @@ class DeRun {
   std::size_t dimension() const { return lower_.size(); }
   void ask();
   const std::vector<double>& asked() const { return trials_; }
+  // Draws the random choices of the next generation (the crossover rate,
+  // and per trial its partners, scale and crossed coordinates) while the
+  // one asked is out for evaluation: they depend on nothing but the
+  // generator. The next ask() then takes them and makes the trials alone.
+  // Until it does, the state holds the generator as it was before, as
+  // CmaesRun::drawAhead keeps it.
+  void drawAhead();
   void tell(const double* objectives);
   bool finished() const { return evaluations_ + population_ > budget_; }
   std::uint64_t evaluations() const { return evaluations_; }
@@ -53,6 +60,18 @@ class DeRun {
   std::uint64_t evaluations_ = 0;
   bool started_ = false;        // the first population has been evaluated
   std::vector<double> trials_;  // the generation asked
+
+  // The random choices of a generation, drawn in the generator's order.
+  struct Choice {
+    std::size_t a, b;  // the members whose difference a trial adds
+    double scale;
+  };
+  void drawChoices(Random& random);
+  double crossover_ = 0.0;
+  std::vector<Choice> choices_;
+  std::vector<unsigned char> crossed_;  // population x dimension: the trial's coordinate crossed
+  Random ahead_;                        // the generator after drawAhead()'s choices
+  bool drawnAhead_ = false;
 };
 
 }  // namespace varnoke

@@ -30,8 +30,8 @@ class SearchRun {
   void draw();
   void sample(std::size_t first, std::size_t last);
   const std::vector<double>& asked() const;
-  // CmaesRun::drawAhead in the CMA-ES phase; nothing in DE, whose trials
-  // depend on the values of the generation out.
+  // The random numbers of the next generation while this one is out
+  // (CmaesRun::drawAhead, DeRun::drawAhead).
   void drawAhead();
   void tell(const double* objectives);
   bool finished() const;
