@@ -24,14 +24,21 @@ void pause() {
 }
 
 // Calls done() until it returns true or idleSpin has passed; returns its
-// last answer. The clock is read every 64 calls only.
+// last answer. The clock is read every 64 calls only. Between calls the
+// thread gives its core to any other thread that is ready to run there
+// (another pool's, another program's), so that watching costs only cores
+// that would idle.
 template <class Done>
 bool spinUntil(const Done& done) {
   const auto until = std::chrono::steady_clock::now() + idleSpin;
   for (unsigned k = 1;; ++k) {
     if (done()) return true;
     if (k % 64 == 0 && std::chrono::steady_clock::now() >= until) return false;
-    pause();
+    if (k % 8 == 0) {
+      std::this_thread::yield();
+    } else {
+      pause();
+    }
   }
 }
 
