@@ -82,8 +82,8 @@ const char* const paretoIslandNote =
     "\n"
     "Each island sweeps its share of the budget with a seed of its own (the\n"
     "first island the seed itself: one island is the run without mpirun); the\n"
-    "exchanges reach the runs for the cheapest point, and rank 0 merges the\n"
-    "islands' fronts into one of at most P points. --resume needs the same\n"
+    "exchanges reach the runs for the cheapest point, and rank 0 chooses the\n"
+    "P points from all that the islands found. --resume needs the same\n"
     "--max-evals, --points and --second as well.\n";
 #endif
 

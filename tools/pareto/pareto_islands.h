@@ -15,8 +15,9 @@ namespace varnoke::pareto {
 // when the program runs alone): every rank sweeps its share of the budget
 // (islandBudget) with its island's seed (islandSeed) on its own threads,
 // the unbounded runs exchanging their best on the schedule of the options;
-// at the end rank 0 merges the fronts, in rank order, into one of at most
-// search.points points and reports it. One rank gives the single-machine
+// at the end rank 0 merges what the islands found, in rank order, chooses
+// the front of at most search.points points from it (bestSubset) and
+// reports it. One rank gives the single-machine
 // front of the seed; a job resumed from its checkpoint gives the front it
 // would have given uninterrupted. Used when an MPI launcher started the
 // program or a checkpoint is asked for.
