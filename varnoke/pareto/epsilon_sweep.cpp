@@ -10,6 +10,8 @@
 #include <stdexcept>
 
 #include "varnoke/optimize/detail/state_text.h"
+#include "varnoke/parallel/cpus.h"
+#include "varnoke/parallel/worker_pool.h"
 
 namespace varnoke {
 
@@ -85,16 +87,22 @@ bool sameBits(const std::vector<double>& a, const std::vector<double>& b) {
 }  // namespace
 
 EpsilonSweep::EpsilonSweep(Box box, BatchBiObjective objective, double secondLower,
-                           double secondUpper, SweepSettings settings, std::uint64_t budget)
+                           double secondUpper, SweepSettings settings, std::uint64_t budget,
+                           std::shared_ptr<WorkerPool> workers)
     : box_(std::move(box)),
       objective_(std::move(objective)),
       secondLower_(secondLower),
       secondUpper_(secondUpper),
       settings_(settings),
       budget_(budget),
+      workers_(std::move(workers)),
       archive_(settings.capacity),
       candidates_(candidatesPerPoint * settings.capacity) {
   checkSweep(box_, secondLower_, secondUpper_, settings_, budget_);
+  if (!workers_) {
+    workers_ =
+        std::make_shared<WorkerPool>(settings_.threads != 0 ? settings_.threads : availableCpus());
+  }
 }
 
 EpsilonSweep::EpsilonSweep(EpsilonSweep&&) noexcept = default;
@@ -130,7 +138,7 @@ void EpsilonSweep::startRun() {
   if (run > 0) bounds_.push_back(bound);
   runBudget_ = budget;
   runBound_ = bound;
-  optimizer_ = std::make_unique<RetryOptimizer>(box_, retrySettings(run));
+  optimizer_ = std::make_unique<RetryOptimizer>(box_, retrySettings(run), workers_);
   for (const ParetoPoint& p : archive_.points()) {
     if (p.second <= bound) optimizer_->inject(p.x, p.objective);
   }
@@ -265,7 +273,7 @@ void EpsilonSweep::read(std::istream& in) {
   }
   std::unique_ptr<RetryOptimizer> optimizer;
   if (going == 1) {
-    optimizer = std::make_unique<RetryOptimizer>(box_, retrySettings(run - 1));
+    optimizer = std::make_unique<RetryOptimizer>(box_, retrySettings(run - 1), workers_);
     // Planned as the run was, so that its populations are within reach.
     optimizer->planBudget(run == 1 ? budget_ : runBudget);
     optimizer->read(in);

@@ -84,12 +84,16 @@ class EpsilonSweep {
   //   objective    both objectives of a batch of points
   //   secondLower, secondUpper   the second objective's range over the
   //                box, finite, lower < upper
-  //   settings     as above; threads are those of each run's optimiser
+  //   settings     as above
   //   budget       evaluations in all, finite (< UINT64_MAX)
+  //   workers      the threads of every run's optimiser; null: a pool of
+  //                settings.threads. Share one with the objective, as for
+  //                RetryOptimizer.
   // Throws std::invalid_argument for an unlimited budget, a malformed box,
   // range or settings.
   EpsilonSweep(Box box, BatchBiObjective objective, double secondLower, double secondUpper,
-               SweepSettings settings, std::uint64_t budget);
+               SweepSettings settings, std::uint64_t budget,
+               std::shared_ptr<WorkerPool> workers = nullptr);
   EpsilonSweep(EpsilonSweep&&) noexcept;
   EpsilonSweep& operator=(EpsilonSweep&&) noexcept;
   ~EpsilonSweep();
@@ -143,6 +147,7 @@ class EpsilonSweep {
   double secondUpper_;
   SweepSettings settings_;
   std::uint64_t budget_;
+  std::shared_ptr<WorkerPool> workers_;  // of every run, kept from run to run
   ParetoArchive archive_;
   ParetoArchive candidates_;
   std::vector<double> bounds_;     // of the bounded runs started, in order

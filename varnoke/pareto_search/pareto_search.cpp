@@ -5,8 +5,8 @@
 namespace varnoke {
 
 BatchBiObjective problemBatchBiObjective(const TrajectoryProblem& problem, SecondObjective second,
-                                         unsigned threads) {
-  const BatchObjective objective = batchObjective(problem, searchWorkers(threads));
+                                         std::shared_ptr<WorkerPool> workers) {
+  const BatchObjective objective = batchObjective(problem, std::move(workers));
   const std::size_t size = decisionVectorSize(problem);
   return [objective, problem, second, size](const double* points, std::size_t count,
                                             double* objectives, double* seconds) {
@@ -28,8 +28,10 @@ EpsilonSweep paretoSweep(const TrajectoryProblem& problem, const Box& box,
   settings.capacity = search.points;
   settings.bounds = search.bounds;
   settings.unboundedShare = search.unboundedShare;
-  return EpsilonSweep(box, problemBatchBiObjective(problem, search.second, search.threads), lower,
-                      upper, settings, budget);
+  // One set of threads for the evaluations and every run's own work.
+  const std::shared_ptr<WorkerPool> workers = searchWorkers(search.threads);
+  return EpsilonSweep(box, problemBatchBiObjective(problem, search.second, workers), lower, upper,
+                      settings, budget, workers);
 }
 
 SweepResult paretoFront(const TrajectoryProblem& problem, const Box& box,

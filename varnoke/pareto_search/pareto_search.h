@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "varnoke/optimize/box.h"
 #include "varnoke/optimize/stop.h"
@@ -23,10 +24,10 @@ struct ParetoSearch {
 };
 
 // Both objectives of the problem for a batch of its vectors, the objective
-// on threads as batchObjective computes it (bit for bit the single
+// on workers as batchObjective computes it (bit for bit the single
 // evaluation's), the second by secondObjective.
 BatchBiObjective problemBatchBiObjective(const TrajectoryProblem& problem, SecondObjective second,
-                                         unsigned threads);
+                                         std::shared_ptr<WorkerPool> workers);
 
 // The sweep that paretoFront steps, for a budget of its own (an island's
 // share of search.stop.maxEvaluations, say, with its own seed in search).
