@@ -1,8 +1,8 @@
 // varnoke optimize's command line of arbitrary words (the input split at
 // zero bytes), each run held to one evaluation on one thread by options
 // appended after the input's, which win as later options do. Words that
-// would name files (--output, --log, --checkpoint, --resume) are left out,
-// so that no run writes or reads a file the input names. A run ends with
+// would name files (--output, --log, --checkpoint, --resume, --problem) are
+// left out, so that no run writes or reads a file the input names. A run ends with
 // success or a usage error with a message, never with a crash.
 
 #include <cstddef>
@@ -21,7 +21,7 @@ using varnoke::fuzz::check;
 namespace {
 
 bool namesAFile(const std::string& word) {
-  for (const char* option : {"--o", "--l", "--c", "--r"}) {
+  for (const char* option : {"--o", "--l", "--c", "--r", "--pr"}) {
     if (word.rfind(option, 0) == 0) return true;
   }
   return false;
