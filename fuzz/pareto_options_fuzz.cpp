@@ -1,8 +1,8 @@
 // varnoke pareto's command line of arbitrary words (the input split at zero
 // bytes), each run held to a few evaluations on one thread by options
 // appended after the input's, which win as later options do. Words that
-// would name files (--output, --chart, --problem) are left out, so that no
-// run writes or reads a file the input names. A run ends with success and
+// would name files (--output, --chart, --checkpoint, --problem, --resume)
+// are left out, so that no run writes or reads a file the input names. A run ends with success and
 // a front printed, or a usage error with a message, never with a crash.
 
 #include <cstddef>
@@ -21,7 +21,7 @@ using varnoke::fuzz::check;
 namespace {
 
 bool namesAFile(const std::string& word) {
-  for (const char* option : {"--o", "--c", "--pr"}) {
+  for (const char* option : {"--o", "--c", "--pr", "--res"}) {
     if (word.rfind(option, 0) == 0) return true;
   }
   return false;
