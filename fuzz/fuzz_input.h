@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -43,17 +44,37 @@ class FuzzInput {
   std::size_t size_;
 };
 
+// Ends the run, which the fuzzer reports with the input, when a property
+// that must hold for every input does not.
+inline void check(bool holds, const char* what) {
+  if (holds) return;
+  std::fprintf(stderr, "fuzz check failed: %s\n", what);
+  std::abort();
+}
+
 // The input split at zero bytes into words for a command line, at most
-// `most` of them, those for which skip holds left out (options that would
-// name files the run must not touch).
-template <typename Skip>
-std::vector<std::string> commandWords(const std::uint8_t* data, std::size_t size, std::size_t most,
-                                      const Skip& skip) {
+// `most` of them, those that would give one of `fileOptions` a value left
+// out, so that no run reads or writes a file the input names.
+inline std::vector<std::string> commandWords(const std::uint8_t* data, std::size_t size,
+                                             std::size_t most,
+                                             const std::vector<std::string>& fileOptions) {
+  // The forms in which an option gets its value: "--name value",
+  // "--name=value" and, for a one-letter option, "-xvalue".
+  const auto givesAValue = [&fileOptions](const std::string& word) {
+    for (const std::string& option : fileOptions) {
+      const bool oneLetter = option.size() == 2;
+      if (word == option || word.rfind(option + "=", 0) == 0 ||
+          (oneLetter && word.rfind(option, 0) == 0)) {
+        return true;
+      }
+    }
+    return false;
+  };
   std::vector<std::string> words;
   std::string word;
   for (std::size_t i = 0; i <= size && words.size() < most; ++i) {
     if (i == size || data[i] == 0) {
-      if (!skip(word)) words.push_back(word);
+      if (!givesAValue(word)) words.push_back(word);
       word.clear();
     } else {
       word += static_cast<char>(data[i]);
@@ -62,12 +83,35 @@ std::vector<std::string> commandWords(const std::uint8_t* data, std::size_t size
   return words;
 }
 
-// Ends the run, which the fuzzer reports with the input, when a property
-// that must hold for every input does not.
-inline void check(bool holds, const char* what) {
-  if (holds) return;
-  std::fprintf(stderr, "fuzz check failed: %s\n", what);
-  std::abort();
+// The options of a command that take a file, read from its own help text:
+// the names on every line of its option list, "  --name VALUE  what it
+// does" or "  -x, --name VALUE  ...", whose VALUE is FILE or CHART. `run`
+// is the command's entry point, (arguments, standard input, results,
+// messages), and prints the help for --help. Ends the run when there are
+// none, since a help text of another form would otherwise let every input
+// name files.
+template <typename Command>
+std::vector<std::string> fileOptionsOf(const Command& run) {
+  std::istringstream in;
+  std::ostringstream help;
+  std::ostringstream messages;
+  run(std::vector<std::string>{"--help"}, in, help, messages);
+  std::vector<std::string> options;
+  std::istringstream lines(help.str());
+  for (std::string line; std::getline(lines, line);) {
+    if (line.empty() || line[0] != ' ') continue;
+    std::istringstream words(line);
+    std::vector<std::string> names;
+    std::string word;
+    while (words >> word && word[0] == '-') {
+      if (word.back() == ',') word.pop_back();
+      names.push_back(word);
+    }
+    if (word == "FILE" || word == "CHART")
+      options.insert(options.end(), names.begin(), names.end());
+  }
+  check(!options.empty(), "no option that takes a file in the command's help text");
+  return options;
 }
 
 // Bit-for-bit equality of two doubles: NaN equals the same NaN, -0 differs

@@ -1,9 +1,10 @@
 // varnoke pareto's command line of arbitrary words (the input split at zero
 // bytes), each run held to a few evaluations on one thread by options
 // appended after the input's, which win as later options do. Words that
-// would name files (--output, --chart, --checkpoint, --problem, --resume)
-// are left out, so that no run writes or reads a file the input names. A run ends with success and
-// a front printed, or a usage error with a message, never with a crash.
+// would give a value to an option that takes a file (those of its help
+// text) are left out, so that no run reads or writes a file the input
+// names. A run ends with success and a front printed, or a usage error
+// with a message, never with a crash.
 
 #include <cstddef>
 #include <cstdint>
@@ -20,11 +21,11 @@ using varnoke::fuzz::check;
 
 namespace {
 
-bool namesAFile(const std::string& word) {
-  for (const char* option : {"--o", "--c", "--pr", "--res"}) {
-    if (word.rfind(option, 0) == 0) return true;
-  }
-  return false;
+// Read once from the command's help text.
+const std::vector<std::string>& fileOptions() {
+  static const std::vector<std::string> options =
+      varnoke::fuzz::fileOptionsOf(varnoke::pareto::runPareto);
+  return options;
 }
 
 }  // namespace
@@ -35,7 +36,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::vector<std::string> arguments = varnoke::fuzz::commandWords(data, size, 12, namesAFile);
+  std::vector<std::string> arguments = varnoke::fuzz::commandWords(data, size, 12, fileOptions());
   arguments.insert(arguments.end(), {"--max-evals", "40", "--threads", "1", "--time", "5"});
   std::istringstream in;
   std::ostringstream results;

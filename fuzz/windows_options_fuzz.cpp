@@ -1,9 +1,9 @@
 // varnoke windows's command line of arbitrary words (the input split at
 // zero bytes) on the Earth to Mars example, each run held to two windows
 // of one evaluation on one thread by options appended after the input's,
-// which win as later options do. Words that would name files (--problem,
-// --checkpoint, -o, --output) are left out, so that no run reads or writes
-// a file the input names. A run ends with success (one line per window)
+// which win as later options do. Words that would give a value to an option
+// that takes a file (those of its help text) are left out, so that no run
+// reads or writes a file the input names. A run ends with success (one line per window)
 // or a usage error with a message, never with a crash.
 
 #include <cstddef>
@@ -20,17 +20,17 @@ using varnoke::fuzz::check;
 
 namespace {
 
-bool namesAFile(const std::string& word) {
-  for (const char* option : {"--p", "--c", "--o", "-o"}) {
-    if (word.rfind(option, 0) == 0) return true;
-  }
-  return false;
+// Read once from the command's help text.
+const std::vector<std::string>& fileOptions() {
+  static const std::vector<std::string> options =
+      varnoke::fuzz::fileOptionsOf(varnoke::launch::runWindows);
+  return options;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::vector<std::string> arguments = varnoke::fuzz::commandWords(data, size, 12, namesAFile);
+  std::vector<std::string> arguments = varnoke::fuzz::commandWords(data, size, 12, fileOptions());
   arguments.insert(
       arguments.end(),
       {"--problem", VARNOKE_PROBLEMS_DIR "/earth_mars_rendezvous.toml", "--from", "10958", "--to",

@@ -58,7 +58,7 @@ const char* const porkchopUsage =
     "  --motion M    prograde (the default), retrograde, or both: the cheaper\n"
     "                in total excess speed\n"
     "  --format F    text, csv or jsonl, on standard output\n"
-    "  -o CHART      the chart, .png, .svg, .pdf, or .html for a page that\n"
+    "  -o, --output CHART  the chart, .png, .svg, .pdf, or .html for a page that\n"
     "                shows each cell's numbers under the pointer and its\n"
     "                transfer's report on a click; a file appears only whole\n"
     "  --c3-levels L,...    the C3 contours (km^2/s^2); by default evenly\n"

@@ -58,8 +58,8 @@ const char* const windowsUsage =
     "  --checkpoint FILE  after each window, the windows done, written whole; a\n"
     "                scan started again with the same file and options goes on\n"
     "                from it and ends as the uninterrupted scan would\n"
-    "  -o CHART      the best objective against the departure date: .png, .svg,\n"
-    "                .pdf, or .html for a page whose points show their\n"
+    "  -o, --output CHART  the best objective against the departure date: .png,\n"
+    "                .svg, .pdf, or .html for a page whose points show their\n"
     "                trajectory's report on a click\n"
     "  --help        print this text\n";
 

@@ -46,7 +46,7 @@ const char* const plotUsage =
     "Options:\n"
     "  --problem FILE  the problem of a TOML problem file (docs/problems.md)\n"
     "                instead of the built-in mission\n"
-    "  -o FILE       .svg, .png, .pdf or .html (default trajectory.png), or\n"
+    "  -o, --output FILE  .svg, .png, .pdf or .html (default trajectory.png), or\n"
     "                \"-\" for PNG on standard output; a file appears only\n"
     "                whole, and only when nothing failed; a FIFO or a device\n"
     "                is written to as the picture comes\n"

@@ -43,8 +43,8 @@ const char* const reportUsage =
     "  --problem FILE  the problem of a TOML problem file (docs/problems.md)\n"
     "                instead of the built-in mission\n"
     "  --format F    text, json or csv\n"
-    "  -o FILE       write to FILE instead of standard output (\"-\"); a file\n"
-    "                appears only whole, and only when nothing failed; a FIFO\n"
+    "  -o, --output FILE  write to FILE instead of standard output (\"-\"); a\n"
+    "                file appears only whole, and only when nothing failed; a FIFO\n"
     "                or a device is written to as the reports come\n"
     "  --help        print this text\n";
 
