@@ -119,7 +119,8 @@ Outcome runPagmo(const std::string& name, const varnoke::ProblemDefinition& defi
   TwoObjectives udp{
       definition.problem, definition.box,
       std::make_shared<varnoke::BatchBiObjective>(varnoke::problemBatchBiObjective(
-          definition.problem, SecondObjective::flightTime, name == "moead" ? 1 : threads))};
+          definition.problem, SecondObjective::flightTime,
+          varnoke::searchWorkers(name == "moead" ? 1 : threads)))};
   const auto generations = static_cast<unsigned>((budget - population) / population);
   pagmo::algorithm algorithm;
   if (name == "nsga2") {

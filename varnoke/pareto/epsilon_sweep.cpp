@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 #include "varnoke/optimize/detail/state_text.h"
+#include "varnoke/optimize/schedule.h"
 #include "varnoke/parallel/cpus.h"
 #include "varnoke/parallel/worker_pool.h"
 
@@ -68,15 +69,16 @@ void checkSweep(const Box& box, double secondLower, double secondUpper,
     throw std::invalid_argument("EpsilonSweep: a finite second-objective range, lower < upper");
   }
   if (settings.capacity < 2 || !(settings.unboundedShare > 0.0 && settings.unboundedShare <= 1.0) ||
+      !(settings.leastBoundedRun >= 0.0 && std::isfinite(settings.leastBoundedRun)) ||
       !(settings.violationCost > 0.0 && std::isfinite(settings.violationCost))) {
     throw std::invalid_argument(
-        "EpsilonSweep: a capacity of at least 2, an unbounded share in (0, 1], a finite positive "
-        "violation cost");
+        "EpsilonSweep: a capacity of at least 2, an unbounded share in (0, 1], a finite least "
+        "bounded run >= 0, a finite positive violation cost");
   }
 }
 
 const char* const stateHeader = "varnoke-pareto-sweep";
-const int stateVersion = 1;
+const int stateVersion = 2;
 
 // Whether two vectors hold the same doubles, bit for bit.
 bool sameBits(const std::vector<double>& a, const std::vector<double>& b) {
@@ -115,9 +117,20 @@ std::uint64_t EpsilonSweep::evaluations() const {
 
 std::size_t EpsilonSweep::runs() const { return 1 + settings_.bounds; }
 
+std::uint64_t boundedBudget(const SweepSettings& settings, std::uint64_t budget,
+                            std::uint64_t longestRun) {
+  const double whole = static_cast<double>(budget);
+  const double least =
+      std::min(whole / 2, settings.leastBoundedRun * static_cast<double>(longestRun) *
+                              static_cast<double>(settings.bounds));
+  return static_cast<std::uint64_t>(
+      std::llround(std::max((1.0 - settings.unboundedShare) * whole, least)));
+}
+
 // The budget of a run follows from what the runs before it left: the
-// unbounded run takes its share, each later one an equal part of the rest,
-// the last all of it. A run of no budget is skipped (and takes no bound).
+// unbounded run takes all but boundedBudget, each later one an equal part
+// of the rest, the last all of it. A run of no budget is skipped (and
+// takes no bound).
 void EpsilonSweep::startRun() {
   const std::size_t run = run_++;
   const std::uint64_t left = budget_ - evaluations_;
@@ -125,8 +138,8 @@ void EpsilonSweep::startRun() {
   if (run + 1 == runs()) {
     budget = left;
   } else if (run == 0) {
-    budget = std::min(left, static_cast<std::uint64_t>(std::llround(settings_.unboundedShare *
-                                                                    static_cast<double>(budget_))));
+    const std::uint64_t longestRun = scheduleFor(budget_, box_.lower.size()).lastBudget;
+    budget = std::min(left, budget_ - boundedBudget(settings_, budget_, longestRun));
   }
   if (budget == 0) return;
   double bound = unbounded;
@@ -207,8 +220,8 @@ void EpsilonSweep::write(std::ostream& out) const {
   out << stateHeader << ' ' << stateVersion << ' ' << box_.lower.size() << '\n';
   writeDoubles(out, box_.lower);
   writeDoubles(out, box_.upper);
-  writeDoubles(out,
-               {secondLower_, secondUpper_, settings_.unboundedShare, settings_.violationCost});
+  writeDoubles(out, {secondLower_, secondUpper_, settings_.unboundedShare,
+                     settings_.leastBoundedRun, settings_.violationCost});
   out << settings_.seed << ' ' << settings_.bounds << ' ' << settings_.capacity << ' ' << budget_
       << '\n';
   out << run_ << ' ' << evaluations_ << ' ' << runBudget_ << ' ';
@@ -238,14 +251,14 @@ void EpsilonSweep::read(std::istream& in) {
   std::vector<double> numbers;
   readDoubles(in, box.lower, n);
   readDoubles(in, box.upper, n);
-  readDoubles(in, numbers, 4);
+  readDoubles(in, numbers, 5);
   SweepSettings s;
   std::uint64_t budget = 0;
   in >> s.seed >> s.bounds >> s.capacity >> budget;
   if (!in) fail("damaged settings");
   if (!sameBits(box.lower, box_.lower) || !sameBits(box.upper, box_.upper) ||
-      !sameBits(numbers,
-                {secondLower_, secondUpper_, settings_.unboundedShare, settings_.violationCost}) ||
+      !sameBits(numbers, {secondLower_, secondUpper_, settings_.unboundedShare,
+                          settings_.leastBoundedRun, settings_.violationCost}) ||
       s.seed != settings_.seed || s.bounds != settings_.bounds ||
       s.capacity != settings_.capacity || budget != budget_) {
     fail("another box, range, budget or settings");
@@ -298,7 +311,7 @@ std::size_t EpsilonSweep::largestStateSize() const {
   retry.threads = 1;
   retry.budget = budget_;
   const RetryOptimizer largest(box_, retry);
-  const std::size_t fields = 3 + 2 * (1 + n) + 5 + 4 + 4 + (1 + settings_.bounds) + 1 +
+  const std::size_t fields = 3 + 2 * (1 + n) + 5 + 4 + 5 + (1 + settings_.bounds) + 1 +
                              (1 + candidatesPerPoint) * settings_.capacity * (2 + 1 + n) + 2 + 1;
   return fields * largestFieldLength + largest.largestStateSize();
 }

@@ -33,7 +33,11 @@ struct SweepSettings {
   std::uint64_t seed = 1;
   unsigned threads = 0;         // for the optimiser's own work; 0: availableCpus()
   std::size_t bounds = 32;      // bounded runs after the unbounded one
-  double unboundedShare = 0.8;  // share of the budget for the unbounded run
+  double unboundedShare = 0.8;  // share of the budget for the unbounded run, at most
+  // The least budget of a bounded run, as a share of the optimiser's
+  // longest run for the whole budget (Schedule::lastBudget), as long as
+  // the bounded runs take no more than half the budget for it.
+  double leastBoundedRun = 0.2;
   std::size_t capacity = 100;   // most points on the front, >= 2
   double violationCost = 1e6;   // added per whole second-objective range above a bound
 };
@@ -70,8 +74,11 @@ struct SweepResult {
 // that the bound is as good as hard but the runs still see the way back
 // into it, and starts with the front's points within the bound in its
 // pool. The runs share the rest of the budget equally; their seeds are
-// seed + 1, seed + 2, ... The front that the sweep returns (runSweep) is
-// chosen at the end from all points found.
+// seed + 1, seed + 2, ... Where that rest would give a bounded run less
+// than leastBoundedRun of the optimiser's longest run, the unbounded run
+// gives up more of its share, down to half the budget (boundedBudget).
+// The front that the sweep returns (runSweep) is chosen at the end from
+// all points found.
 //
 // The whole state can be written between steps and read back; a sweep
 // continued from it makes the very steps the uninterrupted sweep makes.
@@ -161,6 +168,14 @@ class EpsilonSweep {
   std::vector<double> objectives_;
   std::vector<double> seconds_;
 };
+
+// The evaluations that the bounded runs of a sweep share: the larger of
+// (1 - settings.unboundedShare) x budget and settings.bounds runs of
+// settings.leastBoundedRun x longestRun each, the latter at most half the
+// budget; longestRun is the optimiser's longest run (Schedule::lastBudget)
+// for the budget and the box's dimension. Rounded to whole evaluations.
+std::uint64_t boundedBudget(const SweepSettings& settings, std::uint64_t budget,
+                            std::uint64_t longestRun);
 
 // The front of a sweep stepped to its end or an earlier stop.
 //

@@ -97,6 +97,41 @@ TEST(SweepFront, RejectsAnUnlimitedBudgetAndAMalformedRange) {
   stop.maxEvaluations = 10;
   EXPECT_THROW(varnoke::sweepFront(box, zdt1, 1.0, 1.0, {}, stop), std::invalid_argument);
   EXPECT_THROW(varnoke::sweepFront(box, zdt1, 0.0, NAN, {}, stop), std::invalid_argument);
+  for (const double least : {-0.1, static_cast<double>(INFINITY), static_cast<double>(NAN)}) {
+    SweepSettings settings;
+    settings.leastBoundedRun = least;
+    EXPECT_THROW(varnoke::sweepFront(box, zdt1, 0.0, 1.0, settings, stop), std::invalid_argument);
+  }
+}
+
+// The bounded runs' budget: the unbounded run's complement, or where that
+// leaves a bounded run less than the least share of the longest run, 32
+// runs of that share, but never more than half the budget. By hand: 0.2 x
+// 160,000 x 32 = 1,024,000; 0.2 x 14,400 x 32 = 92,160.
+TEST(SweepBudget, GivesTheBoundedRunsTheirLeastRunsUpToHalfTheBudget) {
+  struct Case {
+    double unboundedShare;
+    double leastBoundedRun;
+    std::uint64_t budget;
+    std::uint64_t longestRun;
+    std::uint64_t expected;
+  };
+  const Case cases[] = {
+      {0.8, 0.2, 10000000, 160000, 2000000},  // the share's rest is more than the least
+      {0.8, 0.2, 4000000, 160000, 1024000},   // the least runs, more than the rest
+      {0.8, 0.2, 1000000, 160000, 500000},    // ... capped at half the budget
+      {0.8, 0.2, 1000000, 14400, 200000},     // short runs: the rest is enough
+      {0.8, 0.0, 1000000, 160000, 200000},    // no least run: the share alone
+      {0.3, 0.2, 1000000, 160000, 700000},    // a share below half stays
+      {1.0, 0.2, 1000000, 14400, 92160},      // no rest: the least runs
+  };
+  for (const Case& c : cases) {
+    SweepSettings settings;
+    settings.unboundedShare = c.unboundedShare;
+    settings.leastBoundedRun = c.leastBoundedRun;
+    EXPECT_EQ(varnoke::boundedBudget(settings, c.budget, c.longestRun), c.expected)
+        << c.unboundedShare << ' ' << c.leastBoundedRun << ' ' << c.budget << ' ' << c.longestRun;
+  }
 }
 
 // A sweep of the ZDT1-like pair with few bounded runs, for its state.
