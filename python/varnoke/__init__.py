@@ -621,7 +621,8 @@ def pareto(second: str = "flight-time", seed: int = 1, max_evals: int = 50_000_0
     The optimiser of varnoke.optimize first looks for the cheapest
     trajectory, as varnoke.optimize runs with the same budget and seed, for
     80 % of the budget (down to half of it where the budget is small for
-    the problem's dimension), then 32 times with the second objective bounded,
+    the problem's dimension), then up to 32 times with the second objective
+    bounded,
     each bound in the widest gap of the front so far;
     every point evaluated is offered to the front (docs/pareto.md).
 

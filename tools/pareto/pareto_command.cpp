@@ -34,7 +34,7 @@ const char* const paretoUsage =
     "second objective: 80 % of the budget for the cheapest trajectory, as\n"
     "'varnoke optimize' runs with the same budget and seed (down to half of\n"
     "it where the budget is small for the problem's dimension), the rest\n"
-    "for 32 bounded runs placed in the widest gaps of the front so far.\n"
+    "for up to 32 bounded runs placed in the widest gaps of the front so far.\n"
     "It ends after N evaluations, SECONDS of wall time, or Ctrl-C, SIGTERM or\n"
     "a hang-up (which stop cleanly and print the front so far).\n"
     "The same seed gives the same front on any number of threads.\n"

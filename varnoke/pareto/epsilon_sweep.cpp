@@ -101,6 +101,8 @@ EpsilonSweep::EpsilonSweep(Box box, BatchBiObjective objective, double secondLow
       archive_(settings.capacity),
       candidates_(candidatesPerPoint * settings.capacity) {
   checkSweep(box_, secondLower_, secondUpper_, settings_, budget_);
+  longestRun_ = scheduleFor(budget_, box_.lower.size()).lastBudget;
+  boundedRuns_ = boundedRuns(settings_, budget_, longestRun_);
   if (!workers_) {
     workers_ =
         std::make_shared<WorkerPool>(settings_.threads != 0 ? settings_.threads : availableCpus());
@@ -115,7 +117,7 @@ std::uint64_t EpsilonSweep::evaluations() const {
   return evaluations_ + (optimizer_ ? optimizer_->evaluations() : 0);
 }
 
-std::size_t EpsilonSweep::runs() const { return 1 + settings_.bounds; }
+std::size_t EpsilonSweep::runs() const { return 1 + boundedRuns_; }
 
 std::uint64_t boundedBudget(const SweepSettings& settings, std::uint64_t budget,
                             std::uint64_t longestRun) {
@@ -125,6 +127,15 @@ std::uint64_t boundedBudget(const SweepSettings& settings, std::uint64_t budget,
                               static_cast<double>(settings.bounds));
   return static_cast<std::uint64_t>(
       std::llround(std::max((1.0 - settings.unboundedShare) * whole, least)));
+}
+
+std::size_t boundedRuns(const SweepSettings& settings, std::uint64_t budget,
+                        std::uint64_t longestRun) {
+  const double least = settings.leastBoundedRun * static_cast<double>(longestRun);
+  if (settings.bounds == 0 || !(least > 0.0)) return settings.bounds;
+  const double fit =
+      std::floor(static_cast<double>(boundedBudget(settings, budget, longestRun)) / least);
+  return static_cast<std::size_t>(std::clamp(fit, 1.0, static_cast<double>(settings.bounds)));
 }
 
 // The budget of a run follows from what the runs before it left: the
@@ -138,8 +149,7 @@ void EpsilonSweep::startRun() {
   if (run + 1 == runs()) {
     budget = left;
   } else if (run == 0) {
-    const std::uint64_t longestRun = scheduleFor(budget_, box_.lower.size()).lastBudget;
-    budget = std::min(left, budget_ - boundedBudget(settings_, budget_, longestRun));
+    budget = std::min(left, budget_ - boundedBudget(settings_, budget_, longestRun_));
   }
   if (budget == 0) return;
   double bound = unbounded;

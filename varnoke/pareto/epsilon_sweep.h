@@ -32,7 +32,7 @@ using BatchBiObjective = std::function<void(const double* points, std::size_t co
 struct SweepSettings {
   std::uint64_t seed = 1;
   unsigned threads = 0;         // for the optimiser's own work; 0: availableCpus()
-  std::size_t bounds = 32;      // bounded runs after the unbounded one
+  std::size_t bounds = 32;      // bounded runs after the unbounded one, at most
   double unboundedShare = 0.8;  // share of the budget for the unbounded run, at most
   // The least budget of a bounded run, as a share of the optimiser's
   // longest run for the whole budget (Schedule::lastBudget), as long as
@@ -76,7 +76,9 @@ struct SweepResult {
 // pool. The runs share the rest of the budget equally; their seeds are
 // seed + 1, seed + 2, ... Where that rest would give a bounded run less
 // than leastBoundedRun of the optimiser's longest run, the unbounded run
-// gives up more of its share, down to half the budget (boundedBudget).
+// gives up more of its share, down to half the budget (boundedBudget),
+// and where even half is too little, there are fewer bounded runs
+// (boundedRuns).
 // The front that the sweep returns (runSweep) is chosen at the end from
 // all points found.
 //
@@ -154,6 +156,8 @@ class EpsilonSweep {
   double secondUpper_;
   SweepSettings settings_;
   std::uint64_t budget_;
+  std::uint64_t longestRun_ = 0;  // the optimiser's for the whole budget
+  std::size_t boundedRuns_ = 0;
   std::shared_ptr<WorkerPool> workers_;  // of every run, kept from run to run
   ParetoArchive archive_;
   ParetoArchive candidates_;
@@ -176,6 +180,13 @@ class EpsilonSweep {
 // for the budget and the box's dimension. Rounded to whole evaluations.
 std::uint64_t boundedBudget(const SweepSettings& settings, std::uint64_t budget,
                             std::uint64_t longestRun);
+
+// The number of bounded runs: settings.bounds, or fewer where
+// boundedBudget does not give each settings.leastBoundedRun x longestRun,
+// as many as it gives such runs, but at least one (none where
+// settings.bounds is 0).
+std::size_t boundedRuns(const SweepSettings& settings, std::uint64_t budget,
+                        std::uint64_t longestRun);
 
 // The front of a sweep stepped to its end or an earlier stop.
 //

@@ -134,6 +134,38 @@ TEST(SweepBudget, GivesTheBoundedRunsTheirLeastRunsUpToHalfTheBudget) {
   }
 }
 
+// The number of bounded runs: as many as the bounded runs' budget gives
+// runs of the least share of the longest run, 32 at most, 1 at least. By
+// hand: 1,000,000 / 2 = 500,000 for the runs, 0.2 x 193,600 = 38,720 a
+// run, 12.9 of them; 0.2 x 129,600 = 25,920, 19.3; at 10 M 2,000,000 for
+// the runs, 51.7 of 38,720; 200,000 / (0.2 x 14,400) = 69.4; 5,000 / 2 =
+// 2,500 for the runs, 0.31 runs of 0.2 x 40,000.
+TEST(SweepBudget, RunsAsManyBoundedRunsAsTheirBudgetGivesLeastRuns) {
+  struct Case {
+    std::size_t bounds;
+    double leastBoundedRun;
+    std::uint64_t budget;
+    std::uint64_t longestRun;
+    std::size_t expected;
+  };
+  const Case cases[] = {
+      {32, 0.2, 1000000, 193600, 12},   // half the budget holds 12 least runs
+      {32, 0.2, 1000000, 129600, 19},   // ... 19 shorter ones
+      {32, 0.2, 10000000, 193600, 32},  // the budget holds more than the runs
+      {32, 0.2, 1000000, 14400, 32},    // so do short runs
+      {32, 0.0, 1000000, 193600, 32},   // no least run
+      {32, 0.2, 5000, 40000, 1},        // not even one: one all the same
+      {0, 0.2, 1000000, 193600, 0},     // no bounded runs asked for
+  };
+  for (const Case& c : cases) {
+    SweepSettings settings;
+    settings.bounds = c.bounds;
+    settings.leastBoundedRun = c.leastBoundedRun;
+    EXPECT_EQ(varnoke::boundedRuns(settings, c.budget, c.longestRun), c.expected)
+        << c.bounds << ' ' << c.leastBoundedRun << ' ' << c.budget << ' ' << c.longestRun;
+  }
+}
+
 // A sweep of the ZDT1-like pair with few bounded runs, for its state.
 struct SmallSweep {
   EpsilonSweep sweep;
