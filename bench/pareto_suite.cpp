@@ -116,11 +116,10 @@ Outcome runOptimize(const varnoke::ProblemDefinition& definition, std::uint64_t 
 Outcome runPagmo(const std::string& name, const varnoke::ProblemDefinition& definition,
                  std::uint64_t seed, std::uint64_t budget, unsigned threads) {
   // MOEA/D asks for one point at a time: threads would only cost.
-  TwoObjectives udp{
-      definition.problem, definition.box,
-      std::make_shared<varnoke::BatchBiObjective>(varnoke::problemBatchBiObjective(
-          definition.problem, SecondObjective::flightTime,
-          varnoke::searchWorkers(name == "moead" ? 1 : threads)))};
+  TwoObjectives udp{definition.problem, definition.box,
+                    std::make_shared<varnoke::BatchBiObjective>(varnoke::problemBatchBiObjective(
+                        definition.problem, SecondObjective::flightTime,
+                        varnoke::searchWorkers(name == "moead" ? 1 : threads)))};
   const auto generations = static_cast<unsigned>((budget - population) / population);
   pagmo::algorithm algorithm;
   if (name == "nsga2") {

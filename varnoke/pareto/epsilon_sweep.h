@@ -38,8 +38,8 @@ struct SweepSettings {
   // longest run for the whole budget (Schedule::lastBudget), as long as
   // the bounded runs take no more than half the budget for it.
   double leastBoundedRun = 0.2;
-  std::size_t capacity = 100;   // most points on the front, >= 2
-  double violationCost = 1e6;   // added per whole second-objective range above a bound
+  std::size_t capacity = 100;  // most points on the front, >= 2
+  double violationCost = 1e6;  // added per whole second-objective range above a bound
 };
 
 // What the caller sees as the sweep goes: after every step of every run,
