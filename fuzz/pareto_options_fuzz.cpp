@@ -19,24 +19,16 @@
 
 using varnoke::fuzz::check;
 
-namespace {
-
-// Read once from the command's help text.
-const std::vector<std::string>& fileOptions() {
-  static const std::vector<std::string> options =
-      varnoke::fuzz::fileOptionsOf(varnoke::pareto::runPareto);
-  return options;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   varnoke::fuzz::silenceLambertReports();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::vector<std::string> arguments = varnoke::fuzz::commandWords(data, size, 12, fileOptions());
+  // Read from the command's help text at the first input.
+  static const std::vector<std::string> fileOptions =
+      varnoke::fuzz::fileOptionsOf(varnoke::pareto::runPareto);
+  std::vector<std::string> arguments = varnoke::fuzz::commandWords(data, size, 12, fileOptions);
   arguments.insert(arguments.end(), {"--max-evals", "40", "--threads", "1", "--time", "5"});
   std::istringstream in;
   std::ostringstream results;

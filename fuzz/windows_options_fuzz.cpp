@@ -3,8 +3,8 @@
 // of one evaluation on one thread by options appended after the input's,
 // which win as later options do. Words that would give a value to an option
 // that takes a file (those of its help text) are left out, so that no run
-// reads or writes a file the input names. A run ends with success (one line per window)
-// or a usage error with a message, never with a crash.
+// reads or writes a file the input names. A run ends with success (one line
+// per window) or a usage error with a message, never with a crash.
 
 #include <cstddef>
 #include <cstdint>
@@ -18,19 +18,11 @@
 
 using varnoke::fuzz::check;
 
-namespace {
-
-// Read once from the command's help text.
-const std::vector<std::string>& fileOptions() {
-  static const std::vector<std::string> options =
-      varnoke::fuzz::fileOptionsOf(varnoke::launch::runWindows);
-  return options;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  std::vector<std::string> arguments = varnoke::fuzz::commandWords(data, size, 12, fileOptions());
+  // Read from the command's help text at the first input.
+  static const std::vector<std::string> fileOptions =
+      varnoke::fuzz::fileOptionsOf(varnoke::launch::runWindows);
+  std::vector<std::string> arguments = varnoke::fuzz::commandWords(data, size, 12, fileOptions);
   arguments.insert(
       arguments.end(),
       {"--problem", VARNOKE_PROBLEMS_DIR "/earth_mars_rendezvous.toml", "--from", "10958", "--to",
